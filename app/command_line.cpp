@@ -1,0 +1,72 @@
+// The command line.
+#include "app/command_line.h"
+
+namespace kepstamp {
+namespace {
+
+std::string TrimTrailingBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+bool Holds(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string NormalizeCommandText(std::string_view raw) {
+  std::size_t start = raw.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  std::string text;
+  for (char c : raw.substr(start)) {
+    if (c == '\r' || c == '\0') break;
+    text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return text;
+}
+
+ParsedCommandLine ParseCommandText(std::string_view text) {
+  ParsedCommandLine parsed;
+  const std::string whole = TrimTrailingBlanks(text);
+  if (whole == "/?" || whole == "--HELP") {
+    parsed.request = CommandRequest::kHelp;
+    parsed.stop = true;
+    return parsed;
+  }
+  if (whole == "--VERSION") {
+    parsed.request = CommandRequest::kVersion;
+    parsed.stop = true;
+    return parsed;
+  }
+
+  if (text.empty()) {
+    parsed.messages.emplace_back(
+        "Please read the Docs, and Execute according to Syntax!");
+    parsed.stop = true;
+    return parsed;
+  }
+
+  std::size_t slash = text.find('/');
+  if (slash != std::string_view::npos) {
+    parsed.search_name = TrimTrailingBlanks(text.substr(0, slash));
+    // Later tests overwrite earlier ones: /M wins over /W, /W over /D.
+    if (Holds(text, "/D")) parsed.period_code = "D";
+    if (Holds(text, "/W")) parsed.period_code = "W";
+    if (Holds(text, "/M")) parsed.period_code = "M";
+  } else {
+    parsed.period_code = "M";
+    parsed.search_name = whole;
+  }
+
+  if (Holds(parsed.search_name, ".")) {
+    parsed.messages.emplace_back(
+        "Please leave of the extension, Execute in same directory");
+    parsed.messages.push_back(parsed.search_name +
+                              " is not an acceptable Search name");
+    parsed.stop = true;
+  }
+  return parsed;
+}
+
+}  // namespace kepstamp

@@ -1,0 +1,32 @@
+// The one way a run fails: a report on the console and exit code 255.
+#ifndef KEPSTAMP_APP_FAILURE_REPORT_H_
+#define KEPSTAMP_APP_FAILURE_REPORT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/failure.h"
+#include "platform/system.h"
+
+namespace kepstamp {
+
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitFailure = 255;
+
+// The message of a failure number; "Unprintable error" for one without.
+std::string_view FailureText(int number);
+
+// An empty line, then "<text> in module KEPSTAMP at address SSSS:OOOO".
+std::string FormatFailureReport(const Failure& failure);
+
+// Reports the failure, waits for a key when someone is at the console, and
+// ends the process with exit code 255.
+[[noreturn]] void Fail(System& system, const Failure& failure);
+
+// Ends the process normally, with exit code 0.
+[[noreturn]] void EndRun(System& system);
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_APP_FAILURE_REPORT_H_

@@ -1,0 +1,24 @@
+// The texts of --help and --version.
+#include "app/usage.h"
+
+#ifndef KEPSTAMP_VERSION
+#define KEPSTAMP_VERSION "0.0.0"
+#endif
+
+namespace kepstamp {
+
+const std::string_view kUsageText =
+    "Usage: kepstamp NAME [/D | /W | /M]\n"
+    "Keeps period-end copies of the files NAME.* in the current directory.\n"
+    "  /D  daily: copies every day\n"
+    "  /W  weekly: copies on Saturdays\n"
+    "  /M  monthly (the default): copies on the last day of the month\n"
+    "Copied are the members whose extension starts with three digits, and\n"
+    "NAME.USE and NAME.LOG. Each copy keeps its extension and gets a\n"
+    "date-coded base name. A copying run adds a line to Kepstamp.log and\n"
+    "empties Kepstamp.run; on other days nothing is written.\n"
+    "Exit status: 0 when the run ended normally, 255 after a failure.\n";
+
+const std::string_view kVersionText = "kepstamp " KEPSTAMP_VERSION "\n";
+
+}  // namespace kepstamp

@@ -1,0 +1,41 @@
+// The date-coded base name.
+#include "calendar/target_base.h"
+
+#include "calendar/calendar_rules.h"
+#include "calendar/date_text.h"
+
+namespace kepstamp {
+namespace {
+
+std::string TrimmedPrefix(const std::string& name, std::size_t length) {
+  std::string prefix = name.substr(0, length);
+  while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
+  return prefix;
+}
+
+}  // namespace
+
+std::string BuildTargetBase(const std::string& search_name,
+                            const std::string& period_code,
+                            const DateTime& today) {
+  if (period_code == "M") {
+    return TrimmedPrefix(search_name, 4) +
+           DateText(today, DatePattern::kMonthYear);
+  }
+  if (period_code == "W") {
+    return TrimmedPrefix(search_name, 3) +
+           std::to_string(WeekOfYear(today.month, today.day, today.year)) +
+           DateText(today, DatePattern::kYear) + "w";
+  }
+  if (period_code == "D") {
+    std::string ends;
+    if (!search_name.empty()) {
+      ends += search_name.front();
+      ends += search_name.back();
+    }
+    return ends + DateText(today, DatePattern::kMonthDayYear);
+  }
+  return {};
+}
+
+}  // namespace kepstamp

@@ -1,0 +1,24 @@
+// DOS names are case-blind: the comparison used for file sets and records.
+#ifndef KEPSTAMP_COPYSET_DOS_NAME_H_
+#define KEPSTAMP_COPYSET_DOS_NAME_H_
+
+#include <string_view>
+
+namespace kepstamp {
+
+inline char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Equal but for the case of the ASCII letters; other bytes must match.
+inline bool SameDosName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_COPYSET_DOS_NAME_H_

@@ -1,0 +1,33 @@
+// Which directory entries belong to a file set, which members are copied,
+// and the name each copy gets.
+#ifndef KEPSTAMP_COPYSET_MEMBER_RULES_H_
+#define KEPSTAMP_COPYSET_MEMBER_RULES_H_
+
+#include <string>
+#include <string_view>
+
+#include "copyset/special_extensions.h"
+
+namespace kepstamp {
+
+// True when the name up to its first "." (the whole name when it has none)
+// equals the search name, ignoring ASCII case as DOS names do.
+bool IsMemberName(std::string_view name, std::string_view search_name);
+
+// The text after the first "."; the whole name when there is none.
+std::string_view MemberExtension(std::string_view name);
+
+// A member is copied when its extension starts with three digits, or when
+// the upper-cased extension is one of the special names.
+bool MemberQualifies(std::string_view found_name,
+                     const SpecialExtensions& special);
+
+// The target base, ".", and the last three characters of the member's name;
+// an extension longer than three characters is kept whole, so that two
+// members never share one target.
+std::string TargetName(const std::string& target_base,
+                       std::string_view found_name);
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_COPYSET_MEMBER_RULES_H_

@@ -1,0 +1,33 @@
+// The search-name check.
+#include "copyset/name_check.h"
+
+namespace kepstamp {
+namespace {
+
+constexpr std::size_t kMaxBaseName = 8;
+constexpr std::string_view kForbidden = "\"+,;<=>[]|:*?\\";
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+Failure CheckSearchName(std::string_view search_name) {
+  std::string_view base = search_name;
+  bool drive = base.size() >= 2 && IsAsciiLetter(base[0]) && base[1] == ':';
+  if (drive) base.remove_prefix(2);
+
+  bool bad = base.empty() || base.size() > kMaxBaseName;
+  for (char c : base) {
+    if (static_cast<unsigned char>(c) < 32 ||
+        kForbidden.find(c) != std::string_view::npos) {
+      bad = true;
+    }
+  }
+  if (bad) return Failure{kBadFileName, kPointNameCheck};
+  if (drive) return Failure{kDeviceUnavailable, kPointDriveCheck};
+  return Failure{};
+}
+
+}  // namespace kepstamp

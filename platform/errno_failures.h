@@ -1,0 +1,17 @@
+// Maps the system's error codes to the program's failure numbers.
+#ifndef KEPSTAMP_PLATFORM_ERRNO_FAILURES_H_
+#define KEPSTAMP_PLATFORM_ERRNO_FAILURES_H_
+
+namespace kepstamp {
+
+// An error from opening or creating a file or the directory.
+int FailureForOpen(int error);
+// An error from opening a file that must already exist: a missing file is
+// "File not found", not a missing directory.
+int FailureForExistingOpen(int error);
+// An error from reading, writing, flushing or closing.
+int FailureForWrite(int error);
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_PLATFORM_ERRNO_FAILURES_H_

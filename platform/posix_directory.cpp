@@ -1,0 +1,81 @@
+// The directory listing and the flush of directory entries.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/errno_failures.h"
+#include "platform/failure.h"
+#include "platform/posix_system.h"
+#include "platform/unique_fd.h"
+
+namespace kepstamp {
+namespace {
+
+// Fills in what an entry is. The type the directory reports is used when it
+// is definite; links and unknown types are followed with stat, so that a
+// link to a regular file counts as one and a dangling link as nothing.
+void Classify(const dirent& raw, DirectoryEntry* entry) {
+  switch (raw.d_type) {
+    case DT_REG:
+      entry->regular_file = true;
+      return;
+    case DT_DIR:
+      entry->directory = true;
+      return;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+      struct stat status {};
+      if (::stat(raw.d_name, &status) != 0) return;
+      entry->regular_file = S_ISREG(status.st_mode);
+      entry->directory = S_ISDIR(status.st_mode);
+      return;
+    }
+    default:
+      return;  // FIFO, socket, device
+  }
+}
+
+}  // namespace
+
+DirectoryListing PosixSystem::ListDirectory(
+    const std::function<bool(std::string_view)>& wanted) {
+  DirectoryListing listing;
+  DIR* directory = ::opendir(".");
+  if (directory == nullptr) {
+    listing.failure_number = FailureForOpen(errno);
+    return listing;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* raw = ::readdir(directory);
+    if (raw == nullptr) {
+      // A read error would silently shorten the file set.
+      if (errno != 0) listing.failure_number = FailureForWrite(errno);
+      break;
+    }
+    std::string_view name(raw->d_name);
+    if (!wanted(name)) continue;
+    DirectoryEntry entry;
+    entry.name = std::string(name);
+    Classify(*raw, &entry);
+    listing.entries.push_back(std::move(entry));
+  }
+  ::closedir(directory);
+  return listing;
+}
+
+int PosixSystem::SyncDirectory() {
+  UniqueFd directory(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.valid()) return FailureForOpen(errno);
+  // Some file systems cannot flush a directory; their entries are then as
+  // durable as they can be made.
+  if (::fsync(directory.get()) != 0 && errno != EINVAL && errno != EROFS) {
+    return FailureForWrite(errno);
+  }
+  return directory.Close() == 0 ? kNoFailure : FailureForWrite(errno);
+}
+
+}  // namespace kepstamp

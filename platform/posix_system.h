@@ -1,0 +1,37 @@
+// The POSIX implementation of System.
+#ifndef KEPSTAMP_PLATFORM_POSIX_SYSTEM_H_
+#define KEPSTAMP_PLATFORM_POSIX_SYSTEM_H_
+
+#include "platform/system.h"
+
+namespace kepstamp {
+
+class PosixSystem final : public System {
+ public:
+  PosixSystem(int argc, char** argv) : argc_(argc), argv_(argv) {}
+
+  std::string CommandText() override;
+  void WriteConsole(std::string_view text) override;
+  bool ConsoleIsInteractive() override;
+  void WaitForKey() override;
+  void IgnoreInterrupts() override;
+  [[noreturn]] void Exit(int code) override;
+  DateTime ReadClock() override;
+  DirectoryListing ListDirectory(
+      const std::function<bool(std::string_view)>& wanted) override;
+  CopyOutcome CopyFile(const std::string& source,
+                       const std::string& target) override;
+  int SyncDirectory() override;
+  RecordOutcome WriteRecordLine(const std::string& name, std::string_view line,
+                                std::size_t tail_window,
+                                LineOffsetRule rule) override;
+  RecordOutcome TruncateRecordFile(const std::string& name) override;
+
+ private:
+  int argc_;
+  char** argv_;
+};
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_PLATFORM_POSIX_SYSTEM_H_

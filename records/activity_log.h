@@ -1,0 +1,37 @@
+// The activity log line and the run marker that record a copying run.
+#ifndef KEPSTAMP_RECORDS_ACTIVITY_LOG_H_
+#define KEPSTAMP_RECORDS_ACTIVITY_LOG_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "calendar/date_time.h"
+#include "platform/failure.h"
+#include "platform/system.h"
+
+namespace kepstamp {
+
+inline constexpr std::string_view kLogName = "Kepstamp.log";
+inline constexpr std::string_view kMarkerName = "Kepstamp.run";
+
+// How far back from its end a log is searched for an end-of-file mark.
+inline constexpr std::size_t kEndMarkWindow = 128;
+
+// "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM" and CR LF.
+std::string FormatLogLine(const std::string& search_name,
+                          const std::string& target_base, const DateTime& now);
+
+// Where a new line goes in a log of file_size bytes whose last bytes are
+// tail: over the first Ctrl-Z among them, else after the last byte.
+std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size);
+
+// Adds the line for this run to the log and then empties the marker; a log
+// that cannot be written leaves the marker alone.
+Failure WriteActivityLog(System& system, const std::string& search_name,
+                         const std::string& target_base);
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_RECORDS_ACTIVITY_LOG_H_
