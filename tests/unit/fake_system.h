@@ -1,0 +1,93 @@
+// An in-memory System for unit tests: it records what the program asked
+// for and answers from what the test set up.
+#ifndef KEPSTAMP_TESTS_UNIT_FAKE_SYSTEM_H_
+#define KEPSTAMP_TESTS_UNIT_FAKE_SYSTEM_H_
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace kepstamp::testing {
+
+// Thrown by the fake's Exit, so a test sees where a run ended.
+struct ExitCalled {
+  int code;
+};
+
+class FakeSystem : public System {
+ public:
+  std::string command_text;
+  std::string console;
+  bool interactive = false;
+  int key_waits = 0;
+  bool interrupts_ignored = false;
+  DateTime clock{1995, 1, 31, 23, 58, 0, 3};
+  std::vector<DirectoryEntry> directory;
+  int listing_failure = 0;
+  int listings = 0;
+  std::map<std::string, CopyOutcome> copy_outcomes;  // by source; default ok
+  std::vector<std::string> calls;  // "copy A B", "log NAME", "marker NAME"
+  std::string logged_line;
+  RecordOutcome log_outcome;
+  RecordOutcome marker_outcome;
+  int directory_syncs = 0;
+
+  std::string CommandText() override { return command_text; }
+  void WriteConsole(std::string_view text) override { console += text; }
+  bool ConsoleIsInteractive() override { return interactive; }
+  void WaitForKey() override { ++key_waits; }
+  void IgnoreInterrupts() override { interrupts_ignored = true; }
+  [[noreturn]] void Exit(int code) override { throw ExitCalled{code}; }
+  DateTime ReadClock() override { return clock; }
+
+  DirectoryListing ListDirectory(
+      const std::function<bool(std::string_view)>& wanted) override {
+    ++listings;
+    DirectoryListing listing;
+    listing.failure_number = listing_failure;
+    for (const DirectoryEntry& entry : directory) {
+      if (wanted(entry.name)) listing.entries.push_back(entry);
+    }
+    return listing;
+  }
+
+  CopyOutcome CopyFile(const std::string& source,
+                       const std::string& target) override {
+    calls.push_back("copy " + source + " " + target);
+    auto found = copy_outcomes.find(source);
+    if (found != copy_outcomes.end()) return found->second;
+    CopyOutcome copied;
+    copied.status = CopyStatus::kCopied;
+    return copied;
+  }
+
+  int SyncDirectory() override {
+    ++directory_syncs;
+    return 0;
+  }
+
+  RecordOutcome WriteRecordLine(const std::string& name, std::string_view line,
+                                std::size_t, LineOffsetRule) override {
+    calls.push_back("log " + name);
+    logged_line = std::string(line);
+    return log_outcome;
+  }
+
+  RecordOutcome TruncateRecordFile(const std::string& name) override {
+    calls.push_back("marker " + name);
+    return marker_outcome;
+  }
+};
+
+inline DirectoryEntry RegularFile(const std::string& name) {
+  DirectoryEntry entry;
+  entry.name = name;
+  entry.regular_file = true;
+  return entry;
+}
+
+}  // namespace kepstamp::testing
+
+#endif  // KEPSTAMP_TESTS_UNIT_FAKE_SYSTEM_H_

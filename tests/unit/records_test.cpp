@@ -1,0 +1,128 @@
+// The copies' failure handling, the log line, the end-of-file rule and the
+// order of the record writes.
+#include <gtest/gtest.h>
+
+#include "records/activity_log.h"
+#include "records/run_copies.h"
+#include "tests/unit/fake_system.h"
+
+namespace kepstamp {
+namespace {
+
+using testing::FakeSystem;
+using testing::RegularFile;
+
+CopyOutcome FailedCopy(int number, const std::string& reason) {
+  CopyOutcome outcome;
+  outcome.status = CopyStatus::kFailed;
+  outcome.failure_number = number;
+  outcome.reason = reason;
+  return outcome;
+}
+
+TEST(RunCopies, AllInOrderSilentlyThenOneDirectoryFlush) {
+  FakeSystem system;
+  Failure failure = RunCopies(
+      system, {{"SALES.001", "SALE0195.001"}, {"SALES.USE", "SALE0195.USE"}});
+  EXPECT_FALSE(failure);
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{"copy SALES.001 SALE0195.001",
+                                      "copy SALES.USE SALE0195.USE"}));
+  EXPECT_EQ(system.console, "");
+  EXPECT_EQ(system.directory_syncs, 1);
+}
+
+TEST(RunCopies, FailedCopiesAreNamedTheRestStillRunTheFirstFailureCounts) {
+  FakeSystem system;
+  system.copy_outcomes["SALES.001"] = FailedCopy(75, "Permission denied");
+  system.copy_outcomes["SALES.003"] = FailedCopy(61, "No space left on device");
+  Failure failure = RunCopies(system, {{"SALES.001", "SALE0195.001"},
+                                       {"SALES.002", "SALE0195.002"},
+                                       {"SALES.003", "SALE0195.003"}});
+  EXPECT_EQ(failure.number, 75);
+  EXPECT_EQ(failure.point, kPointCopy);
+  EXPECT_EQ(system.calls.size(), 3u);
+  EXPECT_EQ(system.console,
+            "Cannot copy SALES.001 to SALE0195.001: Permission denied\n"
+            "Cannot copy SALES.003 to SALE0195.003: No space left on device\n");
+}
+
+TEST(RunCopies, SameFileIsSkippedWithALineAndIsNoFailure) {
+  FakeSystem system;
+  CopyOutcome same;
+  same.status = CopyStatus::kSameFile;
+  system.copy_outcomes["SALE0195.001"] = same;
+  EXPECT_FALSE(RunCopies(system, {{"SALE0195.001", "SALE0195.001"}}));
+  EXPECT_EQ(system.console, "File cannot be copied onto itself\n");
+  EXPECT_EQ(system.directory_syncs, 0);
+}
+
+TEST(FormatLogLine, Layout) {
+  DateTime when{1995, 1, 31, 23, 58, 0, 3};
+  EXPECT_EQ(FormatLogLine("SALES", "SALE0195", when),
+            "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n");
+  DateTime morning{2000, 7, 4, 0, 5, 0, 3};
+  EXPECT_EQ(FormatLogLine("A", "AA070400", morning),
+            "A was Copied to AA070400 on 07/04/00 at 12:05 AM\r\n");
+}
+
+TEST(LogLineOffset, FirstCtrlZOfTheLast128BytesElseTheEnd) {
+  const std::string z(1, '\x1a');
+  struct Case {
+    std::string tail;
+    std::uint64_t size;
+    std::uint64_t offset;
+  };
+  const Case cases[] = {
+      {"", 0, 0},
+      {"line\r\n", 6, 6},
+      {"line\r\n" + z, 7, 6},
+      {z, 1, 0},
+      {"ab" + z + "cd" + z, 6, 2},  // the first mark in the window
+      {"ab" + z + "cd", 1000, 1000 - 5 + 2},
+      {std::string(128, 'x'), 5000, 5000},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LogLineOffset(c.tail, c.size), c.offset) << c.tail.size();
+}
+
+TEST(WriteActivityLog, LineThenMarkerWithTheNamesFoundCaseBlind) {
+  FakeSystem system;
+  system.directory = {RegularFile("KEPSTAMP.LOG"), RegularFile("kepstamp.RUN"),
+                      RegularFile("Kepstamp.log.bak")};
+  EXPECT_FALSE(WriteActivityLog(system, "SALES", "SALE0195"));
+  EXPECT_EQ(system.calls, (std::vector<std::string>{"log KEPSTAMP.LOG",
+                                                    "marker kepstamp.RUN"}));
+  EXPECT_EQ(system.logged_line,
+            "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n");
+  EXPECT_EQ(system.directory_syncs, 0);
+}
+
+TEST(WriteActivityLog, NewRecordFilesGetTheUsualSpellingAndAFlush) {
+  FakeSystem system;
+  system.directory = {RegularFile("KEPSTAMP.LOG"), RegularFile("Kepstamp.log")};
+  EXPECT_FALSE(WriteActivityLog(system, "SALES", "SALE0195"));
+  EXPECT_EQ(system.calls, (std::vector<std::string>{"log Kepstamp.log",
+                                                    "marker Kepstamp.run"}));
+  EXPECT_EQ(system.directory_syncs, 1);
+}
+
+TEST(WriteActivityLog, AFailedLogLeavesTheMarkerAlone) {
+  FakeSystem system;
+  system.log_outcome = RecordOutcome{RecordStage::kOpen, 75};
+  Failure failure = WriteActivityLog(system, "SALES", "SALE0195");
+  EXPECT_EQ(failure.number, 75);
+  EXPECT_EQ(failure.point, kPointLogOpen);
+  EXPECT_EQ(system.calls, std::vector<std::string>{"log Kepstamp.log"});
+}
+
+TEST(WriteActivityLog, ClockOutOfRangeWritesNothing) {
+  FakeSystem system;
+  system.clock.year = 2079;
+  Failure failure = WriteActivityLog(system, "SALES", "SALE0195");
+  EXPECT_EQ(failure.number, kIllegalFunctionCall);
+  EXPECT_TRUE(system.calls.empty());
+}
+
+}  // namespace
+}  // namespace kepstamp

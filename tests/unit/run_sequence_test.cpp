@@ -1,0 +1,130 @@
+// The order of a run's steps and where each kind of run ends.
+#include "app/run_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/fake_system.h"
+
+namespace kepstamp {
+namespace {
+
+using testing::ExitCalled;
+using testing::FakeSystem;
+using testing::RegularFile;
+
+int ExitCodeOf(FakeSystem& system) {
+  try {
+    RunKepstamp(system);
+  } catch (const ExitCalled& exit) {
+    return exit.code;
+  }
+  ADD_FAILURE() << "the run did not end through Exit";
+  return -1;
+}
+
+TEST(RunKepstamp, RejectedCommandLineSearchesNothing) {
+  FakeSystem system;
+  system.command_text = "sales.dat /m";
+  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_TRUE(system.interrupts_ignored);
+  EXPECT_EQ(system.console,
+            "Please leave of the extension, Execute in same directory\n"
+            "SALES.DAT is not an acceptable Search name\n");
+  EXPECT_EQ(system.listings, 0);
+  EXPECT_TRUE(system.calls.empty());
+}
+
+TEST(RunKepstamp, DayThatClosesNoPeriodSearchesButWritesNothing) {
+  FakeSystem system;
+  system.command_text = "SALES";
+  system.clock = DateTime{1995, 1, 30, 23, 58, 0, 2};
+  system.directory = {RegularFile("SALES.001")};
+  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(system.listings, 1);
+  EXPECT_TRUE(system.calls.empty());
+  EXPECT_EQ(system.console, "");
+}
+
+TEST(RunKepstamp, PeriodEndCopiesThenLogsThenMarks) {
+  FakeSystem system;
+  system.command_text = "sales /m";
+  system.directory = {RegularFile("SALES.001"), RegularFile("SALES.BAK"),
+                      RegularFile("SALES.USE")};
+  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{
+                "copy SALES.001 SALE0195.001", "copy SALES.USE SALE0195.USE",
+                "log Kepstamp.log", "marker Kepstamp.run"}));
+  EXPECT_EQ(system.logged_line,
+            "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n");
+  EXPECT_EQ(system.console, "");
+}
+
+TEST(RunKepstamp, EmptyFileSetOnAPeriodEndStillLogs) {
+  FakeSystem system;
+  system.command_text = "SALES /D";
+  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(system.calls, (std::vector<std::string>{"log Kepstamp.log",
+                                                    "marker Kepstamp.run"}));
+}
+
+TEST(RunKepstamp, UnknownOptionNeverCopies) {
+  FakeSystem system;
+  system.command_text = "SALES /X";
+  system.directory = {RegularFile("SALES.001")};
+  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(system.listings, 1);
+  EXPECT_TRUE(system.calls.empty());
+}
+
+TEST(RunKepstamp, ClockOutOfRangeFailsBeforeTheSearch) {
+  FakeSystem system;
+  system.command_text = "SALES /D";
+  system.clock.year = 2079;
+  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(system.listings, 0);
+  EXPECT_EQ(system.console,
+            "\nIllegal function call in module KEPSTAMP at address "
+            "0001:0010\n");
+}
+
+TEST(RunKepstamp, BadNameFailsOnEveryDay) {
+  FakeSystem system;
+  system.command_text = "/M";
+  system.clock = DateTime{1995, 1, 30, 23, 58, 0, 2};
+  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(system.console,
+            "\nBad file name in module KEPSTAMP at address 0002:0010\n");
+}
+
+TEST(RunKepstamp, FailedCopyEndsTheRunWithoutRecords) {
+  FakeSystem system;
+  system.command_text = "SALES";
+  system.directory = {RegularFile("SALES.001"), RegularFile("SALES.002")};
+  CopyOutcome failed;
+  failed.failure_number = 61;
+  failed.reason = "No space left on device";
+  system.copy_outcomes["SALES.001"] = failed;
+  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{"copy SALES.001 SALE0195.001",
+                                      "copy SALES.002 SALE0195.002"}));
+  EXPECT_EQ(system.console,
+            "Cannot copy SALES.001 to SALE0195.001: No space left on device\n"
+            "\nDisk full in module KEPSTAMP at address 0003:0010\n");
+}
+
+TEST(RunKepstamp, HelpAndVersion) {
+  FakeSystem help;
+  help.command_text = "--help";
+  EXPECT_EQ(ExitCodeOf(help), 0);
+  EXPECT_EQ(help.console.rfind("Usage: kepstamp NAME [/D | /W | /M]\n", 0), 0u);
+  EXPECT_EQ(help.listings, 0);
+  FakeSystem version;
+  version.command_text = "--version";
+  EXPECT_EQ(ExitCodeOf(version), 0);
+  EXPECT_EQ(version.console.rfind("kepstamp ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace kepstamp
