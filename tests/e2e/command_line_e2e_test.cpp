@@ -1,0 +1,100 @@
+// The command line of the real binary: messages, exit codes, and that a run
+// ended by the command line writes nothing.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/harness.h"
+
+namespace kepstamp::e2e {
+namespace {
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
+    // 31 January 1995 closes the month; a Tuesday, so no week.
+    dir_.Write("SALES.001", "ledger\n");
+    dir_.Write("SALES.USE", "users\n");
+  }
+  TempDir dir_;
+};
+
+TEST_F(CommandLine, EndsWithMessagesAndWritesNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    int exit_code;
+  };
+  const std::string syntax =
+      "Please read the Docs, and Execute according to Syntax!\n";
+  const std::string extension =
+      "Please leave of the extension, Execute in same directory\n";
+  const Case cases[] = {
+      {{}, syntax, 0},
+      {{"   "}, syntax, 0},
+      {{"", ""}, syntax, 0},
+      {{"SALES.DAT", "/M"},
+       extension + "SALES.DAT is not an acceptable "
+                   "Search name\n",
+       0},
+      {{"sales.dat"},
+       extension + "SALES.DAT is not an acceptable "
+                   "Search name\n",
+       0},
+      {{"/M"},
+       "\nBad file name in module KEPSTAMP at address 0002:0010\n",
+       255},
+      {{"ABCDEFGHIJ", "/D"},
+       "\nBad file name in module KEPSTAMP at address 0002:0010\n",
+       255},
+      {{"C:SALES"},
+       "\nDevice unavailable in module KEPSTAMP at address 0002:0020\n",
+       255},
+      {{"SALES", "/X"}, "", 0},
+      {{"SALES", "/W", "/D"}, "", 0},  // /W wins: not a Saturday
+      {{"SALES /D /W"}, "", 0},
+      {{"SALES", "/?"}, "", 0},
+  };
+  const Snapshot before = TakeSnapshot(dir_);
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args) shown += "[" + arg + "]";
+    RunResult result = RunKepstamp(dir_, c.args);
+    EXPECT_EQ(result.out, c.out) << shown;
+    EXPECT_EQ(result.err, "") << shown;
+    EXPECT_EQ(result.exit_code, c.exit_code) << shown;
+    EXPECT_EQ(TakeSnapshot(dir_), before) << shown;
+  }
+}
+
+TEST_F(CommandLine, HelpAndVersion) {
+  for (std::string word : {"--help", "/?", "--HELP", "--Help  "}) {
+    RunResult result = RunKepstamp(dir_, {word});
+    EXPECT_EQ(result.exit_code, 0) << word;
+    EXPECT_EQ(result.out.rfind("Usage: kepstamp NAME [/D | /W | /M]\n", 0), 0u)
+        << word;
+  }
+  RunResult version = RunKepstamp(dir_, {"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "kepstamp " KEPSTAMP_VERSION "\n");
+}
+
+TEST_F(CommandLine, LowerCaseOptionsAndSeparateArgumentsWork) {
+  // /m/w/d: /M wins, and 31 January closes the month.
+  RunResult result = RunKepstamp(dir_, {"sales", "/m/w/d"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(dir_.Read("SALE0195.001"), "ledger\n");
+  EXPECT_EQ(dir_.Read("Kepstamp.log"),
+            "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n");
+}
+
+TEST_F(CommandLine, DailyBeatsNothingButLosesToTheOthers) {
+  RunResult result = RunKepstamp(dir_, {"SALES", "/D"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(dir_.Read("SS013195.001"), "ledger\n");
+  EXPECT_EQ(dir_.Read("Kepstamp.log"),
+            "SALES was Copied to SS013195 on 01/31/95 at 11:58 PM\r\n");
+}
+
+}  // namespace
+}  // namespace kepstamp::e2e
