@@ -96,6 +96,8 @@ class TerminalRun {
               static_cast<ssize_t>(keys.size()));
   }
 
+  void Signal(int number) { ::kill(child_, number); }
+
   bool HasExited() {
     if (exited_) return true;
     int status = 0;
@@ -136,13 +138,16 @@ class TerminalRun {
   termios initial_mode_{};
 };
 
-TEST(KeyPrompt, WaitsForOneKeyIgnoringTypeAheadAndRestoresTheTerminal) {
+TEST(KeyPrompt, WaitsForOneKeyIgnoringTypeAheadAndInterrupts) {
   TempDir dir;
   TerminalRun run(dir, true, "a");  // the type-ahead must not answer
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.ReadUntil(kPrompt, 10000)) << run.screen();
+  // The interrupt and quit keys do not end the run either.
+  run.Signal(SIGINT);
+  run.Signal(SIGQUIT);
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  EXPECT_FALSE(run.HasExited()) << "the type-ahead answered the prompt";
+  EXPECT_FALSE(run.HasExited()) << "the prompt did not wait";
   run.Type("k");
   EXPECT_EQ(run.Wait(), 255);
   run.ReadUntil(std::string(kPrompt) + "\r\n", 2000);
