@@ -16,7 +16,7 @@
 #include "platform/errno_failures.h"
 #include "platform/failure.h"
 #include "platform/posix_system.h"
-#include "platform/temporary_name.h"
+#include "platform/temporary_files.h"
 #include "platform/unique_fd.h"
 
 namespace kepstamp {
@@ -48,10 +48,15 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
-int CopyByReadWrite(int in, int out) {
+// Copies up to limit bytes (all of them when limit is negative) with plain
+// reads and writes. Answers 0 or an errno.
+int CopyByReadWrite(int in, int out, off_t limit) {
   std::unique_ptr<char[]> buffer(new char[kFallbackBuffer]);
-  for (;;) {
-    ssize_t got = ::read(in, buffer.get(), kFallbackBuffer);
+  while (limit != 0) {
+    std::size_t want = kFallbackBuffer;
+    if (limit > 0 && static_cast<off_t>(want) > limit)
+      want = static_cast<std::size_t>(limit);
+    ssize_t got = ::read(in, buffer.get(), want);
     if (got < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -59,7 +64,9 @@ int CopyByReadWrite(int in, int out) {
     if (got == 0) return 0;
     if (int error = WriteAll(out, buffer.get(), static_cast<std::size_t>(got)))
       return error;
+    if (limit > 0) limit -= got;
   }
+  return 0;
 }
 
 #if defined(__linux__)
@@ -69,40 +76,48 @@ bool KernelRefusedCopy(int error) {
 }
 #endif
 
-// Copies all data from in to out. Answers 0 or an errno.
-int CopyData(int in, int out) {
+// Copies the file as it was when it was opened: as many bytes as its size
+// was then, or fewer if it shrank, so that a member written to meanwhile
+// still gives a copy of one consistent length. A size of 0 may be a file
+// system that does not know the size; it is read to its end. Answers 0 or an
+// errno.
+int CopyData(int in, int out, off_t size) {
+  off_t done = 0;
 #if defined(__linux__)
-  for (bool first = true;; first = false) {
-    ssize_t copied =
-        ::copy_file_range(in, nullptr, out, nullptr, kCopyChunk, 0);
+  while (done < size) {
+    std::size_t want = kCopyChunk;
+    if (static_cast<off_t>(want) > size - done)
+      want = static_cast<std::size_t>(size - done);
+    ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, want, 0);
     if (copied < 0) {
       if (errno == EINTR) continue;
-      if (first && KernelRefusedCopy(errno)) break;
+      if (done == 0 && KernelRefusedCopy(errno)) break;
       return errno;
     }
     if (copied == 0) {
-      // Some file systems answer 0 for files whose size they do not know;
-      // the plain loop reads whatever there is.
-      if (first) break;
-      return 0;
+      if (done == 0) break;  // the plain loop reads whatever there is
+      return 0;              // the file shrank
     }
+    done += copied;
   }
+  if (size > 0 && done == size) return 0;
 #endif
-  return CopyByReadWrite(in, out);
+  return CopyByReadWrite(in, out, size > 0 ? size - done : -1);
 }
 
-// Gives the copy the source's permission bits and times, flushes it to disk
-// and closes it. Answers 0 or an errno.
-int FinishCopy(UniqueFd* out, const struct stat& source) {
-  if (::fchmod(out->get(), source.st_mode & 0777) != 0) return errno;
+// Gives the copy the source's permission bits and times and flushes it to
+// disk. Answers 0 or an errno.
+int FinishCopy(int out, const struct stat& source) {
+  if (::fchmod(out, source.st_mode & 0777) != 0) return errno;
   const timespec times[2] = {source.st_atim, source.st_mtim};
-  if (::futimens(out->get(), times) != 0) return errno;
-  if (::fsync(out->get()) != 0) return errno;
-  if (out->Close() != 0) return errno;
+  if (::futimens(out, times) != 0) return errno;
+  if (::fsync(out) != 0) return errno;
   return 0;
 }
 
 }  // namespace
+
+void PosixSystem::TidyAbandonedCopies() { RemoveAbandonedTemporaryFiles(); }
 
 CopyOutcome PosixSystem::CopyFile(const std::string& source,
                                   const std::string& target) {
@@ -136,16 +151,19 @@ CopyOutcome PosixSystem::CopyFile(const std::string& source,
   std::string temporary = TemporaryNameTemplate();
   UniqueFd out(::mkostemp(temporary.data(), O_CLOEXEC));
   if (!out.valid()) return Failed(FailureForOpen(errno), errno);
+  // Held until the file has its final name: a temporary file that is not
+  // locked is one that a crashed run left, and may be tidied away.
+  LockTemporaryFile(out.get());
 
-  int error = CopyData(in.get(), out.get());
-  if (error == 0) error = FinishCopy(&out, source_status);
+  int error = CopyData(in.get(), out.get(), source_status.st_size);
+  if (error == 0) error = FinishCopy(out.get(), source_status);
   if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
     error = errno;
   if (error != 0) {
-    out.Close();
     ::unlink(temporary.c_str());
     return Failed(FailureForWrite(error), error);
   }
+  if (out.Close() != 0) return Failed(FailureForWrite(errno), errno);
   CopyOutcome outcome;
   outcome.status = CopyStatus::kCopied;
   return outcome;

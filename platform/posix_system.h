@@ -19,6 +19,7 @@ class PosixSystem final : public System {
   DateTime ReadClock() override;
   DirectoryListing ListDirectory(
       const std::function<bool(std::string_view)>& wanted) override;
+  void TidyAbandonedCopies() override;
   CopyOutcome CopyFile(const std::string& source,
                        const std::string& target) override;
   int SyncDirectory() override;

@@ -76,6 +76,8 @@ class System {
   virtual DirectoryListing ListDirectory(
       const std::function<bool(std::string_view)>& wanted) = 0;
 
+  // Removes what copies of earlier, interrupted runs left behind.
+  virtual void TidyAbandonedCopies() = 0;
   // Copies one file of the current directory to another name beside it,
   // whole or not at all.
   virtual CopyOutcome CopyFile(const std::string& source,

@@ -6,6 +6,7 @@ namespace kepstamp {
 Failure RunCopies(System& system, const CopyPlan& plan) {
   Failure first_failure;
   bool any_copied = false;
+  system.TidyAbandonedCopies();
   for (const PlannedCopy& copy : plan) {
     CopyOutcome outcome = system.CopyFile(copy.source, copy.target);
     switch (outcome.status) {

@@ -53,6 +53,8 @@ class FakeSystem : public System {
     return listing;
   }
 
+  void TidyAbandonedCopies() override { calls.push_back("tidy"); }
+
   CopyOutcome CopyFile(const std::string& source,
                        const std::string& target) override {
     calls.push_back("copy " + source + " " + target);

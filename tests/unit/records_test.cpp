@@ -26,7 +26,7 @@ TEST(RunCopies, AllInOrderSilentlyThenOneDirectoryFlush) {
       system, {{"SALES.001", "SALE0195.001"}, {"SALES.USE", "SALE0195.USE"}});
   EXPECT_FALSE(failure);
   EXPECT_EQ(system.calls,
-            (std::vector<std::string>{"copy SALES.001 SALE0195.001",
+            (std::vector<std::string>{"tidy", "copy SALES.001 SALE0195.001",
                                       "copy SALES.USE SALE0195.USE"}));
   EXPECT_EQ(system.console, "");
   EXPECT_EQ(system.directory_syncs, 1);
@@ -41,7 +41,7 @@ TEST(RunCopies, FailedCopiesAreNamedTheRestStillRunTheFirstFailureCounts) {
                                        {"SALES.003", "SALE0195.003"}});
   EXPECT_EQ(failure.number, 75);
   EXPECT_EQ(failure.point, kPointCopy);
-  EXPECT_EQ(system.calls.size(), 3u);
+  EXPECT_EQ(system.calls.size(), 4u);  // tidy, then all three
   EXPECT_EQ(system.console,
             "Cannot copy SALES.001 to SALE0195.001: Permission denied\n"
             "Cannot copy SALES.003 to SALE0195.003: No space left on device\n");

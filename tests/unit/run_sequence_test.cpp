@@ -51,10 +51,10 @@ TEST(RunKepstamp, PeriodEndCopiesThenLogsThenMarks) {
   system.directory = {RegularFile("SALES.001"), RegularFile("SALES.BAK"),
                       RegularFile("SALES.USE")};
   EXPECT_EQ(ExitCodeOf(system), 0);
-  EXPECT_EQ(system.calls,
-            (std::vector<std::string>{
-                "copy SALES.001 SALE0195.001", "copy SALES.USE SALE0195.USE",
-                "log Kepstamp.log", "marker Kepstamp.run"}));
+  EXPECT_EQ(system.calls, (std::vector<std::string>{
+                              "tidy", "copy SALES.001 SALE0195.001",
+                              "copy SALES.USE SALE0195.USE", "log Kepstamp.log",
+                              "marker Kepstamp.run"}));
   EXPECT_EQ(system.logged_line,
             "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n");
   EXPECT_EQ(system.console, "");
@@ -64,7 +64,7 @@ TEST(RunKepstamp, EmptyFileSetOnAPeriodEndStillLogs) {
   FakeSystem system;
   system.command_text = "SALES /D";
   EXPECT_EQ(ExitCodeOf(system), 0);
-  EXPECT_EQ(system.calls, (std::vector<std::string>{"log Kepstamp.log",
+  EXPECT_EQ(system.calls, (std::vector<std::string>{"tidy", "log Kepstamp.log",
                                                     "marker Kepstamp.run"}));
 }
 
@@ -107,7 +107,7 @@ TEST(RunKepstamp, FailedCopyEndsTheRunWithoutRecords) {
   system.copy_outcomes["SALES.001"] = failed;
   EXPECT_EQ(ExitCodeOf(system), 255);
   EXPECT_EQ(system.calls,
-            (std::vector<std::string>{"copy SALES.001 SALE0195.001",
+            (std::vector<std::string>{"tidy", "copy SALES.001 SALE0195.001",
                                       "copy SALES.002 SALE0195.002"}));
   EXPECT_EQ(system.console,
             "Cannot copy SALES.001 to SALE0195.001: No space left on device\n"
