@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,9 +53,20 @@ TempDir::TempDir() {
   ::chmod(path_.c_str(), 0755);
 }
 
+TempDir::TempDir(std::size_t tmpfs_bytes) : TempDir() {
+  std::string options = "size=" + std::to_string(tmpfs_bytes) + ",mode=0755";
+  mounted_ =
+      ::mount("kepstamp-test", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
 TempDir::~TempDir() {
   // A test may have taken away the write bit; give it back to clean up.
   ::chmod(path_.c_str(), 0755);
+  if (mounted_) {
+    ::umount2(path_.c_str(), MNT_DETACH);
+    ::rmdir(path_.c_str());
+    return;
+  }
   ::nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
@@ -152,6 +164,11 @@ bool HaveFakeTime() { return std::strlen(KEPSTAMP_LIBFAKETIME) > 0; }
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
+bool UnderWrapper() {
+  const char* wrapper = std::getenv("KEPSTAMP_TEST_WRAPPER");
+  return wrapper != nullptr && *wrapper != '\0';
+}
+
 std::vector<std::string> ProgramEnvironment(const RunOptions& options) {
   std::vector<std::string> environment = {
       "PATH=/usr/bin:/bin",
@@ -159,8 +176,11 @@ std::vector<std::string> ProgramEnvironment(const RunOptions& options) {
       // The sanitizer build must accept libfaketime ahead of its runtime.
       "ASAN_OPTIONS=verify_asan_link_order=0",
   };
+  std::string preload;
+  for (const std::string& library : options.preload) preload += library + " ";
+  if (!options.fake_time.empty()) preload += KEPSTAMP_LIBFAKETIME;
+  if (!preload.empty()) environment.push_back("LD_PRELOAD=" + preload);
   if (!options.fake_time.empty()) {
-    environment.push_back(std::string("LD_PRELOAD=") + KEPSTAMP_LIBFAKETIME);
     environment.push_back("FAKETIME=" + options.fake_time);
     // File times are the files' own; only the clock is moved.
     environment.push_back("NO_FAKE_STAT=1");
@@ -179,14 +199,19 @@ std::vector<std::string> ProgramEnvironment(const RunOptions& options) {
   return environment;
 }
 
-RunResult RunKepstamp(const TempDir& dir, const std::vector<std::string>& args,
-                      const RunOptions& options) {
+StartedRun::StartedRun(const TempDir& dir, const std::vector<std::string>& args,
+                       const RunOptions& options)
+    : timeout_seconds_(options.timeout_seconds) {
   std::vector<std::string> environment = ProgramEnvironment(options);
+  std::vector<std::string> command;
+  if (UnderWrapper()) {
+    std::istringstream words(std::getenv("KEPSTAMP_TEST_WRAPPER"));
+    for (std::string word; words >> word;) command.push_back(word);
+  }
+  command.push_back(KEPSTAMP_BINARY);
+  command.insert(command.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  std::string program = KEPSTAMP_BINARY;
-  argv.push_back(program.data());
-  std::vector<std::string> arguments = args;
-  for (std::string& arg : arguments) argv.push_back(arg.data());
+  for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
@@ -194,9 +219,9 @@ RunResult RunKepstamp(const TempDir& dir, const std::vector<std::string>& args,
 
   int out_pipe[2], err_pipe[2];
   if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) Die("pipe");
-  pid_t child = ::fork();
-  if (child < 0) Die("fork");
-  if (child == 0) {
+  pid_ = ::fork();
+  if (pid_ < 0) Die("fork");
+  if (pid_ == 0) {
     int null = ::open("/dev/null", O_RDONLY);
     ::dup2(null, STDIN_FILENO);
     ::dup2(out_pipe[1], STDOUT_FILENO);
@@ -214,32 +239,62 @@ RunResult RunKepstamp(const TempDir& dir, const std::vector<std::string>& args,
   }
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
+  out_ = out_pipe[0];
+  err_ = err_pipe[0];
+}
 
+StartedRun::~StartedRun() {
+  if (!finished_) {
+    ::kill(pid_, SIGKILL);
+    Finish();
+  }
+}
+
+bool StartedRun::IgnoresInterrupts() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigIgn:", 0) != 0) continue;
+    unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    const unsigned long long wanted =
+        (1ull << (SIGINT - 1)) | (1ull << (SIGQUIT - 1));
+    return (mask & wanted) == wanted;
+  }
+  return false;
+}
+
+RunResult StartedRun::Finish() {
   RunResult result;
   bool out_open = true, err_open = true;
-  const std::time_t deadline = std::time(nullptr) + options.timeout_seconds;
+  const std::time_t deadline = std::time(nullptr) + timeout_seconds_;
   while (out_open || err_open) {
-    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
     int ready = ::poll(fds, 2, 200);
     if (ready > 0) {
       if (out_open && (fds[0].revents & (POLLIN | POLLHUP)))
-        ReadAvailable(out_pipe[0], &result.out, &out_open);
+        ReadAvailable(out_, &result.out, &out_open);
       if (err_open && (fds[1].revents & (POLLIN | POLLHUP)))
-        ReadAvailable(err_pipe[0], &result.err, &err_open);
+        ReadAvailable(err_, &result.err, &err_open);
     }
     if (std::time(nullptr) > deadline) {
       result.timed_out = true;
-      ::kill(child, SIGKILL);
+      ::kill(pid_, SIGKILL);
       break;
     }
   }
-  ::close(out_pipe[0]);
-  ::close(err_pipe[0]);
+  ::close(out_);
+  ::close(err_);
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  finished_ = true;
   return result;
+}
+
+RunResult RunKepstamp(const TempDir& dir, const std::vector<std::string>& args,
+                      const RunOptions& options) {
+  StartedRun run(dir, args, options);
+  return run.Finish();
 }
 
 }  // namespace kepstamp::e2e

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <ctime>
 #include <map>
 #include <string>
@@ -18,11 +19,15 @@ inline constexpr uid_t kNobody = 65534;
 class TempDir {
  public:
   TempDir();
+  // With a size: a tmpfs of that many bytes is mounted on the directory, so
+  // that a test can fill it. mounted() says whether that was allowed.
+  explicit TempDir(std::size_t tmpfs_bytes);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
+  bool mounted() const { return mounted_; }
   std::string PathOf(const std::string& name) const;
 
   void Write(const std::string& name, const std::string& content,
@@ -37,6 +42,7 @@ class TempDir {
 
  private:
   std::string path_;
+  bool mounted_ = false;
 };
 
 struct FileState {
@@ -63,7 +69,9 @@ struct RunOptions {
   // program already runs unprivileged).
   bool unprivileged = false;
   std::vector<std::string> extra_environment;
-  int timeout_seconds = 30;
+  // Libraries preloaded before libfaketime, for fault injection.
+  std::vector<std::string> preload;
+  int timeout_seconds = 60;
 };
 
 struct RunResult {
@@ -71,6 +79,30 @@ struct RunResult {
   std::string out;
   std::string err;
   bool timed_out = false;
+};
+
+// A run that has been started and not yet waited for.
+class StartedRun {
+ public:
+  StartedRun(const TempDir& dir, const std::vector<std::string>& args,
+             const RunOptions& options);
+  ~StartedRun();
+  StartedRun(const StartedRun&) = delete;
+  StartedRun& operator=(const StartedRun&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // True once the program has set the interrupt and quit keys to be
+  // ignored, as the kernel shows it.
+  bool IgnoresInterrupts() const;
+  // Reads the output until the program ends, then reaps it.
+  RunResult Finish();
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  int timeout_seconds_;
+  bool finished_ = false;
 };
 
 RunResult RunKepstamp(const TempDir& dir, const std::vector<std::string>& args,
@@ -81,6 +113,9 @@ RunResult RunKepstamp(const TempDir& dir, const std::vector<std::string>& args,
 std::vector<std::string> ProgramEnvironment(const RunOptions& options);
 
 bool HaveFakeTime();
+// True when the program runs under a wrapper such as valgrind
+// (KEPSTAMP_TEST_WRAPPER); tests that signal it or time it then skip.
+bool UnderWrapper();
 bool RunningAsRoot();
 
 }  // namespace kepstamp::e2e

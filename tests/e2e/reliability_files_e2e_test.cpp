@@ -1,0 +1,213 @@
+// Files that are not what they seem: no permission, vanishing or growing
+// members, entries that are not files, odd names and crowded directories.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "tests/e2e/harness.h"
+
+namespace kepstamp::e2e {
+namespace {
+
+const std::string kLine =
+    "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n";
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
+  }
+  TempDir dir_;
+};
+
+RunOptions Unprivileged() {
+  RunOptions options;
+  options.unprivileged = true;
+  return options;
+}
+
+TEST_F(Files, ReadOnlyMarkerFailsAfterTheLogLine) {
+  dir_.Write("SALES.001", "ledger\n");
+  dir_.Write("Kepstamp.run", "", 0444);
+  ::chmod(dir_.path().c_str(), 0777);
+  dir_.GiveToNobody();
+  RunResult result = RunKepstamp(dir_, {"SALES"}, Unprivileged());
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out,
+            "\nPath/File access error in module KEPSTAMP at address "
+            "0005:0010\n");
+  EXPECT_EQ(dir_.Read("SALE0195.001"), "ledger\n");
+  EXPECT_EQ(dir_.Read("Kepstamp.log"), kLine);
+}
+
+TEST_F(Files, DirectoryThatIsNotWritableNamesEveryMemberAndLogsNothing) {
+  dir_.Write("SALES.001", "one\n");
+  dir_.Write("SALES.002", "two\n");
+  dir_.GiveToNobody();
+  ::chmod(dir_.path().c_str(), 0555);
+  const Snapshot before = TakeSnapshot(dir_);
+  RunResult result = RunKepstamp(dir_, {"SALES"}, Unprivileged());
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_NE(result.out.find(
+                "Cannot copy SALES.001 to SALE0195.001: Permission denied\n"),
+            std::string::npos);
+  EXPECT_NE(result.out.find(
+                "Cannot copy SALES.002 to SALE0195.002: Permission denied\n"),
+            std::string::npos);
+  EXPECT_EQ(result.out.substr(result.out.find("\n\n") + 1),
+            "\nPath/File access error in module KEPSTAMP at address "
+            "0003:0010\n");
+  EXPECT_EQ(TakeSnapshot(dir_), before);
+}
+
+TEST_F(Files, MemberRemovedAfterTheListingIsAFailedCopy) {
+  dir_.Write("SALES.001", "one\n");
+  dir_.Write("SALES.002", "two\n");
+  dir_.Write("SALES.003", "three\n");
+  RunOptions options;
+  options.preload = {KEPSTAMP_FAULT_SHIM};
+  options.extra_environment = {"KEPSTAMP_TEST_VANISH=SALES.002"};
+  RunResult result = RunKepstamp(dir_, {"SALES"}, options);
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out,
+            "Cannot copy SALES.002 to SALE0195.002: No such file or "
+            "directory\n\nFile not found in module KEPSTAMP at address "
+            "0003:0010\n");
+  EXPECT_EQ(Names(dir_),
+            (std::vector<std::string>{"SALE0195.001", "SALE0195.003",
+                                      "SALES.001", "SALES.003"}));
+}
+
+// The byte a growing test file holds at an offset.
+char PatternAt(std::size_t offset) {
+  return static_cast<char>('a' + (offset / 7) % 26);
+}
+
+std::string Pattern(std::size_t from, std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = PatternAt(from + i);
+  return bytes;
+}
+
+TEST_F(Files, MemberThatGrowsWhileCopiedGivesAConsistentCopy) {
+  const std::size_t initial = 32u << 20;
+  dir_.Write("SALES.001", Pattern(0, initial));
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    int fd = ::open(dir_.PathOf("SALES.001").c_str(), O_WRONLY | O_APPEND);
+    std::size_t size = initial;
+    const std::size_t chunk = 256 << 10;
+    while (!stop && size < initial + (128u << 20)) {
+      std::string bytes = Pattern(size, chunk);
+      if (::write(fd, bytes.data(), bytes.size()) != ssize_t(chunk)) break;
+      size += chunk;
+    }
+    ::close(fd);
+  });
+  RunResult result = RunKepstamp(dir_, {"SALES"});
+  stop = true;
+  writer.join();
+  EXPECT_EQ(result.exit_code, 0);
+  std::string copy = dir_.Read("SALE0195.001");
+  EXPECT_GE(copy.size(), initial);
+  EXPECT_TRUE(copy == Pattern(0, copy.size())) << "the copy is not a prefix";
+}
+
+TEST_F(Files, EntriesThatAreNotFilesAreSkippedWithoutHanging) {
+  ASSERT_EQ(::mkfifo(dir_.PathOf("SALES.001").c_str(), 0644), 0);
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string socket_path = dir_.PathOf("SALES.002");
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socket_path.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address),
+            0);
+  ASSERT_EQ(::symlink("/dev/null", dir_.PathOf("SALES.003").c_str()), 0);
+  ASSERT_EQ(::mkdir(dir_.PathOf("SALES.004").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("nowhere", dir_.PathOf("SALES.005").c_str()), 0);
+  dir_.Write("SALES.006", "the only file\n");
+  RunOptions options;
+  options.timeout_seconds = 10;
+  RunResult result = RunKepstamp(dir_, {"SALES"}, options);
+  ::close(sock);
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "");
+  for (std::string skipped : {"001", "002", "003", "004", "005"})
+    EXPECT_FALSE(dir_.Exists("SALE0195." + skipped)) << skipped;
+  EXPECT_EQ(dir_.Read("SALE0195.006"), "the only file\n");
+  EXPECT_EQ(dir_.Read("Kepstamp.log"), kLine);
+}
+
+TEST_F(Files, OddNamesThatDosAllowsCopyLikeAnyOther) {
+  struct Case {
+    std::string name;
+    std::string target;  // monthly, January 1995
+  };
+  const Case cases[] = {
+      {"\xc3\x84RGER", "\xc3\x84RG0195"},  // UTF-8
+      {"\xc4RGER", "\xc4RGE0195"},         // Latin-1
+      {"S A", "S A0195"},
+      {"$%'-@~`!", "$%'-0195"},
+      {"(){}^#&", "(){}0195"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write(c.name + ".001", "data\n");
+    RunResult result = RunKepstamp(dir, {c.name});
+    EXPECT_EQ(result.exit_code, 0) << c.name;
+    EXPECT_EQ(result.out, "") << c.name;
+    EXPECT_EQ(dir.Read(c.target + ".001"), "data\n") << c.name;
+    EXPECT_EQ(dir.Read("Kepstamp.log"), c.name + " was Copied to " + c.target +
+                                            " on 01/31/95 at 11:58 PM\r\n")
+        << c.name;
+  }
+}
+
+TEST_F(Files, NamesThatDosRefusesWriteNothing) {
+  const std::string report =
+      "\nBad file name in module KEPSTAMP at address 0002:0010\n";
+  for (std::string bad :
+       {"A\"B", "A+B", "A,B", "A;B", "A<B", "A=B", "A>B", "A[B", "A]B", "A|B",
+        "A\x01"
+        "B",
+        "A\tB", "A\x1b", "A*", "A?B", "A\\B", "AB:C"}) {
+    TempDir dir;
+    dir.Write(bad + ".001", "data\n");
+    const Snapshot before = TakeSnapshot(dir);
+    RunResult result = RunKepstamp(dir, {bad});
+    EXPECT_EQ(result.exit_code, 255) << bad;
+    EXPECT_EQ(result.out, report) << bad;
+    EXPECT_EQ(TakeSnapshot(dir), before) << bad;
+  }
+}
+
+TEST_F(Files, CrowdedDirectoryGivesTheRightPlan) {
+  if (UnderWrapper()) GTEST_SKIP() << "too slow under a wrapper";
+  for (int i = 0; i < 100000; ++i) {
+    std::string name = dir_.PathOf("OTHER" + std::to_string(i) + ".001");
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  dir_.Write("SALES.001", "one\n");
+  dir_.Write("sales.002", "two\n");
+  dir_.Write("Sales.LOG", "log\n");
+  RunResult result = RunKepstamp(dir_, {"SALES"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(dir_.Read("SALE0195.001"), "one\n");
+  EXPECT_EQ(dir_.Read("SALE0195.002"), "two\n");
+  EXPECT_EQ(dir_.Read("SALE0195.LOG"), "log\n");
+  EXPECT_EQ(Names(dir_).size(), 100000u + 3u + 3u + 2u);
+}
+
+}  // namespace
+}  // namespace kepstamp::e2e
