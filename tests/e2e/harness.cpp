@@ -234,7 +234,8 @@ StartedRun::StartedRun(const TempDir& dir, const std::vector<std::string>& args,
           ::setuid(kNobody) != 0)
         ::_exit(121);
     }
-    ::execve(argv[0], argv.data(), envp.data());
+    // A wrapper is found on the test's own PATH.
+    ::execvpe(argv[0], argv.data(), envp.data());
     ::_exit(122);
   }
   ::close(out_pipe[1]);

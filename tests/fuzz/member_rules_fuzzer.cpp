@@ -1,0 +1,41 @@
+// Fuzzes membership, qualification, target naming and the name check with
+// arbitrary names.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "copyset/member_rules.h"
+#include "copyset/name_check.h"
+#include "copyset/special_extensions.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  static const kepstamp::SpecialExtensions special =
+      kepstamp::LoadSpecialExtensions(kepstamp::kSpecialExtensionData);
+  std::string_view name(reinterpret_cast<const char*>(data), size);
+
+  if (kepstamp::MemberQualifies(name, special)) {
+    // A qualifying member's copy keeps its whole extension.
+    std::string target = kepstamp::TargetName("SALE0195", name);
+    std::string_view extension = kepstamp::MemberExtension(name);
+    Check(target == "SALE0195." + std::string(extension));
+  }
+  std::string_view base = name.substr(0, name.find('.'));
+  Check(kepstamp::IsMemberName(name, base));
+  kepstamp::Failure failure = kepstamp::CheckSearchName(name);
+  if (!failure) {
+    Check(!name.empty() && name.size() <= 8);
+    for (char c : name) Check(static_cast<unsigned char>(c) >= 32);
+  }
+  return 0;
+}
