@@ -1,9 +1,21 @@
 // The program's own calendar rules.
 #include "calendar/calendar_rules.h"
 
-#include <cmath>
 
 namespace kepstamp {
+namespace {
+
+// Rounds a non-negative value to the nearest whole number, halves to even;
+// done here so that the program needs no maths library.
+int RoundHalfToEven(double value) {
+  const int whole = static_cast<int>(value);
+  const double fraction = value - whole;
+  if (fraction > 0.5) return whole + 1;
+  if (fraction < 0.5) return whole;
+  return whole % 2 == 0 ? whole : whole + 1;
+}
+
+}  // namespace
 
 int DaysInMonth(int month, int year) {
   switch (month) {
@@ -37,8 +49,7 @@ int WeekOfYear(int month, int day, int year) {
       static_cast<double>(day) * static_cast<double>(week_share) / days;
   const double weeks_before_month =
       static_cast<double>(month - 1) * static_cast<double>(4.3f);
-  const double sum = weeks_into_month + weeks_before_month;
-  return static_cast<int>(std::nearbyint(sum));
+  return RoundHalfToEven(weeks_into_month + weeks_before_month);
 }
 
 int DayOfWeek(int year, int month, int day) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/directory_reader.h"
 #include "platform/errno_failures.h"
 #include "platform/failure.h"
 #include "platform/posix_system.h"
@@ -17,8 +18,8 @@ namespace {
 // Fills in what an entry is. The type the directory reports is used when it
 // is definite; links and unknown types are followed with stat, so that a
 // link to a regular file counts as one and a dangling link as nothing.
-void Classify(const dirent& raw, DirectoryEntry* entry) {
-  switch (raw.d_type) {
+void Classify(int directory_fd, unsigned char type, DirectoryEntry* entry) {
+  switch (type) {
     case DT_REG:
       entry->regular_file = true;
       return;
@@ -28,7 +29,7 @@ void Classify(const dirent& raw, DirectoryEntry* entry) {
     case DT_LNK:
     case DT_UNKNOWN: {
       struct stat status {};
-      if (::stat(raw.d_name, &status) != 0) return;
+      if (::fstatat(directory_fd, entry->name.c_str(), &status, 0) != 0) return;
       entry->regular_file = S_ISREG(status.st_mode);
       entry->directory = S_ISDIR(status.st_mode);
       return;
@@ -43,27 +44,21 @@ void Classify(const dirent& raw, DirectoryEntry* entry) {
 DirectoryListing PosixSystem::ListDirectory(
     const std::function<bool(std::string_view)>& wanted) {
   DirectoryListing listing;
-  DIR* directory = ::opendir(".");
-  if (directory == nullptr) {
+  UniqueFd directory(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.valid()) {
     listing.failure_number = FailureForOpen(errno);
     return listing;
   }
-  for (;;) {
-    errno = 0;
-    const dirent* raw = ::readdir(directory);
-    if (raw == nullptr) {
-      // A read error would silently shorten the file set.
-      if (errno != 0) listing.failure_number = FailureForWrite(errno);
-      break;
-    }
-    std::string_view name(raw->d_name);
-    if (!wanted(name)) continue;
-    DirectoryEntry entry;
-    entry.name = std::string(name);
-    Classify(*raw, &entry);
-    listing.entries.push_back(std::move(entry));
-  }
-  ::closedir(directory);
+  int error = ForEachDirectoryEntry(
+      directory.get(), [&](const char* name, unsigned char type) {
+        if (!wanted(name)) return;
+        DirectoryEntry entry;
+        entry.name = name;
+        Classify(directory.get(), type, &entry);
+        listing.entries.push_back(std::move(entry));
+      });
+  // A read error would silently shorten the file set.
+  if (error != 0) listing.failure_number = FailureForWrite(error);
   return listing;
 }
 
