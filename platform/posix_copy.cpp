@@ -22,7 +22,9 @@
 namespace kepstamp {
 namespace {
 
-constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
+// Copied in pieces so that the disk can start writing each one while the
+// next is copied: the fsync at the end then waits for little.
+constexpr std::size_t kCopyChunk = std::size_t{8} << 20;
 constexpr std::size_t kFallbackBuffer = 256 * 1024;
 
 CopyOutcome Failed(int failure_number, int error) {
@@ -48,10 +50,23 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
+// Asks the kernel to start writing a range to disk now, without waiting. A
+// hint only: the fsync at the end reports any error.
+void StartWriteback(int fd, off_t offset, off_t length) {
+#if defined(__linux__)
+  ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)offset;
+  (void)length;
+#endif
+}
+
 // Copies up to limit bytes (all of them when limit is negative) with plain
 // reads and writes. Answers 0 or an errno.
 int CopyByReadWrite(int in, int out, off_t limit) {
   std::unique_ptr<char[]> buffer(new char[kFallbackBuffer]);
+  off_t written = 0, unflushed = 0;
   while (limit != 0) {
     std::size_t want = kFallbackBuffer;
     if (limit > 0 && static_cast<off_t>(want) > limit)
@@ -65,6 +80,11 @@ int CopyByReadWrite(int in, int out, off_t limit) {
     if (int error = WriteAll(out, buffer.get(), static_cast<std::size_t>(got)))
       return error;
     if (limit > 0) limit -= got;
+    written += got;
+    if ((unflushed += got) >= static_cast<off_t>(kCopyChunk)) {
+      StartWriteback(out, written - unflushed, unflushed);
+      unflushed = 0;
+    }
   }
   return 0;
 }
@@ -98,6 +118,7 @@ int CopyData(int in, int out, off_t size) {
       if (done == 0) break;  // the plain loop reads whatever there is
       return 0;              // the file shrank
     }
+    StartWriteback(out, done, copied);
     done += copied;
   }
   if (size > 0 && done == size) return 0;
