@@ -26,9 +26,25 @@ std::string NormalizeCommandText(std::string_view raw) {
   return text;
 }
 
-ParsedCommandLine ParseCommandText(std::string_view text) {
+ExtraOptions ExtractExtraOptions(std::string_view text) {
+  ExtraOptions extra;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+    if (text[at] == '/' && (next == 'P' || next == 'C')) {
+      (next == 'P' ? extra.preview : extra.catch_up) = true;
+      std::size_t end = text.find_first_of(" /", at + 1);
+      at = end == std::string_view::npos ? text.size() : end;
+      continue;
+    }
+    extra.remaining += text[at++];
+  }
+  return extra;
+}
+
+ParsedCommandLine ParseCommandText(std::string_view full_text) {
   ParsedCommandLine parsed;
-  const std::string whole = TrimTrailingBlanks(text);
+  const std::string whole = TrimTrailingBlanks(full_text);
   if (whole == "/?" || whole == "--HELP") {
     parsed.request = CommandRequest::kHelp;
     parsed.stop = true;
@@ -39,6 +55,14 @@ ParsedCommandLine ParseCommandText(std::string_view text) {
     parsed.stop = true;
     return parsed;
   }
+
+  // What remains is read by the same rules, from normalising on: a leading
+  // "/P " leaves a leading blank behind.
+  const ExtraOptions extra = ExtractExtraOptions(full_text);
+  const std::string remaining = NormalizeCommandText(extra.remaining);
+  const std::string_view text = remaining;
+  parsed.preview = extra.preview;
+  parsed.catch_up = extra.catch_up;
 
   if (text.empty()) {
     parsed.messages.emplace_back(
@@ -56,7 +80,7 @@ ParsedCommandLine ParseCommandText(std::string_view text) {
     if (Holds(text, "/M")) parsed.period_code = "M";
   } else {
     parsed.period_code = "M";
-    parsed.search_name = whole;
+    parsed.search_name = TrimTrailingBlanks(text);
   }
 
   if (Holds(parsed.search_name, ".")) {

@@ -16,12 +16,24 @@ struct ParsedCommandLine {
   std::string period_code;            // "D", "W", "M" or empty
   std::vector<std::string> messages;  // console lines, without line ends
   CommandRequest request = CommandRequest::kRun;
-  bool stop = false;  // end the run now, normally
+  bool preview = false;   // /P: show what a run would do, write nothing
+  bool catch_up = false;  // /C: make a missed copy of the last period end
+  bool stop = false;      // end the run now, normally
 };
 
 // Drops leading blanks (not tabs), upper-cases ASCII a-z, and ends the text
 // at the first carriage return or NUL. Trailing blanks stay.
 std::string NormalizeCommandText(std::string_view raw);
+
+struct ExtraOptions {
+  std::string remaining;  // the text without the /P and /C words
+  bool preview = false;
+  bool catch_up = false;
+};
+
+// Takes every option word that starts with /P or /C (up to the next blank,
+// the next "/" or the end) out of a normalised text.
+ExtraOptions ExtractExtraOptions(std::string_view text);
 
 // Reads a normalised command text.
 ParsedCommandLine ParseCommandText(std::string_view text);

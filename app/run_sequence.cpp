@@ -3,6 +3,8 @@
 // The name and the plan are built before, and independently of, the
 // decision: the directory is searched on every run that passed the command
 // line, so a bad name is reported on every day, not only on period ends.
+// The preview (/P) and the catch-up (/C) come after the decision; without
+// them a run is the plain sequence.
 #include "app/run_sequence.h"
 
 #include "app/failure_report.h"
@@ -19,10 +21,19 @@ void RunKepstamp(System& system) {
   steps::BuildTargetBase(state, system);
   steps::BuildCopyPlan(state, system);
   steps::DecidePeriodEnd(state);
+  if (state.catch_up) steps::PlanCatchUp(state, system);
+  if (state.preview) {
+    steps::ShowPreview(state, system);
+    EndRun(system);
+  }
+  // A missed period end is caught up first, so that its line comes before
+  // today's in the log.
+  if (state.catch_up) steps::MakeCatchUpCopies(state, system);
   if (state.copy_due) {
     steps::RunCopies(state, system);
     steps::WriteActivityLog(state, system);
   }
+  steps::ReportCatchUpFailure(state, system);
   EndRun(system);
 }
 

@@ -14,6 +14,13 @@ bool ParseCommandLine(RunState& state, System& system);
 void BuildTargetBase(RunState& state, System& system);
 void BuildCopyPlan(RunState& state, System& system);
 void DecidePeriodEnd(RunState& state);
+void PlanCatchUp(RunState& state, System& system);
+// Prints what the run would do; writes nothing.
+void ShowPreview(RunState& state, System& system);
+// Makes the catch-up copies; a failure is kept for the end of the run, so
+// that the normal copies of today are still made.
+void MakeCatchUpCopies(RunState& state, System& system);
+void ReportCatchUpFailure(RunState& state, System& system);
 void RunCopies(RunState& state, System& system);
 void WriteActivityLog(RunState& state, System& system);
 

@@ -1,7 +1,6 @@
 // The program's own calendar rules.
 #include "calendar/calendar_rules.h"
 
-
 namespace kepstamp {
 namespace {
 

@@ -33,6 +33,7 @@ CopyPlanResult BuildCopyPlan(System& system, const std::string& search_name,
     return result;
   }
   result.plan = PlanCopies(listing.entries, target_base, special);
+  result.members = std::move(listing.entries);
   return result;
 }
 

@@ -20,6 +20,7 @@ using CopyPlan = std::vector<PlannedCopy>;
 
 struct CopyPlanResult {
   CopyPlan plan;
+  std::vector<DirectoryEntry> members;  // every entry of the set, in order
   Failure failure;
 };
 

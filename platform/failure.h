@@ -37,6 +37,7 @@ enum FailingPoint : std::uint32_t {
   kPointDriveCheck = 0x0002'0020,       // drive letter in the search name
   kPointDirectorySearch = 0x0002'0030,  // current directory unreadable
   kPointCopy = 0x0003'0010,             // one or more copies failed
+  kPointCatchUpCopy = 0x0003'0020,      // one or more catch-up copies failed
   kPointLogOpen = 0x0004'0010,          // activity log: find or open
   kPointLogWrite = 0x0004'0020,         // activity log: lock, read or write
   kPointLogClose = 0x0004'0030,         // activity log: flush or close

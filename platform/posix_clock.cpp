@@ -24,4 +24,14 @@ DateTime PosixSystem::ReadClock() {
   return now;
 }
 
+std::int64_t PosixSystem::StartOfLocalDay(const DateTime& date) {
+  ::tzset();
+  std::tm local{};
+  local.tm_year = date.year - 1900;
+  local.tm_mon = date.month - 1;
+  local.tm_mday = date.day;
+  local.tm_isdst = -1;  // whatever daylight saving time says that day
+  return static_cast<std::int64_t>(std::mktime(&local));
+}
+
 }  // namespace kepstamp

@@ -136,12 +136,37 @@ int FinishCopy(int out, const struct stat& source) {
   return 0;
 }
 
+// Gives the temporary file the target's name only if no file has it. Answers
+// 0, EEXIST, or another errno.
+int RenameWithoutReplacing(const std::string& temporary,
+                           const std::string& target) {
+#if defined(__linux__)
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(),
+                  RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  // A second name for the file, made only when free; then the first goes.
+  if (::link(temporary.c_str(), target.c_str()) != 0) return errno;
+  ::unlink(temporary.c_str());
+  return 0;
+}
+
 }  // namespace
 
 void PosixSystem::TidyAbandonedCopies() { RemoveAbandonedTemporaryFiles(); }
 
+std::optional<std::int64_t> PosixSystem::ModificationTime(
+    const std::string& name) {
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    return std::nullopt;
+  return static_cast<std::int64_t>(status.st_mtim.tv_sec);
+}
+
 CopyOutcome PosixSystem::CopyFile(const std::string& source,
-                                  const std::string& target) {
+                                  const std::string& target,
+                                  const CopyConditions& conditions) {
   // Non-blocking, so that a FIFO put in the member's place cannot hang the
   // run; everything below is judged on the open descriptor, not the name.
   UniqueFd in(
@@ -154,6 +179,12 @@ CopyOutcome PosixSystem::CopyFile(const std::string& source,
     CopyOutcome outcome;
     outcome.failure_number = kPathFileAccessError;
     outcome.reason = "not a regular file";
+    return outcome;
+  }
+  if (conditions.modified_before &&
+      !(source_status.st_mtim.tv_sec < *conditions.modified_before)) {
+    CopyOutcome outcome;
+    outcome.status = CopyStatus::kSourceChanged;
     return outcome;
   }
   int flags = ::fcntl(in.get(), F_GETFL);
@@ -178,8 +209,17 @@ CopyOutcome PosixSystem::CopyFile(const std::string& source,
 
   int error = CopyData(in.get(), out.get(), source_status.st_size);
   if (error == 0) error = FinishCopy(out.get(), source_status);
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+  if (error == 0 && !conditions.replace_target) {
+    error = RenameWithoutReplacing(temporary, target);
+    if (error == EEXIST) {
+      ::unlink(temporary.c_str());
+      CopyOutcome outcome;
+      outcome.status = CopyStatus::kTargetExists;
+      return outcome;
+    }
+  } else if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
     error = errno;
+  }
   if (error != 0) {
     ::unlink(temporary.c_str());
     return Failed(FailureForWrite(error), error);

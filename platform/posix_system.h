@@ -20,8 +20,11 @@ class PosixSystem final : public System {
   DirectoryListing ListDirectory(
       const std::function<bool(std::string_view)>& wanted) override;
   void TidyAbandonedCopies() override;
-  CopyOutcome CopyFile(const std::string& source,
-                       const std::string& target) override;
+  CopyOutcome CopyFile(const std::string& source, const std::string& target,
+                       const CopyConditions& conditions) override;
+  std::optional<std::int64_t> ModificationTime(
+      const std::string& name) override;
+  std::int64_t StartOfLocalDay(const DateTime& date) override;
   int SyncDirectory() override;
   RecordOutcome WriteRecordLine(const std::string& name, std::string_view line,
                                 std::size_t tail_window,

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,20 @@ struct DirectoryListing {
   int failure_number = 0;               // the directory could not be read
 };
 
-enum class CopyStatus { kCopied, kSameFile, kFailed };
+enum class CopyStatus {
+  kCopied,
+  kSameFile,  // source and target are one file: nothing to do
+  kFailed,
+  kTargetExists,   // a copy that may not replace found its target taken
+  kSourceChanged,  // the source was modified after the time allowed
+};
+
+struct CopyConditions {
+  bool replace_target = true;
+  // When set, the source is copied only if it was last modified before this
+  // time (seconds since the epoch), judged on the opened file.
+  std::optional<std::int64_t> modified_before;
+};
 
 struct CopyOutcome {
   CopyStatus status = CopyStatus::kFailed;
@@ -81,7 +95,14 @@ class System {
   // Copies one file of the current directory to another name beside it,
   // whole or not at all.
   virtual CopyOutcome CopyFile(const std::string& source,
-                               const std::string& target) = 0;
+                               const std::string& target,
+                               const CopyConditions& conditions) = 0;
+  // When a regular file (or a link to one) was last modified, in seconds
+  // since the epoch.
+  virtual std::optional<std::int64_t> ModificationTime(
+      const std::string& name) = 0;
+  // The first second of a local date, in seconds since the epoch.
+  virtual std::int64_t StartOfLocalDay(const DateTime& date) = 0;
   // Makes the directory's entries (new names, renames) durable.
   virtual int SyncDirectory() = 0;
 

@@ -8,7 +8,8 @@ Failure RunCopies(System& system, const CopyPlan& plan) {
   bool any_copied = false;
   system.TidyAbandonedCopies();
   for (const PlannedCopy& copy : plan) {
-    CopyOutcome outcome = system.CopyFile(copy.source, copy.target);
+    CopyOutcome outcome =
+        system.CopyFile(copy.source, copy.target, CopyConditions{});
     switch (outcome.status) {
       case CopyStatus::kCopied:
         any_copied = true;
@@ -17,6 +18,8 @@ Failure RunCopies(System& system, const CopyPlan& plan) {
         // Nothing is lost: the member already is its own copy.
         system.WriteConsole("File cannot be copied onto itself\n");
         break;
+      case CopyStatus::kTargetExists:  // only asked for by catch-up copies
+      case CopyStatus::kSourceChanged:
       case CopyStatus::kFailed:
         system.WriteConsole("Cannot copy " + copy.source + " to " +
                             copy.target + ": " + outcome.reason + "\n");

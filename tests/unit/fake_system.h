@@ -3,7 +3,9 @@
 #ifndef KEPSTAMP_TESTS_UNIT_FAKE_SYSTEM_H_
 #define KEPSTAMP_TESTS_UNIT_FAKE_SYSTEM_H_
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,19 @@ namespace kepstamp::testing {
 struct ExitCalled {
   int code;
 };
+
+inline std::int64_t DaysSinceEpoch(const DateTime& date) {
+  // Days from 1970-01-01, for dates from 1970 on.
+  static const int kBefore[12] = {0,   31,  59,  90,  120, 151,
+                                  181, 212, 243, 273, 304, 334};
+  std::int64_t days = 0;
+  for (int year = 1970; year < date.year; ++year)
+    days += (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 366 : 365;
+  days += kBefore[date.month - 1] + date.day - 1;
+  const int y = date.year;
+  if (date.month > 2 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) ++days;
+  return days;
+}
 
 class FakeSystem : public System {
  public:
@@ -55,9 +70,28 @@ class FakeSystem : public System {
 
   void TidyAbandonedCopies() override { calls.push_back("tidy"); }
 
-  CopyOutcome CopyFile(const std::string& source,
-                       const std::string& target) override {
-    calls.push_back("copy " + source + " " + target);
+  std::map<std::string, std::int64_t> modified;  // by name; absent: none
+  std::int64_t StartOfLocalDay(const DateTime& date) override {
+    // UTC, by the day count: enough for the rules under test.
+    return DaysSinceEpoch(date) * 86400;
+  }
+  std::optional<std::int64_t> ModificationTime(
+      const std::string& name) override {
+    auto found = modified.find(name);
+    if (found == modified.end()) return std::nullopt;
+    return found->second;
+  }
+
+  CopyOutcome CopyFile(const std::string& source, const std::string& target,
+                       const CopyConditions& conditions) override {
+    calls.push_back((conditions.replace_target ? "copy " : "catch-up ") +
+                    source + " " + target);
+    if (conditions.modified_before && modified.count(source) != 0 &&
+        modified[source] >= *conditions.modified_before) {
+      CopyOutcome changed;
+      changed.status = CopyStatus::kSourceChanged;
+      return changed;
+    }
     auto found = copy_outcomes.find(source);
     if (found != copy_outcomes.end()) return found->second;
     CopyOutcome copied;

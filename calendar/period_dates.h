@@ -1,0 +1,28 @@
+// Real dates around today: the days before and after it, and the period
+// ends that came last and come next.
+#ifndef KEPSTAMP_CALENDAR_PERIOD_DATES_H_
+#define KEPSTAMP_CALENDAR_PERIOD_DATES_H_
+
+#include <optional>
+#include <string>
+
+#include "calendar/date_time.h"
+
+namespace kepstamp {
+
+// The date so many days later (earlier when negative), on the Gregorian
+// calendar, with its weekday; the time of day is kept.
+DateTime AddDays(const DateTime& date, int days);
+
+// The latest date before today that closes the period; none for a code
+// that selects no period.
+std::optional<DateTime> PreviousPeriodEnd(const std::string& period_code,
+                                          const DateTime& today);
+
+// The first date from today on that closes the period.
+std::optional<DateTime> NextPeriodEnd(const std::string& period_code,
+                                      const DateTime& today);
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_CALENDAR_PERIOD_DATES_H_
