@@ -1,0 +1,89 @@
+// The POSIX copy's conditions, on a real directory: a copy that may not
+// replace, and a copy only from a member unchanged since a time.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/posix_system.h"
+
+namespace kepstamp {
+namespace {
+
+class PosixCopy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kepstamp-unit-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ASSERT_NE(::getcwd(previous_, sizeof previous_), nullptr);
+    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(::chdir(previous_), 0);
+    std::string command = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  static void Write(const std::string& name, const std::string& content,
+                    std::time_t modified) {
+    std::ofstream(name, std::ios::binary) << content;
+    const timespec times[2] = {{modified, 0}, {modified, 0}};
+    ::utimensat(AT_FDCWD, name.c_str(), times, 0);
+  }
+  static std::string Read(const std::string& name) {
+    std::ostringstream content;
+    content << std::ifstream(name, std::ios::binary).rdbuf();
+    return content.str();
+  }
+  static int EntryCount() {
+    int count = 0;
+    for (const char* name : {"SALES.001", "SALE0195.001"})
+      count += ::access(name, F_OK) == 0;
+    return count;
+  }
+
+  std::string dir_;
+  char previous_[4096] = {};
+  PosixSystem system_{0, nullptr};
+};
+
+TEST_F(PosixCopy, ACopyThatMayNotReplaceLeavesAnExistingTargetAlone) {
+  Write("SALES.001", "new\n", 1000);
+  Write("SALE0195.001", "there first\n", 2000);
+  CopyConditions conditions;
+  conditions.replace_target = false;
+  CopyOutcome outcome =
+      system_.CopyFile("SALES.001", "SALE0195.001", conditions);
+  EXPECT_EQ(outcome.status, CopyStatus::kTargetExists);
+  EXPECT_EQ(Read("SALE0195.001"), "there first\n");
+  EXPECT_EQ(EntryCount(), 2);  // and no temporary file either
+  DirectoryListing all =
+      system_.ListDirectory([](std::string_view) { return true; });
+  EXPECT_EQ(all.entries.size(), 2u);
+
+  ASSERT_EQ(::unlink("SALE0195.001"), 0);
+  outcome = system_.CopyFile("SALES.001", "SALE0195.001", conditions);
+  EXPECT_EQ(outcome.status, CopyStatus::kCopied);
+  EXPECT_EQ(Read("SALE0195.001"), "new\n");
+}
+
+TEST_F(PosixCopy, ACopyFromAnUnchangedMemberOnly) {
+  Write("SALES.001", "data\n", 5000);
+  CopyConditions conditions;
+  conditions.modified_before = 5000;
+  EXPECT_EQ(system_.CopyFile("SALES.001", "SALE0195.001", conditions).status,
+            CopyStatus::kSourceChanged);
+  EXPECT_EQ(EntryCount(), 1);
+  conditions.modified_before = 5001;
+  EXPECT_EQ(system_.CopyFile("SALES.001", "SALE0195.001", conditions).status,
+            CopyStatus::kCopied);
+  EXPECT_EQ(system_.ModificationTime("SALE0195.001"), 5000);
+  EXPECT_EQ(system_.ModificationTime("missing"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kepstamp
