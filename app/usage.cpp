@@ -8,11 +8,13 @@
 namespace kepstamp {
 
 const std::string_view kUsageText =
-    "Usage: kepstamp NAME [/D | /W | /M]\n"
+    "Usage: kepstamp NAME [/D | /W | /M] [/P] [/C]\n"
     "Keeps period-end copies of the files NAME.* in the current directory.\n"
     "  /D  daily: copies every day\n"
     "  /W  weekly: copies on Saturdays\n"
     "  /M  monthly (the default): copies on the last day of the month\n"
+    "  /P  preview: shows what a run does, and when; writes nothing\n"
+    "  /C  catch-up: first makes the missed copies of the last period end\n"
     "Copied are the members whose extension starts with three digits, and\n"
     "NAME.USE and NAME.LOG. Each copy keeps its extension and gets a\n"
     "date-coded base name. A copying run adds a line to Kepstamp.log and\n"

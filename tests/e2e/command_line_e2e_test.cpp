@@ -70,7 +70,9 @@ TEST_F(CommandLine, HelpAndVersion) {
   for (std::string word : {"--help", "/?", "--HELP", "--Help  "}) {
     RunResult result = RunKepstamp(dir_, {word});
     EXPECT_EQ(result.exit_code, 0) << word;
-    EXPECT_EQ(result.out.rfind("Usage: kepstamp NAME [/D | /W | /M]\n", 0), 0u)
+    EXPECT_EQ(
+        result.out.rfind("Usage: kepstamp NAME [/D | /W | /M] [/P] [/C]\n", 0),
+        0u)
         << word;
   }
   RunResult version = RunKepstamp(dir_, {"--version"});

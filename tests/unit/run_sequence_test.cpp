@@ -118,7 +118,9 @@ TEST(RunKepstamp, HelpAndVersion) {
   FakeSystem help;
   help.command_text = "--help";
   EXPECT_EQ(ExitCodeOf(help), 0);
-  EXPECT_EQ(help.console.rfind("Usage: kepstamp NAME [/D | /W | /M]\n", 0), 0u);
+  EXPECT_EQ(
+      help.console.rfind("Usage: kepstamp NAME [/D | /W | /M] [/P] [/C]\n", 0),
+      0u);
   EXPECT_EQ(help.listings, 0);
   FakeSystem version;
   version.command_text = "--version";
