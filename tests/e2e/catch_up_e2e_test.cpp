@@ -100,6 +100,25 @@ TEST_F(CatchUp, OnAPeriodEndBothTheMissedAndTodaysCopiesAreMade) {
             "SALES was Copied to SALE0295 on 02/28/95 at 11:58 PM\r\n");
 }
 
+TEST_F(CatchUp, AFailedCatchUpCopyIsReportedAfterTheNormalRun) {
+  Member("SALES.001", Utc(1995, 1, 20));
+  Member("SALES.002", Utc(1995, 1, 20));
+  ::chmod(dir_.PathOf("SALES.002").c_str(), 0);
+  ::chmod(dir_.path().c_str(), 0777);
+  dir_.GiveToNobody();
+  RunOptions options;
+  options.fake_time = "1995-02-01 09:15:00";
+  options.unprivileged = true;
+  RunResult result = RunKepstamp(dir_, {"SALES", "/C"}, options);
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out,
+            "Cannot copy SALES.002 to SALE0195.002: Permission denied\n"
+            "\nPath/File access error in module KEPSTAMP at address "
+            "0003:0020\n");
+  EXPECT_EQ(dir_.Read("SALE0195.001"), "content of SALES.001\n");
+  EXPECT_FALSE(dir_.Exists("Kepstamp.log"));
+}
+
 TEST_F(CatchUp, NothingToCatchUpWritesNothing) {
   Member("SALES.001", Utc(1995, 2, 1, 8));
   const Snapshot before = TakeSnapshot(dir_);

@@ -22,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   for (char c : text) Check(c != '\r' && c != '\0' && !(c >= 'a' && c <= 'z'));
   Check(kepstamp::NormalizeCommandText(text) == text);
 
+  std::string remaining = kepstamp::ExtractExtraOptions(text).remaining;
+  Check(remaining.find("/P") == std::string::npos);
+  Check(remaining.find("/C") == std::string::npos);
+  Check(remaining.size() <= text.size());
+
   kepstamp::ParsedCommandLine parsed = kepstamp::ParseCommandText(text);
   const std::string& code = parsed.period_code;
   Check(code.empty() || code == "D" || code == "W" || code == "M");
