@@ -32,11 +32,6 @@ class CatchUp : public ::testing::Test {
     dir_.Write(name, "content of " + name + "\n");
     dir_.SetModified(name, modified);
   }
-  RunResult RunAt(const std::string& when, std::vector<std::string> args) {
-    RunOptions options;
-    options.fake_time = when;
-    return RunKepstamp(dir_, args, options);
-  }
   TempDir dir_;
 };
 
@@ -46,7 +41,8 @@ TEST_F(CatchUp, MonthEndMissedIsCaughtUpFromUnchangedMembersOnly) {
   Member("SALES.USE", Utc(1995, 2, 1, 8));  // changed after 31 January
   Member("SALES.BAK", Utc(1995, 1, 5));
   dir_.Write("SALE0195.002", "an earlier copy\n");
-  RunResult result = RunAt("1995-02-01 09:15:00", {"SALES", "/C"});
+  RunResult result =
+      RunKepstamp(dir_, {"SALES", "/C"}, At("1995-02-01 09:15:00"));
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, "");
   Snapshot after = TakeSnapshot(dir_);
@@ -63,7 +59,9 @@ TEST_F(CatchUp, MonthEndMissedIsCaughtUpFromUnchangedMembersOnly) {
 
   // A second run the same day finds the copies made: nothing more.
   const Snapshot before = TakeSnapshot(dir_);
-  EXPECT_EQ(RunAt("1995-02-01 10:00:00", {"SALES", "/C"}).exit_code, 0);
+  EXPECT_EQ(
+      RunKepstamp(dir_, {"SALES", "/C"}, At("1995-02-01 10:00:00")).exit_code,
+      0);
   EXPECT_EQ(TakeSnapshot(dir_), before);
 }
 
@@ -71,14 +69,18 @@ TEST_F(CatchUp, WeeklyAndDailySetsCatchUpTheirLastPeriodEnd) {
   // Wednesday 1 February 1995: the last Saturday was 28 January, week 4.
   Member("WEEK.001", Utc(1995, 1, 27));
   Member("WEEK.002", Utc(1995, 1, 29));
-  EXPECT_EQ(RunAt("1995-02-01 09:15:00", {"WEEK", "/W", "/C"}).exit_code, 0);
+  EXPECT_EQ(RunKepstamp(dir_, {"WEEK", "/W", "/C"}, At("1995-02-01 09:15:00"))
+                .exit_code,
+            0);
   EXPECT_EQ(dir_.Read("WEE495w.001"), "content of WEEK.001\n");
   EXPECT_FALSE(dir_.Exists("WEE495w.002"));
 
   // Daily: yesterday, 31 January, up to its last second.
   Member("DAY.001", Utc(1995, 1, 31, 23, 59, 59));
   Member("DAY.002", Utc(1995, 2, 1, 0, 0, 0));
-  EXPECT_EQ(RunAt("1995-02-01 09:15:00", {"DAY", "/D", "/C"}).exit_code, 0);
+  EXPECT_EQ(RunKepstamp(dir_, {"DAY", "/D", "/C"}, At("1995-02-01 09:15:00"))
+                .exit_code,
+            0);
   EXPECT_EQ(dir_.Read("DY013195.001"), "content of DAY.001\n");
   EXPECT_FALSE(dir_.Exists("DY013195.002"));
   // ... and today's own copies, since every day closes a daily period.
@@ -91,7 +93,8 @@ TEST_F(CatchUp, WeeklyAndDailySetsCatchUpTheirLastPeriodEnd) {
 
 TEST_F(CatchUp, OnAPeriodEndBothTheMissedAndTodaysCopiesAreMade) {
   Member("SALES.001", Utc(1995, 1, 15));
-  RunResult result = RunAt("1995-02-28 23:58:00", {"SALES", "/C"});
+  RunResult result =
+      RunKepstamp(dir_, {"SALES", "/C"}, At("1995-02-28 23:58:00"));
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(dir_.Read("SALE0195.001"), "content of SALES.001\n");
   EXPECT_EQ(dir_.Read("SALE0295.001"), "content of SALES.001\n");
@@ -122,7 +125,8 @@ TEST_F(CatchUp, AFailedCatchUpCopyIsReportedAfterTheNormalRun) {
 TEST_F(CatchUp, NothingToCatchUpWritesNothing) {
   Member("SALES.001", Utc(1995, 2, 1, 8));
   const Snapshot before = TakeSnapshot(dir_);
-  RunResult result = RunAt("1995-02-01 09:15:00", {"SALES", "/C"});
+  RunResult result =
+      RunKepstamp(dir_, {"SALES", "/C"}, At("1995-02-01 09:15:00"));
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(TakeSnapshot(dir_), before);
@@ -136,7 +140,8 @@ TEST_F(CatchUp, PreviewWritesNothingAndSaysWhatARunWouldDo) {
   dir_.Write("SALE0195.002", "an earlier copy\n");
   ASSERT_EQ(::mkdir(dir_.PathOf("SALES.003").c_str(), 0755), 0);
   const Snapshot before = TakeSnapshot(dir_);
-  RunResult result = RunAt("1995-02-01 09:15:00", {"sales", "/p", "/c"});
+  RunResult result =
+      RunKepstamp(dir_, {"sales", "/p", "/c"}, At("1995-02-01 09:15:00"));
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(TakeSnapshot(dir_), before);
 
@@ -177,29 +182,33 @@ TEST_F(CatchUp, PreviewWritesNothingAndSaysWhatARunWouldDo) {
 TEST_F(CatchUp, PreviewOfACopyingDayAndOfNoPeriod) {
   Member("SALES.001", Utc(1995, 1, 20));
   const Snapshot before = TakeSnapshot(dir_);
-  EXPECT_EQ(RunAt("1995-01-31 23:58:00", {"SALES", "/P"}).out,
+  EXPECT_EQ(RunKepstamp(dir_, {"SALES", "/P"}, At("1995-01-31 23:58:00")).out,
             "File set: SALES, monthly\n"
             "Today: 01/31/95, closes the period: copies as SALE0195\n"
             "Members:\n"
             "  SALES.001 -> SALE0195.001\n"
             "Log line: SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\n");
-  EXPECT_EQ(RunAt("1995-01-31 23:58:00", {"SALES", "/X", "/P", "/C"}).out,
-            "File set: SALES, no period\n"
-            "Today: 01/31/95, closes no period; no day ever does\n"
-            "Members:\n"
-            "  SALES.001: not copied, no period\n"
-            "Catch-up: none, no period\n");
-  EXPECT_EQ(RunAt("1995-01-31 23:58:00", {"OTHER", "/D", "/P"}).out,
-            "File set: OTHER, daily\n"
-            "Today: 01/31/95, closes the period: copies as OR013195\n"
-            "Members: none\n"
-            "Log line: OTHER was Copied to OR013195 on 01/31/95 at 11:58 PM\n");
+  EXPECT_EQ(
+      RunKepstamp(dir_, {"SALES", "/X", "/P", "/C"}, At("1995-01-31 23:58:00"))
+          .out,
+      "File set: SALES, no period\n"
+      "Today: 01/31/95, closes no period; no day ever does\n"
+      "Members:\n"
+      "  SALES.001: not copied, no period\n"
+      "Catch-up: none, no period\n");
+  EXPECT_EQ(
+      RunKepstamp(dir_, {"OTHER", "/D", "/P"}, At("1995-01-31 23:58:00")).out,
+      "File set: OTHER, daily\n"
+      "Today: 01/31/95, closes the period: copies as OR013195\n"
+      "Members: none\n"
+      "Log line: OTHER was Copied to OR013195 on 01/31/95 at 11:58 PM\n");
   // Failures are reported as on any run.
-  RunResult bad = RunAt("1995-01-31 23:58:00", {"/P"});
+  RunResult bad = RunKepstamp(dir_, {"/P"}, At("1995-01-31 23:58:00"));
   EXPECT_EQ(bad.exit_code, 0);
   EXPECT_EQ(bad.out,
             "Please read the Docs, and Execute according to Syntax!\n");
-  RunResult bad_name = RunAt("1995-01-31 23:58:00", {"A|B", "/P"});
+  RunResult bad_name =
+      RunKepstamp(dir_, {"A|B", "/P"}, At("1995-01-31 23:58:00"));
   EXPECT_EQ(bad_name.exit_code, 255);
   EXPECT_EQ(TakeSnapshot(dir_), before);
 }

@@ -12,11 +12,6 @@ class Clock : public ::testing::Test {
     if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
     dir_.Write("SALES.001", "ledger\n");
   }
-  RunResult RunAt(const std::string& when, std::vector<std::string> args) {
-    RunOptions options;
-    options.fake_time = when;
-    return RunKepstamp(dir_, args, options);
-  }
   TempDir dir_;
 };
 
@@ -33,7 +28,7 @@ TEST_F(Clock, DaysThatCloseNoPeriodWriteNothing) {
   };
   const Snapshot before = TakeSnapshot(dir_);
   for (const Case& c : cases) {
-    RunResult result = RunAt(c.when, c.args);
+    RunResult result = RunKepstamp(dir_, c.args, At(c.when));
     EXPECT_EQ(result.exit_code, 0) << c.when;
     EXPECT_EQ(result.out, "") << c.when;
     EXPECT_EQ(TakeSnapshot(dir_), before) << c.when;
@@ -43,7 +38,7 @@ TEST_F(Clock, DaysThatCloseNoPeriodWriteNothing) {
 TEST_F(Clock, OutsideTheSupportedRangeFailsBeforeAnythingIsWritten) {
   const Snapshot before = TakeSnapshot(dir_);
   for (std::string when : {"2079-01-01 00:00:00", "1752-12-31 23:59:00"}) {
-    RunResult result = RunAt(when, {"SALES", "/D"});
+    RunResult result = RunKepstamp(dir_, {"SALES", "/D"}, At(when));
     EXPECT_EQ(result.exit_code, 255) << when;
     EXPECT_EQ(result.out,
               "\nIllegal function call in module KEPSTAMP at address "
@@ -54,10 +49,11 @@ TEST_F(Clock, OutsideTheSupportedRangeFailsBeforeAnythingIsWritten) {
 }
 
 TEST_F(Clock, TheEdgesOfTheRangeWork) {
-  RunResult last = RunAt("2078-12-31 23:59:00", {"SALES"});
+  RunResult last = RunKepstamp(dir_, {"SALES"}, At("2078-12-31 23:59:00"));
   EXPECT_EQ(last.exit_code, 0);
   EXPECT_EQ(dir_.Read("SALE1278.001"), "ledger\n");
-  RunResult first = RunAt("1753-01-01 00:00:00", {"SALES", "/D"});
+  RunResult first =
+      RunKepstamp(dir_, {"SALES", "/D"}, At("1753-01-01 00:00:00"));
   EXPECT_EQ(first.exit_code, 0);
   EXPECT_EQ(dir_.Read("SS010153.001"), "ledger\n");
   EXPECT_EQ(dir_.Read("Kepstamp.log"),
@@ -67,7 +63,8 @@ TEST_F(Clock, TheEdgesOfTheRangeWork) {
 
 TEST_F(Clock, WeeklyOnSaturdayUsesTheWeekNumber) {
   // Saturday 10 June 1995: 22.93 weeks by the approximation.
-  RunResult result = RunAt("1995-06-10 09:30:00", {"SALES", "/W"});
+  RunResult result =
+      RunKepstamp(dir_, {"SALES", "/W"}, At("1995-06-10 09:30:00"));
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(dir_.Read("SAL2395w.001"), "ledger\n");
   EXPECT_EQ(dir_.Read("Kepstamp.log"),

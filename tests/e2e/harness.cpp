@@ -292,6 +292,12 @@ RunResult StartedRun::Finish() {
   return result;
 }
 
+RunOptions At(const std::string& when) {
+  RunOptions options;
+  options.fake_time = when;
+  return options;
+}
+
 RunResult RunKepstamp(const TempDir& dir, const std::vector<std::string>& args,
                       const RunOptions& options) {
   StartedRun run(dir, args, options);

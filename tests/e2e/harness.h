@@ -108,6 +108,9 @@ class StartedRun {
 RunResult RunKepstamp(const TempDir& dir, const std::vector<std::string>& args,
                       const RunOptions& options = {});
 
+// The options of a run with the clock at a time in libfaketime's form.
+RunOptions At(const std::string& when);
+
 // The environment the binary gets: a fixed TZ, and libfaketime preloaded
 // into the program itself when a fake time is asked for.
 std::vector<std::string> ProgramEnvironment(const RunOptions& options);
