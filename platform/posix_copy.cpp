@@ -27,6 +27,12 @@ namespace {
 constexpr std::size_t kCopyChunk = std::size_t{8} << 20;
 constexpr std::size_t kFallbackBuffer = 256 * 1024;
 
+CopyOutcome WithStatus(CopyStatus status) {
+  CopyOutcome outcome;
+  outcome.status = status;
+  return outcome;
+}
+
 CopyOutcome Failed(int failure_number, int error) {
   CopyOutcome outcome;
   outcome.status = CopyStatus::kFailed;
@@ -182,11 +188,8 @@ CopyOutcome PosixSystem::CopyFile(const std::string& source,
     return outcome;
   }
   if (conditions.modified_before &&
-      !(source_status.st_mtim.tv_sec < *conditions.modified_before)) {
-    CopyOutcome outcome;
-    outcome.status = CopyStatus::kSourceChanged;
-    return outcome;
-  }
+      !(source_status.st_mtim.tv_sec < *conditions.modified_before))
+    return WithStatus(CopyStatus::kSourceChanged);
   int flags = ::fcntl(in.get(), F_GETFL);
   if (flags >= 0) ::fcntl(in.get(), F_SETFL, flags & ~O_NONBLOCK);
 
@@ -194,11 +197,8 @@ CopyOutcome PosixSystem::CopyFile(const std::string& source,
   if (::fstatat(AT_FDCWD, target.c_str(), &target_status,
                 AT_SYMLINK_NOFOLLOW) == 0 &&
       target_status.st_dev == source_status.st_dev &&
-      target_status.st_ino == source_status.st_ino) {
-    CopyOutcome outcome;
-    outcome.status = CopyStatus::kSameFile;
-    return outcome;
-  }
+      target_status.st_ino == source_status.st_ino)
+    return WithStatus(CopyStatus::kSameFile);
 
   std::string temporary = TemporaryNameTemplate();
   UniqueFd out(::mkostemp(temporary.data(), O_CLOEXEC));
@@ -213,9 +213,7 @@ CopyOutcome PosixSystem::CopyFile(const std::string& source,
     error = RenameWithoutReplacing(temporary, target);
     if (error == EEXIST) {
       ::unlink(temporary.c_str());
-      CopyOutcome outcome;
-      outcome.status = CopyStatus::kTargetExists;
-      return outcome;
+      return WithStatus(CopyStatus::kTargetExists);
     }
   } else if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
     error = errno;
@@ -225,9 +223,7 @@ CopyOutcome PosixSystem::CopyFile(const std::string& source,
     return Failed(FailureForWrite(error), error);
   }
   if (out.Close() != 0) return Failed(FailureForWrite(errno), errno);
-  CopyOutcome outcome;
-  outcome.status = CopyStatus::kCopied;
-  return outcome;
+  return WithStatus(CopyStatus::kCopied);
 }
 
 }  // namespace kepstamp
