@@ -6,14 +6,29 @@
 namespace kepstamp {
 namespace {
 
-std::string Hex4(std::uint32_t value) {
+constexpr std::string_view kModule = " in module KEPSTAMP at address ";
+
+// The failing point as "SSSS:OOOO", in a buffer of nine characters.
+void FormatPoint(std::uint32_t point, char* text) {
   static const char kDigits[] = "0123456789ABCDEF";
-  std::string text(4, '0');
-  for (int i = 3; i >= 0; --i) {
-    text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
-    value >>= 4;
+  for (int i = 8; i >= 0; --i) {
+    if (i == 4) {
+      text[i] = ':';
+      continue;
+    }
+    text[i] = kDigits[point & 0xF];
+    point >>= 4;
   }
-  return text;
+}
+
+[[noreturn]] void PromptAndExit(System& system) {
+  if (system.ConsoleIsInteractive()) {
+    system.WriteConsole("\nHit any key to return to system");
+    system.WaitForKey();
+    system.WriteConsole("\n");
+  }
+  system.Exit(kExitFailure);
+  std::abort();  // Exit never returns; the compiler cannot see it
 }
 
 }  // namespace
@@ -56,20 +71,26 @@ std::string_view FailureText(int number) {
 }
 
 std::string FormatFailureReport(const Failure& failure) {
+  char point[9];
+  FormatPoint(failure.point, point);
   return "\n" + std::string(FailureText(failure.number)) +
-         " in module KEPSTAMP at address " + Hex4(failure.point >> 16) + ":" +
-         Hex4(failure.point & 0xFFFF) + "\n";
+         std::string(kModule) + std::string(point, sizeof point) + "\n";
 }
 
 void Fail(System& system, const Failure& failure) {
   system.WriteConsole(FormatFailureReport(failure));
-  if (system.ConsoleIsInteractive()) {
-    system.WriteConsole("\nHit any key to return to system");
-    system.WaitForKey();
-    system.WriteConsole("\n");
-  }
-  system.Exit(kExitFailure);
-  std::abort();  // Exit never returns; the compiler cannot see it
+  PromptAndExit(system);
+}
+
+void FailWithoutMemory(System& system, const Failure& failure) {
+  char point[9];
+  FormatPoint(failure.point, point);
+  system.WriteConsole("\n");
+  system.WriteConsole(FailureText(failure.number));
+  system.WriteConsole(kModule);
+  system.WriteConsole(std::string_view(point, sizeof point));
+  system.WriteConsole("\n");
+  PromptAndExit(system);
 }
 
 void EndRun(System& system) {

@@ -24,6 +24,9 @@ std::string FormatFailureReport(const Failure& failure);
 // ends the process with exit code 255.
 [[noreturn]] void Fail(System& system, const Failure& failure);
 
+// The same report, made without taking any memory: for when there is none.
+[[noreturn]] void FailWithoutMemory(System& system, const Failure& failure);
+
 // Ends the process normally, with exit code 0.
 [[noreturn]] void EndRun(System& system);
 

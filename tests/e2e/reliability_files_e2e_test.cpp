@@ -72,7 +72,7 @@ TEST_F(Files, MemberRemovedAfterTheListingIsAFailedCopy) {
   dir_.Write("SALES.002", "two\n");
   dir_.Write("SALES.003", "three\n");
   RunOptions options;
-  options.preload = {KEPSTAMP_FAULT_SHIM};
+  options.preload = {KEPSTAMP_VANISH_SHIM};
   options.extra_environment = {"KEPSTAMP_TEST_VANISH=SALES.002"};
   RunResult result = RunKepstamp(dir_, {"SALES"}, options);
   EXPECT_EQ(result.exit_code, 255);
@@ -83,6 +83,21 @@ TEST_F(Files, MemberRemovedAfterTheListingIsAFailedCopy) {
   EXPECT_EQ(Names(dir_),
             (std::vector<std::string>{"SALE0195.001", "SALE0195.003",
                                       "SALES.001", "SALES.003"}));
+}
+
+TEST_F(Files, MemoryRunningOutIsReportedAsSuch) {
+  if (UnderWrapper() || KEPSTAMP_SANITIZED)
+    GTEST_SKIP() << "the allocator is replaced in this build";
+  RunOptions options;
+  options.preload = {KEPSTAMP_MALLOC_SHIM};
+  options.extra_environment = {"KEPSTAMP_TEST_MALLOC_LIMIT=200000"};
+  // The command text alone needs more than the limit.
+  const std::string word(100000, 'x');  // an argument may have 128 KiB
+  RunResult result = RunKepstamp(dir_, {"SALES", word, word, word}, options);
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out,
+            "\nOut of memory in module KEPSTAMP at address 0006:0010\n");
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{});
 }
 
 // The byte a growing test file holds at an offset.

@@ -1,6 +1,6 @@
-// A library preloaded into kepstamp by tests to inject faults a real machine
-// has: KEPSTAMP_TEST_VANISH names a file that is removed just before the
-// program opens it, as if another process had deleted it after the
+// A library preloaded into kepstamp by tests to inject a fault a real
+// machine has: KEPSTAMP_TEST_VANISH names a file that is removed just before
+// the program opens it, as if another process had deleted it after the
 // directory was listed.
 #include <dlfcn.h>
 #include <fcntl.h>

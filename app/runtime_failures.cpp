@@ -1,0 +1,77 @@
+// Routes the C++ runtime's own error paths to the failure report.
+//
+// The program is built without exceptions. The few places where the library
+// would throw (memory exhausted, a string too long, a broken assertion) are
+// defined here and end the run through the failure report instead, so that
+// the exception machinery, and the memory pool it sets up at every start,
+// stay out of the binary: most days the program only starts, reads one
+// directory and ends. Linked into the program only; the tests keep the
+// library's own definitions.
+#include "app/runtime_failures.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "app/failure_report.h"
+
+namespace kepstamp {
+namespace {
+
+System* failure_system = nullptr;
+
+[[noreturn]] void RuntimeFailure(int number) {
+  if (failure_system != nullptr)
+    FailWithoutMemory(*failure_system, Failure{number, kPointMemory});
+  std::abort();
+}
+
+}  // namespace
+
+void RouteRuntimeFailuresTo(System* system) { failure_system = system; }
+
+}  // namespace kepstamp
+
+using kepstamp::RuntimeFailure;
+
+void* operator new(std::size_t size) {
+  void* memory = std::malloc(size == 0 ? 1 : size);
+  if (memory == nullptr) RuntimeFailure(kepstamp::kOutOfMemory);
+  return memory;
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+
+namespace std {
+
+void __throw_bad_alloc() { RuntimeFailure(kepstamp::kOutOfMemory); }
+void __throw_bad_array_new_length() { RuntimeFailure(kepstamp::kOutOfMemory); }
+void __throw_length_error(const char*) {
+  RuntimeFailure(kepstamp::kOutOfStringSpace);
+}
+// The rest can only mean a fault in the program itself.
+void __throw_logic_error(const char*) {
+  RuntimeFailure(kepstamp::kIllegalFunctionCall);
+}
+void __throw_out_of_range(const char*) {
+  RuntimeFailure(kepstamp::kIllegalFunctionCall);
+}
+void __throw_out_of_range_fmt(const char*, ...) {
+  RuntimeFailure(kepstamp::kIllegalFunctionCall);
+}
+void __throw_invalid_argument(const char*) {
+  RuntimeFailure(kepstamp::kIllegalFunctionCall);
+}
+void __throw_bad_function_call() {
+  RuntimeFailure(kepstamp::kIllegalFunctionCall);
+}
+void __glibcxx_assert_fail(const char*, int, const char*,
+                           const char*) noexcept {
+  RuntimeFailure(kepstamp::kIllegalFunctionCall);
+}
+
+}  // namespace std

@@ -1,0 +1,24 @@
+# kepstamp_library(NAME SOURCES ... DEPENDS ...)
+#
+# Builds a folder twice. kepstamp_NAME keeps C++ exceptions: the tests use
+# it, and their fake system ends a run by throwing. kepstamp_NAME_lean is
+# what the program is made of: it throws nothing (the runtime's error paths
+# are routed to the failure report, app/runtime_failures.cpp), so the
+# exception machinery and the memory pool it sets up at every start stay
+# out of the binary, and the library's assertions are on.
+set(KEPSTAMP_LEAN_OPTIONS -fno-exceptions -D_GLIBCXX_ASSERTIONS)
+
+function(kepstamp_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(kepstamp_${name} STATIC ${ARG_SOURCES})
+  add_library(kepstamp_${name}_lean STATIC ${ARG_SOURCES})
+  target_compile_options(kepstamp_${name}_lean PRIVATE ${KEPSTAMP_LEAN_OPTIONS})
+  foreach(flavour "" "_lean")
+    target_include_directories(kepstamp_${name}${flavour}
+                               PUBLIC ${PROJECT_SOURCE_DIR})
+    foreach(dependency ${ARG_DEPENDS})
+      target_link_libraries(kepstamp_${name}${flavour}
+                            PUBLIC kepstamp_${dependency}${flavour})
+    endforeach()
+  endforeach()
+endfunction()
