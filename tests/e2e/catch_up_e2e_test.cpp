@@ -107,12 +107,8 @@ TEST_F(CatchUp, AFailedCatchUpCopyIsReportedAfterTheNormalRun) {
   Member("SALES.001", Utc(1995, 1, 20));
   Member("SALES.002", Utc(1995, 1, 20));
   ::chmod(dir_.PathOf("SALES.002").c_str(), 0);
-  ::chmod(dir_.path().c_str(), 0777);
-  dir_.GiveToNobody();
-  RunOptions options;
-  options.fake_time = "1995-02-01 09:15:00";
-  options.unprivileged = true;
-  RunResult result = RunKepstamp(dir_, {"SALES", "/C"}, options);
+  RunResult result = RunKepstamp(dir_, {"SALES", "/C"},
+                                 AsNobody(dir_, At("1995-02-01 09:15:00")));
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(result.out,
             "Cannot copy SALES.002 to SALE0195.002: Permission denied\n"

@@ -165,11 +165,7 @@ TEST_F(Copies, UnreadableMemberIsNamedOthersCopiedNothingLogged) {
   dir_.Write("SALES.001", "first\n");
   dir_.Write("SALES.002", "secret\n", 0000);
   dir_.Write("SALES.003", "third\n");
-  ::chmod(dir_.path().c_str(), 0777);
-  dir_.GiveToNobody();
-  RunOptions options;
-  options.unprivileged = true;
-  RunResult result = RunKepstamp(dir_, {"SALES"}, options);
+  RunResult result = RunKepstamp(dir_, {"SALES"}, AsNobody(dir_));
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(result.out,
             "Cannot copy SALES.002 to SALE0195.002: Permission denied\n"

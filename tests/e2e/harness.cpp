@@ -298,6 +298,12 @@ RunOptions At(const std::string& when) {
   return options;
 }
 
+RunOptions AsNobody(const TempDir& dir, RunOptions options) {
+  dir.GiveToNobody();
+  options.unprivileged = true;
+  return options;
+}
+
 RunResult RunKepstamp(const TempDir& dir, const std::vector<std::string>& args,
                       const RunOptions& options) {
   StartedRun run(dir, args, options);

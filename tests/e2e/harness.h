@@ -111,6 +111,10 @@ RunResult RunKepstamp(const TempDir& dir, const std::vector<std::string>& args,
 // The options of a run with the clock at a time in libfaketime's form.
 RunOptions At(const std::string& when);
 
+// Hands the directory and all in it to the unprivileged user, and answers
+// the options that run the program as that user.
+RunOptions AsNobody(const TempDir& dir, RunOptions options = {});
+
 // The environment the binary gets: a fixed TZ, and libfaketime preloaded
 // into the program itself when a fake time is asked for.
 std::vector<std::string> ProgramEnvironment(const RunOptions& options);

@@ -63,11 +63,7 @@ TEST_F(Records, MarkerIsEmptiedAndALogInAnyCaseIsTheLog) {
 TEST_F(Records, ReadOnlyLogFailsAfterTheCopiesAndLeavesTheMarker) {
   dir_.Write("Kepstamp.log", "old\r\n", 0444);
   dir_.Write("Kepstamp.run", "marker", 0644);
-  ::chmod(dir_.path().c_str(), 0777);
-  dir_.GiveToNobody();
-  RunOptions options;
-  options.unprivileged = true;
-  RunResult result = RunKepstamp(dir_, {"SALES"}, options);
+  RunResult result = RunKepstamp(dir_, {"SALES"}, AsNobody(dir_));
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(result.out,
             "\nPath/File access error in module KEPSTAMP at address "

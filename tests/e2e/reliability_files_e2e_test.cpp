@@ -27,18 +27,10 @@ class Files : public ::testing::Test {
   TempDir dir_;
 };
 
-RunOptions Unprivileged() {
-  RunOptions options;
-  options.unprivileged = true;
-  return options;
-}
-
 TEST_F(Files, ReadOnlyMarkerFailsAfterTheLogLine) {
   dir_.Write("SALES.001", "ledger\n");
   dir_.Write("Kepstamp.run", "", 0444);
-  ::chmod(dir_.path().c_str(), 0777);
-  dir_.GiveToNobody();
-  RunResult result = RunKepstamp(dir_, {"SALES"}, Unprivileged());
+  RunResult result = RunKepstamp(dir_, {"SALES"}, AsNobody(dir_));
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(result.out,
             "\nPath/File access error in module KEPSTAMP at address "
@@ -50,10 +42,10 @@ TEST_F(Files, ReadOnlyMarkerFailsAfterTheLogLine) {
 TEST_F(Files, DirectoryThatIsNotWritableNamesEveryMemberAndLogsNothing) {
   dir_.Write("SALES.001", "one\n");
   dir_.Write("SALES.002", "two\n");
-  dir_.GiveToNobody();
+  RunOptions as_nobody = AsNobody(dir_);
   ::chmod(dir_.path().c_str(), 0555);
   const Snapshot before = TakeSnapshot(dir_);
-  RunResult result = RunKepstamp(dir_, {"SALES"}, Unprivileged());
+  RunResult result = RunKepstamp(dir_, {"SALES"}, as_nobody);
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_NE(result.out.find(
                 "Cannot copy SALES.001 to SALE0195.001: Permission denied\n"),
