@@ -15,28 +15,15 @@
 namespace kepstamp {
 namespace {
 
-// Fills in what an entry is. The type the directory reports is used when it
-// is definite; links and unknown types are followed with stat, so that a
-// link to a regular file counts as one and a dangling link as nothing.
-void Classify(int directory_fd, unsigned char type, DirectoryEntry* entry) {
-  switch (type) {
-    case DT_REG:
-      entry->regular_file = true;
-      return;
-    case DT_DIR:
-      entry->directory = true;
-      return;
-    case DT_LNK:
-    case DT_UNKNOWN: {
-      struct stat status {};
-      if (::fstatat(directory_fd, entry->name.c_str(), &status, 0) != 0) return;
-      entry->regular_file = S_ISREG(status.st_mode);
-      entry->directory = S_ISDIR(status.st_mode);
-      return;
-    }
-    default:
-      return;  // FIFO, socket, device
-  }
+// Whether an entry is a regular file. The type the directory reports is used
+// when it is definite; links and unknown types are followed with stat, so
+// that a link to a regular file counts as one and a dangling link as nothing.
+bool IsRegularFile(int directory_fd, unsigned char type, const char* name) {
+  if (type == DT_REG) return true;
+  if (type != DT_LNK && type != DT_UNKNOWN) return false;  // dir, FIFO, ...
+  struct stat status {};
+  return ::fstatat(directory_fd, name, &status, 0) == 0 &&
+         S_ISREG(status.st_mode);
 }
 
 }  // namespace
@@ -54,7 +41,7 @@ DirectoryListing PosixSystem::ListDirectory(
         if (!wanted(name)) return;
         DirectoryEntry entry;
         entry.name = name;
-        Classify(directory.get(), type, &entry);
+        entry.regular_file = IsRegularFile(directory.get(), type, name);
         listing.entries.push_back(std::move(entry));
       });
   // A read error would silently shorten the file set.

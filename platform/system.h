@@ -22,7 +22,6 @@ namespace kepstamp {
 struct DirectoryEntry {
   std::string name;           // as the directory returns it
   bool regular_file = false;  // a regular file, or a link to one
-  bool directory = false;
 };
 
 struct DirectoryListing {

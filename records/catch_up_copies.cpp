@@ -2,6 +2,7 @@
 #include "records/catch_up_copies.h"
 
 #include "records/activity_log.h"
+#include "records/run_copies.h"
 
 namespace kepstamp {
 
@@ -24,8 +25,7 @@ Failure MakeCatchUpCopies(System& system, const std::string& search_name,
     if (outcome.status == CopyStatus::kCopied) {
       ++made;
     } else if (outcome.status == CopyStatus::kFailed) {
-      system.WriteConsole("Cannot copy " + copy.source + " to " + copy.target +
-                          ": " + outcome.reason + "\n");
+      ReportFailedCopy(system, {copy.source, copy.target}, outcome.reason);
       if (!first_failure)
         first_failure = Failure{outcome.failure_number, kPointCatchUpCopy};
     }

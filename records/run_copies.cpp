@@ -3,6 +3,12 @@
 
 namespace kepstamp {
 
+void ReportFailedCopy(System& system, const PlannedCopy& copy,
+                      const std::string& reason) {
+  system.WriteConsole("Cannot copy " + copy.source + " to " + copy.target +
+                      ": " + reason + "\n");
+}
+
 Failure RunCopies(System& system, const CopyPlan& plan) {
   Failure first_failure;
   bool any_copied = false;
@@ -21,8 +27,7 @@ Failure RunCopies(System& system, const CopyPlan& plan) {
       case CopyStatus::kTargetExists:  // only asked for by catch-up copies
       case CopyStatus::kSourceChanged:
       case CopyStatus::kFailed:
-        system.WriteConsole("Cannot copy " + copy.source + " to " +
-                            copy.target + ": " + outcome.reason + "\n");
+        ReportFailedCopy(system, copy, outcome.reason);
         if (!first_failure)
           first_failure = Failure{outcome.failure_number, kPointCopy};
         break;

@@ -118,9 +118,8 @@ TEST(BuildCopyPlan, QualifyingMembersInListingOrder) {
 }
 
 TEST(BuildCopyPlan, SkipsWhatIsNotARegularFile) {
-  DirectoryEntry directory;
+  DirectoryEntry directory;  // neither is a regular file
   directory.name = "sales.002";
-  directory.directory = true;
   DirectoryEntry fifo;
   fifo.name = "SALES.003";
   FakeSystem system;
