@@ -1,0 +1,97 @@
+// The command line, console output, the key wait, the control keys and the
+// exit, on Windows.
+#include "platform/win32_services.h"
+#include "platform/win32_text.h"
+#include "platform/win32_windows.h"
+
+namespace kepstamp::win32 {
+namespace {
+
+BOOL WINAPI SwallowInterrupt(DWORD event) {
+  // Handled: the run goes on. Closing the window or logging off is left to
+  // the default handler, which ends the process as Windows requires.
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
+}
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         ::GetConsoleMode(handle, &mode) != 0;
+}
+
+bool WriteAllToFile(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD want = bytes.size() > 0x40000000u
+                           ? 0x40000000u
+                           : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (::WriteFile(handle, bytes.data(), want, &written, nullptr) == 0 ||
+        written == 0)
+      return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+bool WriteAllToConsole(HANDLE handle, std::wstring_view text) {
+  while (!text.empty()) {
+    const DWORD want =
+        text.size() > 16384 ? 16384 : static_cast<DWORD>(text.size());
+    DWORD written = 0;
+    if (::WriteConsoleW(handle, text.data(), want, &written, nullptr) == 0 ||
+        written == 0)
+      return false;
+    text.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CommandLineText() {
+  const wchar_t* line = ::GetCommandLineW();
+  if (line == nullptr) return std::string();
+  return Utf16ToUtf8(AfterProgramName(std::wstring_view(line)));
+}
+
+bool WriteStandardOutput(std::string_view text) {
+  HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
+  const std::string lines = WithCrLf(text);
+  // A console shows characters, whatever its code page; a file or a pipe
+  // gets the UTF-8 bytes.
+  if (IsConsole(out))
+    return WriteAllToConsole(out, Utf8ToUtf16<wchar_t>(lines));
+  return WriteAllToFile(out, lines);
+}
+
+bool StandardStreamsAreConsole() {
+  return IsConsole(::GetStdHandle(STD_INPUT_HANDLE)) &&
+         IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+void WaitForKeyPress() {
+  HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (!IsConsole(in)) return;
+  ::FlushConsoleInputBuffer(in);
+  // A short pause, so that a key already on its way is counted as
+  // type-ahead and does not answer the prompt unread.
+  ::Sleep(250);
+  ::FlushConsoleInputBuffer(in);
+  // Read as input events, which the console never echoes.
+  for (;;) {
+    INPUT_RECORD record{};
+    DWORD read = 0;
+    if (::ReadConsoleInputW(in, &record, 1, &read) == 0) return;
+    if (read == 1 && record.EventType == KEY_EVENT &&
+        record.Event.KeyEvent.bKeyDown)
+      break;
+  }
+  ::FlushConsoleInputBuffer(in);
+}
+
+void SwallowControlKeys() { ::SetConsoleCtrlHandler(&SwallowInterrupt, TRUE); }
+
+void ExitProcessWith(int code) { ::ExitProcess(static_cast<UINT>(code)); }
+
+}  // namespace kepstamp::win32

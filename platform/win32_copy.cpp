@@ -1,0 +1,434 @@
+// The copy of one member to its target on Windows: whole under the
+// target's name or not there at all, and never any harm to the source.
+//
+// The data goes to a temporary file beside the target, is flushed to disk,
+// and is then moved over the target. The temporary name starts with "." so
+// that it can never be taken for a member of any file set. The temporary
+// file is held open without read or write sharing until it has its final
+// name: one that can be opened exclusively belongs to no living run.
+#include <aclapi.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/failure.h"
+#include "platform/win32_errors.h"
+#include "platform/win32_handle.h"
+#include "platform/win32_paths.h"
+#include "platform/win32_services.h"
+#include "platform/win32_text.h"
+#include "platform/win32_windows.h"
+
+namespace kepstamp::win32 {
+namespace {
+
+constexpr DWORD kBlock = DWORD{1} << 20;
+constexpr std::wstring_view kTemporaryPrefix = L".kepstamp-";
+constexpr std::size_t kTemporaryRandomPart = 6;
+constexpr int kTemporaryNameTries = 100;
+// The answer of CarryAccessRules when the copy did not keep the rules.
+constexpr DWORD kRulesNotKept = ERROR_INVALID_ACL;
+
+CopyOutcome WithStatus(CopyStatus status) {
+  CopyOutcome outcome;
+  outcome.status = status;
+  return outcome;
+}
+
+CopyOutcome Refused(int failure_number, std::string reason) {
+  CopyOutcome outcome;
+  outcome.status = CopyStatus::kFailed;
+  outcome.failure_number = failure_number;
+  outcome.reason = std::move(reason);
+  return outcome;
+}
+
+CopyOutcome Failed(int failure_number, DWORD error) {
+  return Refused(failure_number, ErrorText(error));
+}
+
+bool IsPlainFile(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info) {
+  return ::GetFileType(file) == FILE_TYPE_DISK &&
+         (info.dwFileAttributes &
+          (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+           FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& a,
+              const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+         a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto upper = [](char c) {
+      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    };
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsTemporaryName(std::wstring_view name) {
+  return name.size() == kTemporaryPrefix.size() + kTemporaryRandomPart &&
+         name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix;
+}
+
+// Not for secrecy: CREATE_NEW makes the name unique; this only makes a
+// clash with a concurrent run unlikely.
+std::wstring TemporaryName(int attempt) {
+  LARGE_INTEGER counter{};
+  ::QueryPerformanceCounter(&counter);
+  std::uint64_t state =
+      static_cast<std::uint64_t>(counter.QuadPart) ^
+      (std::uint64_t{::GetCurrentProcessId()} << 32) ^
+      (static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15u);
+  static constexpr wchar_t kDigits[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+  std::wstring name(kTemporaryPrefix);
+  for (std::size_t i = 0; i < kTemporaryRandomPart; ++i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    name += kDigits[state % 36];
+  }
+  return name;
+}
+
+// Removes a temporary file through its own handle, which is then closed.
+void Discard(UniqueHandle& file) {
+  FILE_BASIC_INFO plain{};
+  plain.FileAttributes = FILE_ATTRIBUTE_NORMAL;  // a read-only one cannot go
+  ::SetFileInformationByHandle(file.get(), FileBasicInfo, &plain, sizeof plain);
+  FILE_DISPOSITION_INFO remove{};
+  remove.DeleteFile = TRUE;
+  ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove,
+                               sizeof remove);
+  file.Close();
+}
+
+// Writes all of a buffer. Answers 0 or the error.
+DWORD WriteAll(HANDLE file, const char* data, DWORD size) {
+  while (size > 0) {
+    DWORD written = 0;
+    if (::WriteFile(file, data, size, &written, nullptr) == 0)
+      return ::GetLastError();
+    if (written == 0) return ERROR_DISK_FULL;
+    data += written;
+    size -= written;
+  }
+  return 0;
+}
+
+// Copies as many bytes as the source had when it was opened, or fewer if it
+// shrank, so that a member written to meanwhile still gives a copy of one
+// consistent length. Answers 0 or the error.
+DWORD CopyData(HANDLE in, HANDLE out, std::uint64_t size) {
+  if (size == 0) return 0;
+  const DWORD block = size < kBlock ? static_cast<DWORD>(size) : kBlock;
+  std::unique_ptr<char[]> buffer(new char[block]);
+  while (size > 0) {
+    const DWORD want = size < block ? static_cast<DWORD>(size) : block;
+    DWORD got = 0;
+    if (::ReadFile(in, buffer.get(), want, &got, nullptr) == 0)
+      return ::GetLastError();
+    if (got == 0) return 0;  // the file shrank
+    if (DWORD error = WriteAll(out, buffer.get(), got)) return error;
+    size -= got;
+  }
+  return 0;
+}
+
+// Whether a DACL holds rules of its own, rather than only what the
+// directory passes down to every new file.
+bool IsExplicit(PACL dacl, SECURITY_DESCRIPTOR_CONTROL control) {
+  if (dacl == nullptr) return false;
+  if (control & SE_DACL_PROTECTED) return true;
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    if (::GetAce(dacl, i, &ace) == 0) return true;  // unreadable: carry it
+    if (!(static_cast<ACE_HEADER*>(ace)->AceFlags & INHERITED_ACE)) return true;
+  }
+  return false;
+}
+
+// The DACL of a file, in a descriptor that LocalFree releases.
+struct AccessRules {
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  AccessRules() = default;
+  AccessRules(const AccessRules&) = delete;
+  AccessRules& operator=(const AccessRules&) = delete;
+  ~AccessRules() { ::LocalFree(descriptor); }
+};
+
+DWORD ReadAccessRules(HANDLE file, AccessRules* rules) {
+  DWORD error = ::GetSecurityInfo(file, SE_FILE_OBJECT,
+                                  DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                  &rules->dacl, nullptr, &rules->descriptor);
+  if (error != ERROR_SUCCESS) return error;
+  DWORD revision = 0;
+  if (::GetSecurityDescriptorControl(rules->descriptor, &rules->control,
+                                     &revision) == 0)
+    return ::GetLastError();
+  return 0;
+}
+
+// Whether two DACLs grant and deny the same: the same entries in the same
+// order, whether each came down from the directory or not.
+bool SameRules(const AccessRules& a, const AccessRules& b) {
+  if (a.dacl == nullptr || b.dacl == nullptr)
+    return a.dacl == nullptr && b.dacl == nullptr;
+  if (a.dacl->AceCount != b.dacl->AceCount) return false;
+  for (DWORD i = 0; i < a.dacl->AceCount; ++i) {
+    void* first = nullptr;
+    void* second = nullptr;
+    if (::GetAce(a.dacl, i, &first) == 0 || ::GetAce(b.dacl, i, &second) == 0)
+      return false;
+    const auto* x = static_cast<const ACE_HEADER*>(first);
+    const auto* y = static_cast<const ACE_HEADER*>(second);
+    if (x->AceType != y->AceType || x->AceSize != y->AceSize ||
+        (x->AceFlags & ~INHERITED_ACE) != (y->AceFlags & ~INHERITED_ACE) ||
+        std::memcmp(x + 1, y + 1, x->AceSize - sizeof *x) != 0)
+      return false;
+  }
+  return true;
+}
+
+// Gives the copy the member's own access rules, so that no copy is more
+// open than its member. A copy that already has the very same rules is
+// left alone; one that cannot be given them exactly (a file system that
+// keeps only some of them) is no copy: answers the error that fails it.
+DWORD CarryAccessRules(HANDLE in, HANDLE out) {
+  AccessRules source;
+  if (DWORD error = ReadAccessRules(in, &source)) return error;
+  if (!IsExplicit(source.dacl, source.control)) return 0;
+  {
+    AccessRules copy;
+    if (DWORD error = ReadAccessRules(out, &copy)) return error;
+    if (SameRules(source, copy)) return 0;
+  }
+  // Protected: exactly the member's entries, inherited ones included, and
+  // nothing more passed down from the directory.
+  if (DWORD error = ::SetSecurityInfo(
+          out, SE_FILE_OBJECT,
+          DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+          nullptr, nullptr, source.dacl, nullptr))
+    return error;
+  AccessRules carried;
+  if (DWORD error = ReadAccessRules(out, &carried)) return error;
+  return SameRules(source, carried) ? 0 : kRulesNotKept;
+}
+
+// The member's last-write time and read-only attribute, as the DOS copy
+// keeps the file's date. Answers 0 or the error.
+DWORD CarryTimeAndAttributes(HANDLE out,
+                             const BY_HANDLE_FILE_INFORMATION& source) {
+  FILE_BASIC_INFO basic{};
+  basic.LastWriteTime.LowPart = source.ftLastWriteTime.dwLowDateTime;
+  basic.LastWriteTime.HighPart =
+      static_cast<LONG>(source.ftLastWriteTime.dwHighDateTime);
+  basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE |
+                         (source.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+  if (::SetFileInformationByHandle(out, FileBasicInfo, &basic, sizeof basic) ==
+      0)
+    return ::GetLastError();
+  return 0;
+}
+
+struct TargetState {
+  bool exists = false;
+  bool read_only = false;
+  BY_HANDLE_FILE_INFORMATION info{};
+};
+
+TargetState LookAtTarget(const std::wstring& path) {
+  TargetState state;
+  UniqueHandle target(::CreateFileW(
+      path.c_str(), FILE_READ_ATTRIBUTES,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+      nullptr));
+  if (!target.valid() ||
+      ::GetFileInformationByHandle(target.get(), &state.info) == 0)
+    return state;  // the move will meet whatever is there
+  state.exists = true;
+  state.read_only = (state.info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) &&
+                    !(state.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  return state;
+}
+
+UniqueHandle CreateTemporaryFile(const std::wstring& directory,
+                                 std::wstring* path, DWORD* error) {
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    *path = directory + TemporaryName(attempt);
+    // Deletion shared only: the move below renames it while it is open.
+    UniqueHandle file(::CreateFileW(
+        path->c_str(), GENERIC_WRITE | DELETE | READ_CONTROL | WRITE_DAC,
+        FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+        nullptr));
+    if (file.valid()) return file;
+    *error = ::GetLastError();
+    if (*error != ERROR_FILE_EXISTS && *error != ERROR_ALREADY_EXISTS) break;
+  }
+  return UniqueHandle();
+}
+
+// The SID a token holds for one of its user or default-owner entries.
+bool TokenHoldsSid(HANDLE token, TOKEN_INFORMATION_CLASS what, PSID sid) {
+  DWORD size = 0;
+  ::GetTokenInformation(token, what, nullptr, 0, &size);
+  if (size == 0) return false;
+  std::unique_ptr<char[]> buffer(new char[size]);
+  if (::GetTokenInformation(token, what, buffer.get(), size, &size) == 0)
+    return false;
+  PSID held = what == TokenUser
+                  ? reinterpret_cast<TOKEN_USER*>(buffer.get())->User.Sid
+                  : reinterpret_cast<TOKEN_OWNER*>(buffer.get())->Owner;
+  return ::EqualSid(held, sid) != 0;
+}
+
+// Whether a file's owner is the one this run gives the files it creates:
+// the user, or the group an elevated administrator's files belong to.
+bool OwnedByThisUser(HANDLE file) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                        &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS)
+    return false;
+  bool mine = false;
+  HANDLE raw_token = nullptr;
+  if (owner != nullptr &&
+      ::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &raw_token) != 0) {
+    UniqueHandle token(raw_token);
+    mine = TokenHoldsSid(token.get(), TokenUser, owner) ||
+           TokenHoldsSid(token.get(), TokenOwner, owner);
+  }
+  ::LocalFree(descriptor);
+  return mine;
+}
+
+}  // namespace
+
+CopyOutcome CopyMember(const std::string& source, const std::string& target,
+                       const CopyConditions& conditions) {
+  const std::wstring directory = CurrentDirectoryPrefix();
+  const std::wstring source_path = directory + Utf8ToUtf16<wchar_t>(source);
+  const std::wstring target_path = directory + Utf8ToUtf16<wchar_t>(target);
+
+  // Shared for reading, writing and deletion: an accounting program may
+  // have the member open. A link is opened as itself, never followed.
+  UniqueHandle in(::CreateFileW(
+      source_path.c_str(), GENERIC_READ,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN,
+      nullptr));
+  if (!in.valid()) {
+    DWORD error = ::GetLastError();
+    return Failed(FailureForOpen(error), error);
+  }
+  BY_HANDLE_FILE_INFORMATION source_info{};
+  if (::GetFileInformationByHandle(in.get(), &source_info) == 0) {
+    DWORD error = ::GetLastError();
+    return Failed(FailureForWrite(error), error);
+  }
+  if (!IsPlainFile(in.get(), source_info))
+    return Refused(kPathFileAccessError, "not a regular file");
+  if (conditions.modified_before &&
+      !(UnixSeconds(source_info.ftLastWriteTime) < *conditions.modified_before))
+    return WithStatus(CopyStatus::kSourceChanged);
+  const std::uint64_t size = (std::uint64_t{source_info.nFileSizeHigh} << 32) |
+                             source_info.nFileSizeLow;
+
+  const TargetState existing = LookAtTarget(target_path);
+  if (existing.exists && SameFile(existing.info, source_info)) {
+    // The member itself under its own name. Another name for the same file
+    // (a hard link) is replaced by a real copy like any other target.
+    if (SameNameIgnoringCase(source, target))
+      return WithStatus(CopyStatus::kSameFile);
+  }
+  if (existing.exists && existing.read_only && conditions.replace_target)
+    return Refused(kPathFileAccessError, "the target is read-only");
+
+  DWORD error = 0;
+  std::wstring temporary_path;
+  UniqueHandle out = CreateTemporaryFile(directory, &temporary_path, &error);
+  if (!out.valid()) return Failed(FailureForOpen(error), error);
+
+  error = CopyData(in.get(), out.get(), size);
+  if (error == 0) error = CarryAccessRules(in.get(), out.get());
+  if (error == 0) error = CarryTimeAndAttributes(out.get(), source_info);
+  if (error == 0 && ::FlushFileBuffers(out.get()) == 0)
+    error = ::GetLastError();
+  if (error == 0) {
+    DWORD flags = MOVEFILE_WRITE_THROUGH;
+    if (conditions.replace_target) flags |= MOVEFILE_REPLACE_EXISTING;
+    if (::MoveFileExW(temporary_path.c_str(), target_path.c_str(), flags) ==
+        0) {
+      error = ::GetLastError();
+      if (!conditions.replace_target &&
+          (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+        Discard(out);
+        return WithStatus(CopyStatus::kTargetExists);
+      }
+    }
+  }
+  if (error == kRulesNotKept) {
+    Discard(out);
+    return Refused(kPathFileAccessError,
+                   "its access rules cannot be given to the copy");
+  }
+  if (error != 0) {
+    Discard(out);
+    return Failed(FailureForWrite(error), error);
+  }
+  if (!out.Close()) {
+    error = ::GetLastError();
+    return Failed(FailureForWrite(error), error);
+  }
+  return WithStatus(CopyStatus::kCopied);
+}
+
+std::optional<std::int64_t> LastWriteSeconds(const std::string& name) {
+  UniqueHandle file(
+      ::CreateFileW(InCurrentDirectory(name).c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!file.valid() || ::GetFileInformationByHandle(file.get(), &info) == 0 ||
+      !IsPlainFile(file.get(), info))
+    return std::nullopt;
+  return UnixSeconds(info.ftLastWriteTime);
+}
+
+void RemoveAbandonedTemporaryFiles() {
+  const std::wstring directory = CurrentDirectoryPrefix();
+  const std::wstring pattern = directory + L"*";
+  WIN32_FIND_DATAW found{};
+  UniqueFindHandle search(::FindFirstFileExW(
+      pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+      FIND_FIRST_EX_LARGE_FETCH));
+  if (!search.valid()) return;  // nothing to tidy is no failure
+  do {
+    if (!IsTemporaryName(found.cFileName) ||
+        (found.dwFileAttributes &
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+      continue;
+    // Not shared at all: this fails while any run still holds the file.
+    UniqueHandle file(
+        ::CreateFileW((directory + found.cFileName).c_str(),
+                      DELETE | READ_CONTROL | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.valid() || ::GetFileInformationByHandle(file.get(), &info) == 0 ||
+        !IsPlainFile(file.get(), info) || !OwnedByThisUser(file.get()))
+      continue;
+    Discard(file);
+  } while (::FindNextFileW(search.get(), &found) != 0);
+}
+
+}  // namespace kepstamp::win32

@@ -1,0 +1,63 @@
+// The listing of the current directory, on Windows.
+//
+// Every entry is read and matched by the program's own rule: Windows' own
+// pattern matching would also match the 8.3 short names.
+#include "platform/failure.h"
+#include "platform/win32_errors.h"
+#include "platform/win32_handle.h"
+#include "platform/win32_paths.h"
+#include "platform/win32_services.h"
+#include "platform/win32_text.h"
+#include "platform/win32_windows.h"
+
+namespace kepstamp::win32 {
+namespace {
+
+// What the DOS search for normal files finds: read-only and archive files
+// are members; directories, hidden and system files are not, and neither
+// is a reparse point (a symbolic link or junction is never followed).
+bool IsNormalFile(DWORD attributes) {
+  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                        FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_REPARSE_POINT |
+                        FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+bool IsDotEntry(const wchar_t* name) {
+  return name[0] == L'.' &&
+         (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+}  // namespace
+
+DirectoryListing ListCurrentDirectory(
+    const std::function<bool(std::string_view)>& wanted) {
+  DirectoryListing listing;
+  const std::wstring pattern = CurrentDirectoryPrefix() + L"*";
+  WIN32_FIND_DATAW found{};
+  UniqueFindHandle search(::FindFirstFileExW(
+      pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+      FIND_FIRST_EX_LARGE_FETCH));
+  if (!search.valid()) {
+    DWORD error = ::GetLastError();
+    // The root of a drive has no "." entry: an empty one finds nothing.
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES)
+      listing.failure_number = FailureForOpen(error);
+    return listing;
+  }
+  do {
+    if (IsDotEntry(found.cFileName)) continue;
+    std::string name = Utf16ToUtf8(std::wstring_view(found.cFileName));
+    if (!wanted(name)) continue;
+    DirectoryEntry entry;
+    entry.name = std::move(name);
+    entry.regular_file = IsNormalFile(found.dwFileAttributes);
+    listing.entries.push_back(std::move(entry));
+  } while (::FindNextFileW(search.get(), &found) != 0);
+  // A read error would silently shorten the file set.
+  DWORD error = ::GetLastError();
+  if (error != ERROR_NO_MORE_FILES)
+    listing.failure_number = FailureForWrite(error);
+  return listing;
+}
+
+}  // namespace kepstamp::win32

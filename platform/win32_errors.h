@@ -1,0 +1,23 @@
+// Maps Windows error codes (GetLastError) to the program's failure numbers,
+// and gives the system's own words for one.
+#ifndef KEPSTAMP_PLATFORM_WIN32_ERRORS_H_
+#define KEPSTAMP_PLATFORM_WIN32_ERRORS_H_
+
+#include <string>
+
+#include "platform/win32_windows.h"
+
+namespace kepstamp::win32 {
+
+// For a failed open or create: an unknown code is an access error.
+int FailureForOpen(DWORD error);
+// For a failed read, write, flush, lock or rename: an unknown code is an
+// I/O error.
+int FailureForWrite(DWORD error);
+
+// The system's message for the code, on one line without a final stop.
+std::string ErrorText(DWORD error);
+
+}  // namespace kepstamp::win32
+
+#endif  // KEPSTAMP_PLATFORM_WIN32_ERRORS_H_

@@ -1,0 +1,178 @@
+// Writes to the record files on Windows: the locked one-line write to the
+// activity log and the truncation of the run marker.
+//
+// A record file that is a reparse point (a symbolic link, a junction) is
+// opened as itself, refused, and never written through.
+#include <string>
+
+#include "platform/failure.h"
+#include "platform/win32_errors.h"
+#include "platform/win32_handle.h"
+#include "platform/win32_paths.h"
+#include "platform/win32_services.h"
+#include "platform/win32_windows.h"
+
+namespace kepstamp::win32 {
+namespace {
+
+// A concurrent run holds the lock for milliseconds; a holder that keeps it
+// this long is not a run, and the wait ends. Counted in tries, not read off
+// a clock, so that a clock moved or stopped in tests cannot stretch it.
+constexpr int kLockTries = 200;
+constexpr DWORD kLockPauseMilliseconds = 50;
+
+RecordOutcome Failed(RecordStage stage, int failure_number) {
+  RecordOutcome outcome;
+  outcome.failed_stage = stage;
+  outcome.failure_number = failure_number;
+  return outcome;
+}
+
+OVERLAPPED At(std::uint64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return at;
+}
+
+// Opens or creates a record file, as itself if it is a reparse point, and
+// answers 0 only for an ordinary file on a disk.
+DWORD OpenRecordFile(const std::string& name, DWORD access, UniqueHandle* file,
+                     int* failure) {
+  *file = UniqueHandle(::CreateFileW(
+      InCurrentDirectory(name).c_str(), access,
+      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file->valid()) {
+    DWORD error = ::GetLastError();
+    *failure = FailureForOpen(error);
+    return error;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(file->get(), &info) == 0) {
+    DWORD error = ::GetLastError();
+    *failure = FailureForOpen(error);
+    return error;
+  }
+  if (::GetFileType(file->get()) != FILE_TYPE_DISK ||
+      (info.dwFileAttributes &
+       (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+        FILE_ATTRIBUTE_DEVICE))) {
+    *failure = kPathFileAccessError;
+    return ERROR_ACCESS_DENIED;
+  }
+  return 0;
+}
+
+// Answers 0, or the failure number: the lock error's, or 70 when another
+// holder kept the lock through every try.
+int LockWholeFile(HANDLE file) {
+  for (int attempt = 0;; ++attempt) {
+    OVERLAPPED from_start = At(0);
+    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
+                     0, MAXDWORD, MAXDWORD, &from_start) != 0)
+      return kNoFailure;
+    DWORD error = ::GetLastError();
+    if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING)
+      return FailureForWrite(error);
+    if (attempt + 1 >= kLockTries) return kPermissionDenied;
+    ::Sleep(kLockPauseMilliseconds);
+  }
+}
+
+// Reads exactly size bytes at offset. Answers 0 or the error.
+DWORD ReadAt(HANDLE file, char* data, std::size_t size, std::uint64_t offset) {
+  while (size > 0) {
+    OVERLAPPED at = At(offset);
+    const DWORD want =
+        size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (::ReadFile(file, data, want, &got, &at) == 0) return ::GetLastError();
+    if (got == 0) return ERROR_READ_FAULT;  // the file shrank under the lock
+    data += got;
+    size -= got;
+    offset += got;
+  }
+  return 0;
+}
+
+bool SetLength(HANDLE file, std::uint64_t length) {
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
+  return ::SetFileInformationByHandle(file, FileEndOfFileInfo, &end,
+                                      sizeof end) != 0;
+}
+
+// Puts the file back as it was before a line that could not be written
+// whole: the bytes the line went over, and the old length.
+void Restore(HANDLE file, const std::string& tail, std::uint64_t tail_start,
+             std::uint64_t line_offset, std::uint64_t old_size) {
+  if (line_offset < old_size) {
+    const std::size_t skip = static_cast<std::size_t>(line_offset - tail_start);
+    OVERLAPPED at = At(line_offset);
+    DWORD written = 0;
+    ::WriteFile(file, tail.data() + skip,
+                static_cast<DWORD>(tail.size() - skip), &written, &at);
+  }
+  if (SetLength(file, old_size)) ::FlushFileBuffers(file);
+}
+
+}  // namespace
+
+RecordOutcome WriteLockedLine(const std::string& name, std::string_view line,
+                              std::size_t tail_window, LineOffsetRule rule) {
+  UniqueHandle file;
+  int failure = kNoFailure;
+  if (OpenRecordFile(name, GENERIC_READ | GENERIC_WRITE, &file, &failure))
+    return Failed(RecordStage::kOpen, failure);
+
+  if (int lock_failure = LockWholeFile(file.get()))
+    return Failed(RecordStage::kWrite, lock_failure);
+  // The size is taken under the lock: another run may have just added its
+  // line.
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(file.get(), &size) == 0)
+    return Failed(RecordStage::kWrite, FailureForWrite(::GetLastError()));
+  const std::uint64_t old_size = static_cast<std::uint64_t>(size.QuadPart);
+  const std::uint64_t tail_start =
+      old_size > tail_window ? old_size - tail_window : 0;
+  std::string tail(static_cast<std::size_t>(old_size - tail_start), '\0');
+  if (DWORD error = ReadAt(file.get(), tail.data(), tail.size(), tail_start))
+    return Failed(RecordStage::kWrite, FailureForWrite(error));
+
+  const std::uint64_t line_offset = rule(tail, old_size);
+  OVERLAPPED at = At(line_offset);
+  DWORD written = 0;
+  const BOOL wrote = ::WriteFile(
+      file.get(), line.data(), static_cast<DWORD>(line.size()), &written, &at);
+  if (wrote == 0 || written != line.size()) {
+    int write_failure = wrote == 0 ? FailureForWrite(::GetLastError())
+                                   : kDiskFull;  // a short write
+    Restore(file.get(), tail, tail_start, line_offset, old_size);
+    return Failed(RecordStage::kWrite, write_failure);
+  }
+  if (::FlushFileBuffers(file.get()) == 0) {
+    int flush_failure = FailureForWrite(::GetLastError());
+    Restore(file.get(), tail, tail_start, line_offset, old_size);
+    return Failed(RecordStage::kClose, flush_failure);
+  }
+  OVERLAPPED from_start = At(0);
+  ::UnlockFileEx(file.get(), 0, MAXDWORD, MAXDWORD, &from_start);
+  if (!file.Close())
+    return Failed(RecordStage::kClose, FailureForWrite(::GetLastError()));
+  return RecordOutcome{};
+}
+
+RecordOutcome CreateOrTruncate(const std::string& name) {
+  UniqueHandle file;
+  int failure = kNoFailure;
+  if (OpenRecordFile(name, GENERIC_WRITE, &file, &failure))
+    return Failed(RecordStage::kOpen, failure);
+  if (!SetLength(file.get(), 0))
+    return Failed(RecordStage::kOpen, FailureForWrite(::GetLastError()));
+  if (!file.Close())
+    return Failed(RecordStage::kClose, FailureForWrite(::GetLastError()));
+  return RecordOutcome{};
+}
+
+}  // namespace kepstamp::win32
