@@ -8,6 +8,9 @@ set(KEPSTAMP_MINGW_PREFIX x86_64-w64-mingw32)
 # which GoogleTest expects. Everything is linked statically either way.
 find_program(CMAKE_CXX_COMPILER NAMES ${KEPSTAMP_MINGW_PREFIX}-g++-posix
                                       ${KEPSTAMP_MINGW_PREFIX}-g++ REQUIRED)
+# GoogleTest's own project also enables C.
+find_program(CMAKE_C_COMPILER NAMES ${KEPSTAMP_MINGW_PREFIX}-gcc-posix
+                                    ${KEPSTAMP_MINGW_PREFIX}-gcc REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${KEPSTAMP_MINGW_PREFIX}-windres)
 find_program(KEPSTAMP_OBJDUMP NAMES ${KEPSTAMP_MINGW_PREFIX}-objdump)
 

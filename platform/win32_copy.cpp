@@ -336,7 +336,10 @@ CopyOutcome CopyMember(const std::string& source, const std::string& target,
     DWORD error = ::GetLastError();
     return Failed(FailureForWrite(error), error);
   }
-  if (!IsPlainFile(in.get(), source_info))
+  const DWORD named = ::GetFileAttributesW(source_path.c_str());
+  if (!IsPlainFile(in.get(), source_info) ||
+      (named != INVALID_FILE_ATTRIBUTES &&
+       (named & FILE_ATTRIBUTE_REPARSE_POINT)))
     return Refused(kPathFileAccessError, "not a regular file");
   if (conditions.modified_before &&
       !(UnixSeconds(source_info.ftLastWriteTime) < *conditions.modified_before))
@@ -360,8 +363,14 @@ CopyOutcome CopyMember(const std::string& source, const std::string& target,
   if (!out.valid()) return Failed(FailureForOpen(error), error);
 
   error = CopyData(in.get(), out.get(), size);
-  if (error == 0) error = CarryAccessRules(in.get(), out.get());
+  // The attribute first: where a file system keeps the read-only attribute
+  // in the access rules themselves (wine), the copy then already has the
+  // member's rules.
   if (error == 0) error = CarryTimeAndAttributes(out.get(), source_info);
+  if (error == 0) error = CarryAccessRules(in.get(), out.get());
+  // Done with the member: a target that is another name of the same file
+  // (a hard link) cannot be replaced while the file is open.
+  in.Close();
   if (error == 0 && ::FlushFileBuffers(out.get()) == 0)
     error = ::GetLastError();
   if (error == 0) {

@@ -39,10 +39,19 @@ OVERLAPPED At(std::uint64_t offset) {
 // answers 0 only for an ordinary file on a disk.
 DWORD OpenRecordFile(const std::string& name, DWORD access, UniqueHandle* file,
                      int* failure) {
+  const std::wstring path = InCurrentDirectory(name);
+  // Asked of the name first as well: not every file system that shows a
+  // link as a reparse point also says so of the opened handle (wine).
+  const DWORD named = ::GetFileAttributesW(path.c_str());
+  if (named != INVALID_FILE_ATTRIBUTES &&
+      (named & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    *failure = kPathFileAccessError;
+    return ERROR_ACCESS_DENIED;
+  }
   *file = UniqueHandle(::CreateFileW(
-      InCurrentDirectory(name).c_str(), access,
-      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+      path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+      nullptr));
   if (!file->valid()) {
     DWORD error = ::GetLastError();
     *failure = FailureForOpen(error);
@@ -54,10 +63,13 @@ DWORD OpenRecordFile(const std::string& name, DWORD access, UniqueHandle* file,
     *failure = FailureForOpen(error);
     return error;
   }
+  // A read-only one is refused here too, as Windows refuses to open it for
+  // writing, whoever the user: a file system that lets the run open it
+  // anyway (as wine does for root) gives the same answer.
   if (::GetFileType(file->get()) != FILE_TYPE_DISK ||
       (info.dwFileAttributes &
        (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
-        FILE_ATTRIBUTE_DEVICE))) {
+        FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY))) {
     *failure = kPathFileAccessError;
     return ERROR_ACCESS_DENIED;
   }
