@@ -1,0 +1,192 @@
+#!/bin/sh
+# The Windows build's own end-to-end cases, run under wine with the clock
+# set by libfaketime: the read-only attribute on a target and on the log,
+# hidden and system files that are not members, a member and a log held by
+# another program, a log locked by another program (the wait ends), and a
+# batch file that reads %ERRORLEVEL%.
+# Usage: windows_cases_test.sh WINE KEPSTAMP.EXE HOLD_FILE.EXE LIBFAKETIME
+set -u
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+wine=$1
+exe=$(absolute "$2")
+hold=$(absolute "$3")
+faketime=$4
+[ -n "$faketime" ] || { echo "libfaketime not found: skipped"; exit 77; }
+export WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES='mscoree,mshtml='
+: "${WINEPREFIX:?WINEPREFIX must name the build folder's wine prefix}"
+
+root=$(mktemp -d /tmp/kepstamp-windows-test.XXXXXX) || exit 1
+holders=
+cleanup() {
+  for pid in $holders; do kill "$pid" 2>/dev/null; done
+  rm -rf "$root"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  echo "FAIL: $case_name: $*"
+  failures=$((failures + 1))
+}
+
+cr=$(printf '\r')
+line="SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM$cr"
+
+# A fresh directory with two members, as the case's current directory.
+start_case() {
+  case_name=$1
+  dir=$root/$1
+  mkdir "$dir"
+  printf 'ledger one\n' >"$dir/SALES.001"
+  printf 'ledger two\n' >"$dir/SALES.002"
+}
+
+# Runs kepstamp in the case's directory at the end of January 1995; sets
+# $code and $out (the console text, CR LF kept).
+run() {
+  out=$(cd "$dir" && LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" \
+    NO_FAKE_STAT=1 TZ=UTC timeout 120 "$wine" "$exe" "$@"; echo "#$?")
+  code=${out##*#}
+  out=${out%#*}
+}
+
+expect_file() {  # NAME CONTENT
+  [ -f "$dir/$1" ] && [ "$(cat "$dir/$1"; echo x)" = "$2
+x" ] || fail "$1 is not \"$2\""
+}
+expect_absent() {
+  [ ! -e "$dir/$1" ] || fail "$1 exists"
+}
+expect_report() {  # CODE TEXT
+  [ "$code" = 255 ] || fail "exit code $code, not 255"
+  case $out in
+    *"$cr
+$1 in module KEPSTAMP at address $2$cr
+") ;;
+    *) fail "no report \"$1 ... $2\" ending in CR LF in: $out" ;;
+  esac
+}
+
+# Starts the helper holding a file of the case's directory; waits until it
+# holds it.
+hold() {  # share|lock NAME
+  rm -f "$dir/released"
+  (cd "$dir" && exec "$wine" "$hold" "$1" "$2" released >"$dir/.held") &
+  holders="$holders $!"
+  tries=0
+  until grep -q held "$dir/.held" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -lt 300 ] || { fail "the helper never held $2"; return 1; }
+    sleep 0.1
+  done
+}
+release() {
+  : >"$dir/released"
+  wait
+  holders=
+  rm -f "$dir/released" "$dir/.held"
+}
+
+start_case read-only-target
+printf 'older copy\n' >"$dir/SALE0195.001"
+chmod a-w "$dir/SALE0195.001"  # what wine shows as the read-only attribute
+run SALES
+expect_report "Path/File access error" 0003:0010
+case $out in
+  "Cannot copy SALES.001 to SALE0195.001: the target is read-only$cr"*) ;;
+  *) fail "the read-only target is not named: $out" ;;
+esac
+expect_file SALE0195.001 'older copy'
+expect_file SALE0195.002 'ledger two'
+expect_absent Kepstamp.log
+expect_absent Kepstamp.run
+
+start_case read-only-log
+printf 'earlier line\r\n' >"$dir/KEPSTAMP.LOG"
+chmod a-w "$dir/KEPSTAMP.LOG"
+run SALES
+expect_report "Path/File access error" 0004:0010
+expect_file KEPSTAMP.LOG "earlier line$cr"
+expect_file SALE0195.001 'ledger one'
+expect_absent Kepstamp.run
+
+start_case hidden-and-system-files
+printf 'ledger three\n' >"$dir/SALES.003"
+(cd "$dir" && "$wine" cmd /c attrib +h SALES.002 && "$wine" cmd /c attrib +s SALES.003)
+run SALES
+[ "$code" = 0 ] && [ -z "$out" ] || fail "exit code $code, output: $out"
+expect_file SALE0195.001 'ledger one'
+expect_absent SALE0195.002
+expect_absent SALE0195.003
+expect_file Kepstamp.log "$line"
+run SALES /P
+case $out in
+  *"SALES.002: not copied"*"SALES.003: not copied"*) ;;
+  *) fail "the preview does not name the hidden and system files: $out" ;;
+esac
+
+start_case member-held-without-sharing
+if hold share SALES.002; then
+  run SALES
+  release
+  expect_report "Permission denied" 0003:0010
+  case $out in
+    "Cannot copy SALES.002 to SALE0195.002: "*) ;;
+    *) fail "the held member is not named: $out" ;;
+  esac
+  expect_file SALE0195.001 'ledger one'
+  expect_absent SALE0195.002
+  expect_absent Kepstamp.log
+fi
+
+start_case log-held-without-sharing
+printf 'earlier line\r\n' >"$dir/Kepstamp.log"
+if hold share Kepstamp.log; then
+  run SALES
+  release
+  expect_report "Permission denied" 0004:0010
+  expect_file Kepstamp.log "earlier line$cr"
+  expect_file SALE0195.002 'ledger two'
+  expect_absent Kepstamp.run
+fi
+
+start_case log-locked-by-another-program
+printf 'earlier line\r\n' >"$dir/Kepstamp.log"
+if hold lock Kepstamp.log; then
+  began=$(date +%s)
+  run SALES
+  waited=$(($(date +%s) - began))
+  release
+  expect_report "Permission denied" 0004:0020
+  [ $waited -ge 5 ] && [ $waited -le 40 ] ||
+    fail "the lock was waited for $waited seconds, not about 10"
+  expect_file Kepstamp.log "earlier line$cr"
+  expect_file SALE0195.001 'ledger one'
+  expect_absent Kepstamp.run
+fi
+
+start_case batch-file-errorlevel
+cp "$exe" "$dir/kepstamp.exe"
+cat >"$dir/check.bat" <<'BATCH'
+@echo off
+kepstamp SALES
+if not "%ERRORLEVEL%"=="0" exit /b 10
+kepstamp BAD*NAME > report.txt
+if not "%ERRORLEVEL%"=="255" exit /b 11
+echo batch ok
+exit /b 0
+BATCH
+sed -i "s/\$/$cr/" "$dir/check.bat"
+out=$(cd "$dir" && LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" \
+  NO_FAKE_STAT=1 TZ=UTC timeout 120 "$wine" cmd /c check.bat)
+code=$?
+[ "$code" = 0 ] || fail "the batch file ended with $code: $out"
+case $out in *"batch ok"*) ;; *) fail "the batch file said: $out" ;; esac
+expect_file SALE0195.001 'ledger one'
+expect_file report.txt "$cr
+Bad file name in module KEPSTAMP at address 0002:0010$cr"
+
+if [ $failures -ne 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "all Windows cases passed"
