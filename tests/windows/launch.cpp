@@ -26,8 +26,8 @@ int wmain(int argc, wchar_t** argv) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (::CreateProcessW(argv[1], line.data(), nullptr, nullptr, TRUE, 0,
-                       nullptr, nullptr, &startup, &process) == 0) {
+  if (::CreateProcessW(argv[1], line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       nullptr, &startup, &process) == 0) {
     std::fprintf(stderr, "cannot start: error %lu\n", ::GetLastError());
     return 121;
   }

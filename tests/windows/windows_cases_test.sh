@@ -15,7 +15,7 @@ faketime=$4
 export WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES='mscoree,mshtml='
 : "${WINEPREFIX:?WINEPREFIX must name the build folder's wine prefix}"
 
-root=$(mktemp -d /tmp/kepstamp-windows-test.XXXXXX) || exit 1
+root=$(TMPDIR=/tmp mktemp -d /tmp/kepstamp-windows-test.XXXXXX) || exit 1
 holders=
 cleanup() {
   for pid in $holders; do kill "$pid" 2>/dev/null; done
