@@ -4,13 +4,16 @@
 # hidden and system files that are not members, a member and a log held by
 # another program, a log locked by another program (the wait ends), and a
 # batch file that reads %ERRORLEVEL%.
+# Also the contributed batch file that runs several file sets.
 # Usage: windows_cases_test.sh WINE KEPSTAMP.EXE HOLD_FILE.EXE LIBFAKETIME
+#        [KEPSTAMP-ALL.BAT]
 set -u
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 wine=$1
 exe=$(absolute "$2")
 hold=$(absolute "$3")
 faketime=$4
+run_all=${5:+$(absolute "$5")}
 [ -n "$faketime" ] || { echo "libfaketime not found: skipped"; exit 77; }
 export WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES='mscoree,mshtml='
 : "${WINEPREFIX:?WINEPREFIX must name the build folder's wine prefix}"
@@ -184,6 +187,34 @@ case $out in *"batch ok"*) ;; *) fail "the batch file said: $out" ;; esac
 expect_file SALE0195.001 'ledger one'
 expect_file report.txt "$cr
 Bad file name in module KEPSTAMP at address 0002:0010$cr"
+
+# Wine shows the root of the POSIX tree as drive Z:.
+windows_path() { echo "Z:$1" | tr / '\\'; }
+
+if [ -n "$run_all" ]; then
+  start_case batch-file-for-several-sets
+  mkdir "$dir/data two"
+  printf 'stock\n' >"$dir/data two/STOCK.001"
+  cp "$exe" "$dir/kepstamp.exe"
+  cp "$run_all" "$dir/kepstamp-all.bat"
+  printf '; the sets\r\n"%s" SALES /C\r\n"%s" STOCK /D\r\n' \
+    "$(windows_path "$dir")" "$(windows_path "$dir/data two")" >"$dir/good.txt"
+  printf '"%s" BAD*NAME\r\n"%s" STOCK /D\r\n' \
+    "$(windows_path "$dir")" "$(windows_path "$dir/data two")" >"$dir/bad.txt"
+  for list in good bad; do
+    out=$(cd "$dir" && LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" \
+      NO_FAKE_STAT=1 TZ=UTC timeout 120 "$wine" cmd /c kepstamp-all.bat $list.txt 2>&1)
+    eval "${list}_code=$?"
+  done
+  [ "$good_code" = 0 ] || fail "all sets succeeded, yet it ended with $good_code"
+  [ "$bad_code" = 255 ] || fail "a set failed, yet it ended with $bad_code"
+  expect_file SALE0195.001 'ledger one'
+  expect_file "data two/SK013195.001" 'stock'
+  case $(cat "$dir/data two/Kepstamp.log") in
+    *STOCK*STOCK*) ;;
+    *) fail "the second set did not run after the failed one" ;;
+  esac
+fi
 
 if [ $failures -ne 0 ]; then
   echo "$failures failed"
