@@ -2,9 +2,9 @@
 # The Windows build's own end-to-end cases, run under wine with the clock
 # set by libfaketime: the read-only attribute on a target and on the log,
 # hidden and system files that are not members, a member and a log held by
-# another program, a log locked by another program (the wait ends), and a
-# batch file that reads %ERRORLEVEL%.
-# Also the contributed batch file that runs several file sets.
+# another program, a log locked by another program (the wait ends), a
+# folder whose names pass MAX_PATH, a batch file that reads %ERRORLEVEL%,
+# and the contributed batch file that runs several file sets.
 # Usage: windows_cases_test.sh WINE KEPSTAMP.EXE HOLD_FILE.EXE LIBFAKETIME
 #        [KEPSTAMP-ALL.BAT]
 set -u
@@ -187,6 +187,23 @@ case $out in *"batch ok"*) ;; *) fail "the batch file said: $out" ;; esac
 expect_file SALE0195.001 'ledger one'
 expect_file report.txt "$cr
 Bad file name in module KEPSTAMP at address 0002:0010$cr"
+
+# A folder whose path, with a member's name, is longer than MAX_PATH (260
+# characters); the folder itself must stay shorter, to be a current
+# directory at all.
+start_case long-path
+long=$dir
+while [ ${#long} -lt 236 ]; do long=$long/a-folder-name-of-some-length; done
+long=$(echo "$long" | cut -c1-248)
+mkdir -p "$long"
+printf 'deep ledger\n' >"$long/SALES.001"
+whole=$dir
+dir=$long
+run SALES
+[ "$code" = 0 ] && [ -z "$out" ] || fail "exit code $code, output: $out"
+expect_file SALE0195.001 'deep ledger'
+expect_file Kepstamp.log "$line"
+dir=$whole
 
 # Wine shows the root of the POSIX tree as drive Z:.
 windows_path() { echo "Z:$1" | tr / '\\'; }
