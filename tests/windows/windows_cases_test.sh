@@ -18,11 +18,14 @@ run_all=${5:+$(absolute "$5")}
 export WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES='mscoree,mshtml='
 : "${WINEPREFIX:?WINEPREFIX must name the build folder's wine prefix}"
 
+. "$(dirname "$0")/faketime-tidy.sh"
+faketime_mark
 root=$(TMPDIR=/tmp mktemp -d /tmp/kepstamp-windows-test.XXXXXX) || exit 1
 holders=
 cleanup() {
   for pid in $holders; do kill "$pid" 2>/dev/null; done
   rm -rf "$root"
+  faketime_tidy
 }
 trap cleanup EXIT
 failures=0

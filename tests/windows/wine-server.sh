@@ -21,5 +21,7 @@ case $1 in
     ;;
   stop)
     "$wineserver" -k </dev/null >/dev/null 2>&1 || true
+    # Gone before the next start, which would otherwise meet it going.
+    "$wineserver" -w </dev/null >/dev/null 2>&1 || true
     ;;
 esac
