@@ -40,8 +40,13 @@ std::int64_t LocalMidnightSeconds(const DateTime& date) {
   local.wDay = static_cast<WORD>(date.day);
   SYSTEMTIME universal{};
   FILETIME time{};
-  // The rules of daylight saving time of that year, not of today.
-  if (::TzSpecificLocalTimeToSystemTimeEx(nullptr, &local, &universal) == 0 ||
+  // The rules of daylight saving time of that year, not of today's, where
+  // the system knows them.
+  TIME_ZONE_INFORMATION zone{};
+  const bool have_year =
+      ::GetTimeZoneInformationForYear(local.wYear, nullptr, &zone) != 0;
+  if (::TzSpecificLocalTimeToSystemTime(have_year ? &zone : nullptr, &local,
+                                        &universal) == 0 ||
       ::SystemTimeToFileTime(&universal, &time) == 0)
     return -1;
   return UnixSeconds(time);
