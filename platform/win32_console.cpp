@@ -13,6 +13,23 @@ BOOL WINAPI SwallowInterrupt(DWORD event) {
   return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
 }
 
+// Shift, Ctrl, Alt and the lock keys alone are no key press, as on DOS.
+bool IsModifierKey(WORD key) {
+  switch (key) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+    case VK_LWIN:
+    case VK_RWIN:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
   return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
@@ -84,7 +101,8 @@ void WaitForKeyPress() {
     DWORD read = 0;
     if (::ReadConsoleInputW(in, &record, 1, &read) == 0) return;
     if (read == 1 && record.EventType == KEY_EVENT &&
-        record.Event.KeyEvent.bKeyDown)
+        record.Event.KeyEvent.bKeyDown &&
+        !IsModifierKey(record.Event.KeyEvent.wVirtualKeyCode))
       break;
   }
   ::FlushConsoleInputBuffer(in);
