@@ -3,7 +3,7 @@
 # set by libfaketime: the read-only attribute on a target and on the log,
 # hidden and system files that are not members, a member and a log held by
 # another program, a log locked by another program (the wait ends), a
-# folder whose names pass MAX_PATH, a batch file that reads %ERRORLEVEL%,
+# folder whose names pass MAX_PATH, the key prompt on a console, a batch file that reads %ERRORLEVEL%,
 # and the contributed batch file that runs several file sets.
 # Usage: windows_cases_test.sh WINE KEPSTAMP.EXE HOLD_FILE.EXE LIBFAKETIME
 #        [KEPSTAMP-ALL.BAT]
@@ -190,6 +190,19 @@ case $out in *"batch ok"*) ;; *) fail "the batch file said: $out" ;; esac
 expect_file SALE0195.001 'ledger one'
 expect_file report.txt "$cr
 Bad file name in module KEPSTAMP at address 0002:0010$cr"
+
+# On a console (wine makes one on a terminal) the report waits for a key.
+if command -v script >/dev/null 2>&1; then
+  start_case key-prompt-on-a-console
+  out=$(cd "$dir" && { sleep 3; printf 'x'; } | timeout 60 script -qec \
+    "'$wine' '$exe' 'BAD*'" /dev/null; echo "#$?")
+  code=${out##*#}
+  [ "$code" = 255 ] || fail "exit code $code, not 255"
+  case $(printf '%s' "$out" | tr -d '\r' | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g') in
+    *"Bad file name in module KEPSTAMP at address 0002:0010"*"Hit any key to return to system"*) ;;
+    *) fail "no key prompt after the report: $out" ;;
+  esac
+fi
 
 # A folder whose path, with a member's name, is longer than MAX_PATH (260
 # characters); the folder itself must stay shorter, to be a current
