@@ -5,7 +5,9 @@
 #include "calendar/date_text.h"
 #include "calendar/period_dates.h"
 #include "calendar/target_base.h"
+#include "copyset/copy_plan.h"
 #include "copyset/member_rules.h"
+#include "copyset/shown_name.h"
 #include "records/activity_log.h"
 
 namespace kepstamp {
@@ -22,25 +24,32 @@ std::string Slashed(const DateTime& date) {
   return DateText(date, DatePattern::kSlashedDate);
 }
 
-std::string MemberLine(const DirectoryEntry& member,
+std::string MemberLine(const DirectoryEntry& member, const CopyPlan& plan,
                        const std::string& target_base,
                        const SpecialExtensions& special) {
-  std::string line = "  " + member.name;
+  std::string line = "  " + ShownName(member.name);
   if (!member.regular_file) return line + ": not copied, not a regular file\n";
   if (!MemberQualifies(member.name, special))
     return line +
            ": not copied, extension neither three digits nor USE or LOG\n";
   if (target_base.empty()) return line + ": not copied, no period\n";
-  return line + " -> " + TargetName(target_base, member.name) + "\n";
+  for (const PlannedCopy& copy : plan) {
+    if (copy.source != member.name) continue;
+    if (!copy.refusal.empty())
+      return line + ": not copied, " + copy.refusal + "\n";
+    return line + " -> " + ShownName(copy.target) + "\n";
+  }
+  return line + " -> " + ShownName(TargetName(target_base, member.name)) + "\n";
 }
 
 std::string CatchUpLines(const CatchUpPlan& plan) {
   std::string text = "Catch-up for " + Slashed(plan.period_end) + ", as " +
-                     plan.target_base + ":";
+                     ShownName(plan.target_base) + ":";
   if (plan.copies.empty()) return text + " no member to copy\n";
   text += "\n";
   for (const CatchUpCopy& copy : plan.copies) {
-    text += "  " + copy.source + " -> " + copy.target + ": ";
+    text +=
+        "  " + ShownName(copy.source) + " -> " + ShownName(copy.target) + ": ";
     switch (copy.decision) {
       case CatchUpDecision::kMake:
         text += "to be made\n";
@@ -59,7 +68,7 @@ std::string CatchUpLines(const CatchUpPlan& plan) {
 }  // namespace
 
 std::string FormatPreview(const PreviewFacts& facts) {
-  std::string text = "File set: " + facts.search_name + ", " +
+  std::string text = "File set: " + ShownName(facts.search_name) + ", " +
                      PeriodName(facts.period_code) + "\n";
   // The copying run this preview speaks of: today's, or the next one.
   std::optional<DateTime> copying_day =
@@ -77,10 +86,10 @@ std::string FormatPreview(const PreviewFacts& facts) {
 
   text += "Today: " + Slashed(facts.today);
   if (facts.copy_due)
-    text += ", closes the period: copies as " + target_base + "\n";
+    text += ", closes the period: copies as " + ShownName(target_base) + "\n";
   else if (copying_day)
     text += ", closes no period; next copying day " + Slashed(*copying_day) +
-            ", copies as " + target_base + "\n";
+            ", copies as " + ShownName(target_base) + "\n";
   else
     text += ", closes no period; no day ever does\n";
 
@@ -88,15 +97,19 @@ std::string FormatPreview(const PreviewFacts& facts) {
     text += "Members: none\n";
   } else {
     text += "Members:\n";
+    // The members are their own listing here: what a copying run would
+    // refuse shows, though an old copy's spelling is only found then.
+    CopyPlan plan = PlanCopies(facts.members, facts.search_name, target_base,
+                               facts.special_extensions);
     for (const DirectoryEntry& member : facts.members)
-      text += MemberLine(member, target_base, facts.special_extensions);
+      text += MemberLine(member, plan, target_base, facts.special_extensions);
   }
 
   if (copying_day) {
     std::string line =
         FormatLogLine(facts.search_name, target_base, *copying_day);
     line.resize(line.size() - 2);  // the CR LF of the file
-    text += "Log line: " + line + "\n";
+    text += "Log line: " + ShownName(line) + "\n";
   }
   if (facts.catch_up_asked) {
     if (facts.catch_up)

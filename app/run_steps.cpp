@@ -11,6 +11,7 @@
 #include "calendar/target_base.h"
 #include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
+#include "copyset/shown_name.h"
 #include "records/activity_log.h"
 #include "records/catch_up_copies.h"
 #include "records/run_copies.h"
@@ -32,7 +33,7 @@ bool ParseCommandLine(RunState& state, System& system) {
   ParsedCommandLine parsed =
       ParseCommandText(NormalizeCommandText(system.CommandText()));
   for (const std::string& line : parsed.messages)
-    system.WriteConsole(line + "\n");
+    system.WriteConsole(ShownName(line) + "\n");
   if (parsed.request == CommandRequest::kHelp) system.WriteConsole(kUsageText);
   if (parsed.request == CommandRequest::kVersion)
     system.WriteConsole(kVersionText);
@@ -70,6 +71,7 @@ void PlanCatchUp(RunState& state, System& system) {
   state.catch_up_plan =
       kepstamp::PlanCatchUp(system, state.search_name, state.period_code,
                             state.today, state.copy_plan);
+  if (state.catch_up_plan) FailOn(system, state.catch_up_plan->failure);
 }
 
 void ShowPreview(RunState& state, System& system) {

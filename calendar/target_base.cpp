@@ -3,12 +3,17 @@
 
 #include "calendar/calendar_rules.h"
 #include "calendar/date_text.h"
+#include "calendar/name_characters.h"
 
 namespace kepstamp {
 namespace {
 
+// The first length characters of the name, without trailing blanks.
 std::string TrimmedPrefix(const std::string& name, std::size_t length) {
-  std::string prefix = name.substr(0, length);
+  std::string prefix;
+  std::vector<std::string_view> characters = NameCharacters(name);
+  for (std::size_t i = 0; i < characters.size() && i < length; ++i)
+    prefix += characters[i];
   while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
   return prefix;
 }
@@ -29,9 +34,10 @@ std::string BuildTargetBase(const std::string& search_name,
   }
   if (period_code == "D") {
     std::string ends;
-    if (!search_name.empty()) {
-      ends += search_name.front();
-      ends += search_name.back();
+    std::vector<std::string_view> characters = NameCharacters(search_name);
+    if (!characters.empty()) {
+      ends += characters.front();
+      ends += characters.back();
     }
     return ends + DateText(today, DatePattern::kMonthDayYear);
   }

@@ -34,6 +34,10 @@ std::optional<CatchUpPlan> PlanCatchUp(System& system,
   const std::string& base = catch_up.target_base;
   DirectoryListing existing = system.ListDirectory(
       [&base](std::string_view name) { return IsMemberName(name, base); });
+  if (existing.failure_number != kNoFailure) {
+    catch_up.failure = Failure{existing.failure_number, kPointDirectorySearch};
+    return catch_up;
+  }
   for (const PlannedCopy& member : plan) {
     CatchUpCopy copy;
     copy.source = member.source;

@@ -11,6 +11,7 @@
 
 #include "calendar/date_time.h"
 #include "copyset/copy_plan.h"
+#include "platform/failure.h"
 #include "platform/system.h"
 
 namespace kepstamp {
@@ -33,6 +34,7 @@ struct CatchUpPlan {
   std::string target_base;          // the name that date's copies have
   std::int64_t closed_at = 0;       // the end of that day, local time
   std::vector<CatchUpCopy> copies;  // one per qualifying member, in order
+  Failure failure;                  // the directory could not be read
 };
 
 CatchUpDecision DecideCatchUp(bool target_exists,

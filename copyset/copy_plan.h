@@ -13,7 +13,9 @@ namespace kepstamp {
 
 struct PlannedCopy {
   std::string source;  // the member's name exactly as the directory gave it
-  std::string target;
+  std::string target;  // spelt as an existing file of that name is spelt
+  // Why this copy may not be made; empty when it is to be made.
+  std::string refusal{};
 };
 
 using CopyPlan = std::vector<PlannedCopy>;
@@ -24,9 +26,17 @@ struct CopyPlanResult {
   Failure failure;
 };
 
-// The copies for the members of a listing, in listing order. Entries that
-// are not regular files are never members.
-CopyPlan PlanCopies(const std::vector<DirectoryEntry>& members,
+// The reasons a planned copy is refused.
+inline constexpr char kTwinTarget[] = "another member has the same target";
+inline constexpr char kTargetIsMember[] =
+    "the target is another member of the file set";
+
+// The copies for the members of a listing, in listing order. The listing
+// holds the set's members and any file that already has a target's name, in
+// any case. Entries that are not regular files are never members. Two
+// members never get one target, and no target is another member.
+CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,
+                    const std::string& search_name,
                     const std::string& target_base,
                     const SpecialExtensions& special);
 

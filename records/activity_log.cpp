@@ -26,18 +26,19 @@ void Prefer(const std::string& found, std::string_view usual, std::string* name,
   *exists = true;
 }
 
-RecordNames FindRecordNames(System& system) {
-  RecordNames names;
+Failure FindRecordNames(System& system, RecordNames& names) {
   DirectoryListing listing = system.ListDirectory([](std::string_view name) {
     return SameDosName(name, kLogName) || SameDosName(name, kMarkerName);
   });
+  if (listing.failure_number != kNoFailure)
+    return Failure{listing.failure_number, kPointLogOpen};
   for (const DirectoryEntry& entry : listing.entries) {
     if (SameDosName(entry.name, kLogName))
       Prefer(entry.name, kLogName, &names.log, &names.log_exists);
     else
       Prefer(entry.name, kMarkerName, &names.marker, &names.marker_exists);
   }
-  return names;
+  return Failure{};
 }
 
 std::uint32_t PointFor(RecordStage stage) {
@@ -71,7 +72,8 @@ Failure WriteActivityLog(System& system, const std::string& search_name,
   DateTime now = system.ReadClock();
   if (!InSupportedRange(now))
     return Failure{kIllegalFunctionCall, kPointLogClock};
-  RecordNames names = FindRecordNames(system);
+  RecordNames names;
+  if (Failure failure = FindRecordNames(system, names)) return failure;
 
   RecordOutcome logged = system.WriteRecordLine(
       names.log, FormatLogLine(search_name, target_base, now), kEndMarkWindow,

@@ -1,19 +1,30 @@
 // Makes the planned copies.
 #include "records/run_copies.h"
 
+#include "copyset/shown_name.h"
+
 namespace kepstamp {
 
 void ReportFailedCopy(System& system, const PlannedCopy& copy,
                       const std::string& reason) {
-  system.WriteConsole("Cannot copy " + copy.source + " to " + copy.target +
-                      ": " + reason + "\n");
+  system.WriteConsole("Cannot copy " + ShownName(copy.source) + " to " +
+                      ShownName(copy.target) + ": " + reason + "\n");
 }
 
 Failure RunCopies(System& system, const CopyPlan& plan) {
   Failure first_failure;
   bool any_copied = false;
+  auto failed = [&](const PlannedCopy& copy, int number,
+                    const std::string& reason) {
+    ReportFailedCopy(system, copy, reason);
+    if (!first_failure) first_failure = Failure{number, kPointCopy};
+  };
   system.TidyAbandonedCopies();
   for (const PlannedCopy& copy : plan) {
+    if (!copy.refusal.empty()) {
+      failed(copy, kPathFileAccessError, copy.refusal);
+      continue;
+    }
     CopyOutcome outcome =
         system.CopyFile(copy.source, copy.target, CopyConditions{});
     switch (outcome.status) {
@@ -24,12 +35,13 @@ Failure RunCopies(System& system, const CopyPlan& plan) {
         // Nothing is lost: the member already is its own copy.
         system.WriteConsole("File cannot be copied onto itself\n");
         break;
-      case CopyStatus::kTargetExists:  // only asked for by catch-up copies
-      case CopyStatus::kSourceChanged:
-      case CopyStatus::kFailed:
-        ReportFailedCopy(system, copy, outcome.reason);
-        if (!first_failure)
-          first_failure = Failure{outcome.failure_number, kPointCopy};
+      default:
+        // Whatever the outcome says, a copy not made is a failure.
+        failed(
+            copy,
+            outcome.failure_number != kNoFailure ? outcome.failure_number
+                                                 : kPathFileAccessError,
+            outcome.reason.empty() ? "the copy was not made" : outcome.reason);
         break;
     }
   }

@@ -53,7 +53,7 @@ TEST_F(Copies, TheRoadOfOneRun) {
 
 TEST_F(Copies, QualificationAndTargetNames) {
   const char* members[] = {
-      "SALES.001", "SALES.BAK",  "SALES.USE",    "SALES.012",
+      "SALES.001", "SALES.BAK",  "SALES.003",    "SALES.012",
       "SALES.LOG", "SALES.1",    "SALES.999",    "SALES.000",
       "SALES.12A", "SALES.A12",  "sales.use",    "Sales.007",
       "SALES",     "SALES.2024", "SALESMAN.001", "XSALES.001"};
@@ -62,7 +62,7 @@ TEST_F(Copies, QualificationAndTargetNames) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, "");
   const std::pair<const char*, const char*> copies[] = {
-      {"SALE0195.001", "SALES.001"},   {"SALE0195.USE", "SALES.USE"},
+      {"SALE0195.001", "SALES.001"},   {"SALE0195.003", "SALES.003"},
       {"SALE0195.012", "SALES.012"},   {"SALE0195.LOG", "SALES.LOG"},
       {"SALE0195.999", "SALES.999"},   {"SALE0195.000", "SALES.000"},
       {"SALE0195.use", "sales.use"},   {"SALE0195.007", "Sales.007"},

@@ -160,7 +160,7 @@ TEST_F(Files, OddNamesThatDosAllowsCopyLikeAnyOther) {
     std::string target;  // monthly, January 1995
   };
   const Case cases[] = {
-      {"\xc3\x84RGER", "\xc3\x84RG0195"},  // UTF-8
+      {"\xc3\x84RGER", "\xc3\x84RGE0195"},  // UTF-8: four characters
       {"\xc4RGER", "\xc4RGE0195"},         // Latin-1
       {"S A", "S A0195"},
       {"$%'-@~`!", "$%'-0195"},

@@ -6,6 +6,7 @@
 
 #include "calendar/calendar_rules.h"
 #include "calendar/date_text.h"
+#include "calendar/name_characters.h"
 #include "calendar/period_end.h"
 #include "calendar/target_base.h"
 
@@ -147,10 +148,54 @@ TEST(BuildTargetBase, FormsAndLengths) {
       {"AB C", "M", Date(1995, 1, 5), "AB C0195"},
       {"AB CD", "W", Date(1995, 1, 5), "AB195w"},  // trimmed prefix
       {"S X", "D", Date(1995, 1, 5), "SX010595"},
+      // UTF-8 names are cut by characters, other bytes one by one.
+      {"AB\xc3\x9c", "W", Date(1995, 6, 10),
+       "AB\xc3\x9c"
+       "2395w"},
+      {"\xc3\x9c\xc3\x9c\xc3\x9c\xc3\x9c"
+       "X",
+       "M", Date(1995, 1, 5),
+       "\xc3\x9c\xc3\x9c\xc3\x9c\xc3\x9c"
+       "0195"},
+      {"\xc3\x9c"
+       "BER\xe2\x82\xac",
+       "D", Date(1995, 1, 5),
+       "\xc3\x9c\xe2\x82\xac"
+       "010595"},
+      {"AB\xdc", "W", Date(1995, 6, 10),
+       "AB\xdc"
+       "2395w"},  // Latin-1
+      {"\xdc\xdc\xc3", "M", Date(1995, 1, 5),
+       "\xdc\xdc\xc3"
+       "0195"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(BuildTargetBase(c.name, c.code, c.when), c.base)
         << c.name << " " << c.code;
+}
+
+TEST(NameCharacters, Utf8SequencesWhenValidElseBytes) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> characters;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"AB", {"A", "B"}},
+      {"A\xc3\x9c", {"A", "\xc3\x9c"}},
+      {"\xf0\x9f\x98\x80!", {"\xf0\x9f\x98\x80", "!"}},
+      {"A\xc3", {"A", "\xc3"}},                                // cut short
+      {"\xc0\xaf", {"\xc0", "\xaf"}},                          // overlong
+      {"\xed\xa0\x80", {"\xed", "\xa0", "\x80"}},              // surrogate
+      {"\xf4\x90\x80\x80", {"\xf4", "\x90", "\x80", "\x80"}},  // > U+10FFFF
+      {"\xc3\x9c\xdc", {"\xc3", "\x9c", "\xdc"}},  // one bad byte: all bytes
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (std::string_view character : NameCharacters(c.name))
+      got.emplace_back(character);
+    EXPECT_EQ(got, c.characters) << c.name;
+  }
 }
 
 TEST(DecidePeriodEnd, MonthEndsSaturdaysEveryDayOrNever) {

@@ -136,5 +136,16 @@ TEST(PlanCatchUp, MonthlySetOnTheFirstOfTheMonth) {
   EXPECT_EQ(catch_up->copies[2].decision, CatchUpDecision::kChangedAfter);
 }
 
+TEST(PlanCatchUp, AnUnreadableDirectoryIsAFailure) {
+  FakeSystem system;
+  system.listing_failure = kPathNotFound;
+  CopyPlan plan = {{"SALES.001", "SALE0295.001"}};
+  std::optional<CatchUpPlan> catch_up =
+      PlanCatchUp(system, "SALES", "M", Date(1995, 2, 1), plan);
+  ASSERT_TRUE(catch_up);
+  EXPECT_EQ(catch_up->failure.number, kPathNotFound);
+  EXPECT_EQ(catch_up->failure.point, kPointDirectorySearch);
+}
+
 }  // namespace
 }  // namespace kepstamp

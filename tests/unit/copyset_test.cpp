@@ -147,5 +147,72 @@ TEST(BuildCopyPlan, UnreadableDirectoryIsAFailureNotAnEmptySet) {
   EXPECT_EQ(result.failure.point, kPointDirectorySearch);
 }
 
+// One plan, one listing: what is copied where, and what is refused.
+TEST(PlanCopies, NoTwoMembersShareATargetAndNoMemberIsATarget) {
+  struct Case {
+    const char* what;
+    std::string search_name;
+    std::vector<std::string> listing;
+    // source -> target, or source -> "!" + refusal
+    std::vector<std::pair<std::string, std::string>> plan;
+  };
+  const std::string twin = std::string("!") + kTwinTarget;
+  const std::string member = std::string("!") + kTargetIsMember;
+  const Case cases[] = {
+      {"case twins: the later is refused",
+       "SALES",
+       {"SALES.001", "sales.001", "SALES.002"},
+       {{"SALES.001", "SALE0195.001"},
+        {"sales.001", twin},
+        {"SALES.002", "SALE0195.002"}}},
+      {"twins by an extension in another case",
+       "SALES",
+       {"sales.use", "SALES.USE"},
+       {{"sales.use", "SALE0195.use"}, {"SALES.USE", twin}}},
+      {"an old copy in another case is the target",
+       "SALES",
+       {"SALES.001", "sale0195.001", "Sale0195.002", "SALES.002"},
+       {{"SALES.001", "sale0195.001"}, {"SALES.002", "Sale0195.002"}}},
+      {"the exact spelling wins over another case",
+       "SALES",
+       {"sale0195.001", "SALES.001", "SALE0195.001"},
+       {{"SALES.001", "SALE0195.001"}}},
+      {"a member that is its own target",
+       "SALE0195",
+       {"SALE0195.001", "Sale0195.002"},
+       {{"SALE0195.001", "SALE0195.001"}, {"Sale0195.002", "Sale0195.002"}}},
+      {"a target that is another member is refused",
+       "SALE0195",
+       {"sale0195.001", "SALE0195.001"},
+       {{"sale0195.001", member}, {"SALE0195.001", twin}}},
+      {"own target first, then its twin",
+       "SALE0195",
+       {"SALE0195.001", "sale0195.001"},
+       {{"SALE0195.001", "SALE0195.001"}, {"sale0195.001", twin}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<DirectoryEntry> listing;
+    for (const std::string& name : c.listing)
+      listing.push_back(RegularFile(name));
+    CopyPlan plan = PlanCopies(listing, c.search_name, "SALE0195", Special());
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const PlannedCopy& copy : plan)
+      got.emplace_back(copy.source,
+                       copy.refusal.empty() ? copy.target : "!" + copy.refusal);
+    EXPECT_EQ(got, c.plan) << c.what;
+  }
+}
+
+TEST(BuildCopyPlan, ListsOldCopiesButKeepsOnlyMembersAsTheSet) {
+  FakeSystem system;
+  system.directory = {RegularFile("SALES.001"), RegularFile("sale0195.001"),
+                      RegularFile("SALE0295.001")};
+  CopyPlanResult result = BuildCopyPlan(system, "SALES", "SALE0195", Special());
+  ASSERT_EQ(result.plan.size(), 1u);
+  EXPECT_EQ(result.plan[0].target, "sale0195.001");
+  ASSERT_EQ(result.members.size(), 1u);
+  EXPECT_EQ(result.members[0].name, "SALES.001");
+}
+
 }  // namespace
 }  // namespace kepstamp

@@ -57,6 +57,46 @@ TEST(RunCopies, SameFileIsSkippedWithALineAndIsNoFailure) {
   EXPECT_EQ(system.directory_syncs, 0);
 }
 
+TEST(RunCopies, RefusedAndUnexplainedOutcomesAreFailuresWithAReason) {
+  FakeSystem system;
+  CopyOutcome exists;  // no number, no reason: still a copy not made
+  exists.status = CopyStatus::kTargetExists;
+  system.copy_outcomes["SALES.002"] = exists;
+  PlannedCopy twin{"sales.001", "SALE0195.001"};
+  twin.refusal = kTwinTarget;
+  Failure failure = RunCopies(
+      system,
+      {{"SALES.001", "SALE0195.001"}, twin, {"SALES.002", "SALE0195.002"}});
+  EXPECT_EQ(failure.number, kPathFileAccessError);
+  EXPECT_EQ(failure.point, kPointCopy);
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{"tidy", "copy SALES.001 SALE0195.001",
+                                      "copy SALES.002 SALE0195.002"}));
+  EXPECT_EQ(system.console,
+            "Cannot copy sales.001 to SALE0195.001: another member has the "
+            "same target\n"
+            "Cannot copy SALES.002 to SALE0195.002: the copy was not made\n");
+}
+
+TEST(RunCopies, NamesAreShownWithoutControlBytes) {
+  FakeSystem system;
+  system.copy_outcomes["SALES.001\x1b]0;x\x07"] =
+      FailedCopy(75, "Permission denied");
+  RunCopies(system, {{"SALES.001\x1b]0;x\x07", "SALE0195.001\n\x7f"}});
+  EXPECT_EQ(system.console,
+            "Cannot copy SALES.001\\x1B]0;x\\x07 to SALE0195.001\\x0A\\x7F: "
+            "Permission denied\n");
+}
+
+TEST(WriteActivityLog, AnUnreadableDirectoryWritesNothing) {
+  FakeSystem system;
+  system.listing_failure = kDeviceIoError;
+  Failure failure = WriteActivityLog(system, "SALES", "SALE0195");
+  EXPECT_EQ(failure.number, kDeviceIoError);
+  EXPECT_EQ(failure.point, kPointLogOpen);
+  EXPECT_TRUE(system.calls.empty());
+}
+
 TEST(FormatLogLine, Layout) {
   DateTime when{1995, 1, 31, 23, 58, 0, 3};
   EXPECT_EQ(FormatLogLine("SALES", "SALE0195", when),
