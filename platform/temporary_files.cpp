@@ -15,8 +15,11 @@
 namespace kepstamp {
 namespace {
 
+// The suffix keeps a user's own ".kepstamp-config" or ".kepstamp-notes" out
+// of the form.
 constexpr std::string_view kPrefix = ".kepstamp-";
 constexpr std::size_t kRandomPart = 6;  // mkstemp's XXXXXX
+constexpr std::string_view kSuffix = ".tmp";
 // A file lost to a tidy-up is rare; losing this many in a row means
 // something else is at work.
 constexpr int kCreateTries = 100;
@@ -80,10 +83,11 @@ void RemoveIfAbandoned(int dir, const char* name, uid_t user) {
 }  // namespace
 
 bool IsTemporaryName(std::string_view name) {
-  if (name.size() != kPrefix.size() + kRandomPart ||
-      name.substr(0, kPrefix.size()) != kPrefix)
+  if (name.size() != kPrefix.size() + kRandomPart + kSuffix.size() ||
+      name.substr(0, kPrefix.size()) != kPrefix ||
+      name.substr(kPrefix.size() + kRandomPart) != kSuffix)
     return false;
-  for (char c : name.substr(kPrefix.size())) {
+  for (char c : name.substr(kPrefix.size(), kRandomPart)) {
     if (!IsLetterOrDigit(c)) return false;
   }
   return true;
@@ -91,9 +95,11 @@ bool IsTemporaryName(std::string_view name) {
 
 int CreateTemporaryFile(std::string* name) {
   for (int tries = 0; tries < kCreateTries; ++tries) {
-    std::string candidate =
-        std::string(kPrefix) + std::string(kRandomPart, 'X');
-    int fd = ::mkostemp(candidate.data(), O_CLOEXEC);
+    std::string candidate = std::string(kPrefix) +
+                            std::string(kRandomPart, 'X') +
+                            std::string(kSuffix);
+    int fd = ::mkostemps(candidate.data(), static_cast<int>(kSuffix.size()),
+                         O_CLOEXEC);
     if (fd < 0) return -1;
     int locked;
     do {

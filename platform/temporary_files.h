@@ -15,9 +15,9 @@
 
 namespace kepstamp {
 
-// Exactly the names CreateTemporaryFile makes: ".kepstamp-" and six letters
-// or digits. The leading "." keeps them out of every file set: a member's
-// name must start with a non-empty search name.
+// Exactly the names CreateTemporaryFile makes: ".kepstamp-", six letters or
+// digits, and ".tmp". The leading "." keeps them out of every file set: a
+// member's name must start with a non-empty search name.
 bool IsTemporaryName(std::string_view name);
 
 // Creates a new, empty temporary file in the current directory, locked, and

@@ -239,27 +239,31 @@ TEST_F(Hostile, TheTidyUpRemovesOnlyThisProgramsAbandonedFiles) {
     bool removed;
   };
   std::vector<Case> cases = {
-      {".kepstamp-Ab3dE9", "", true},  // killed before its first byte
-      {".kepstamp-Qw4rT7", "half a copy", true},
-      {".kepstamp-Zx9cV2", "a living run's copy", false},  // locked below
-      {".kepstamp-my.txt", "the user's notes", false},     // not the form
-      {".kepstamp-link01", "", false},                     // a link
-      {".kepstamp-dir001", "", false},                     // a directory
+      {".kepstamp-Ab3dE9.tmp", "", true},  // killed before its first byte
+      {".kepstamp-Qw4rT7.tmp", "half a copy", true},
+      {".kepstamp-Zx9cV2.tmp", "a living run's copy", false},  // locked below
+      {".kepstamp-my.txt", "the user's notes", false},         // not the form
+      {".kepstamp-config", "the user's settings", false},
+      {".kepstamp-notes", "", false},
+      {".kepstamp-Qw4rT7", "", false},
+      {".kepstamp-link01.tmp", "", false},  // a link
+      {".kepstamp-dir001.tmp", "", false},  // a directory
   };
   if (RunningAsRoot())
-    cases.push_back({".kepstamp-config", "another user's file", false});
+    cases.push_back({".kepstamp-other1.tmp", "another user's file", false});
   for (const Case& c : cases) dir_.Write(c.name, c.content, 0600);
-  ::unlink(dir_.PathOf(".kepstamp-link01").c_str());
+  ::unlink(dir_.PathOf(".kepstamp-link01.tmp").c_str());
   ASSERT_EQ(::symlink(elsewhere_.PathOf("victim").c_str(),
-                      dir_.PathOf(".kepstamp-link01").c_str()),
+                      dir_.PathOf(".kepstamp-link01.tmp").c_str()),
             0);
-  ::unlink(dir_.PathOf(".kepstamp-dir001").c_str());
-  ASSERT_EQ(::mkdir(dir_.PathOf(".kepstamp-dir001").c_str(), 0700), 0);
+  ::unlink(dir_.PathOf(".kepstamp-dir001.tmp").c_str());
+  ASSERT_EQ(::mkdir(dir_.PathOf(".kepstamp-dir001.tmp").c_str(), 0700), 0);
   if (RunningAsRoot()) {
     ASSERT_EQ(
-        ::chown(dir_.PathOf(".kepstamp-config").c_str(), kNobody, kNobody), 0);
+        ::chown(dir_.PathOf(".kepstamp-other1.tmp").c_str(), kNobody, kNobody),
+        0);
   }
-  int living = ::open(dir_.PathOf(".kepstamp-Zx9cV2").c_str(), O_RDONLY);
+  int living = ::open(dir_.PathOf(".kepstamp-Zx9cV2.tmp").c_str(), O_RDONLY);
   ASSERT_GE(living, 0);
   ASSERT_EQ(::flock(living, LOCK_EX), 0);
 
