@@ -16,7 +16,10 @@ else()
 endif()
 
 set(contrib "${KEPSTAMP_SOURCE_DIR}/contrib")
-set(staging "${KEPSTAMP_STAGING_DIR}")
+# One staging folder per destination: two installs of one build to two
+# prefixes never mix their files.
+string(MD5 destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(staging "${KEPSTAMP_STAGING_DIR}/${destination}")
 file(REMOVE_RECURSE "${staging}")
 configure_file("${contrib}/kepstamp-all.in" "${staging}/kepstamp-all" @ONLY)
 configure_file("${contrib}/crontab.in" "${staging}/examples/crontab" @ONLY)

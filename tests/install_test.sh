@@ -3,7 +3,7 @@
 # that the examples name the program in that prefix, and runs it.
 # Usage: install_test.sh BUILD_DIR VERSION
 set -eu
-build=$1
+build=$(cd "$1" && pwd)
 version=$2
 work=$(mktemp -d /tmp/kepstamp-install.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -49,3 +49,8 @@ printf 'ledger\n' >SALES.001
 "$prefix/bin/kepstamp" SALES /D
 ls SS*.001 >/dev/null || fail "no copy made"
 grep -q '^SALES was Copied to SS' Kepstamp.log || fail "no log line"
+
+# Uninstalling as the README says leaves no file behind.
+xargs rm -f <"$build/install_manifest.txt"
+left=$(find "$prefix" ! -type d)
+[ -z "$left" ] || fail "left after removing the manifest's files: $left"

@@ -4,7 +4,7 @@
 # fails is reported and fails the whole run after the others ran.
 # Usage: kepstamp_all_test.sh BUILD_DIR
 set -eu
-build=$1
+build=$(cd "$1" && pwd)
 work=$(mktemp -d /tmp/kepstamp-all.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() {

@@ -5,7 +5,7 @@
 # (skipped) without systemd-analyze.
 # Usage: systemd_units_test.sh BUILD_DIR
 set -eu
-build=$1
+build=$(cd "$1" && pwd)
 if ! command -v systemd-analyze >/dev/null 2>&1; then
   echo "systemd-analyze is not installed: skipped"
   exit 77
