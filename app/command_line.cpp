@@ -13,6 +13,11 @@ bool Holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+// The words that ask for the usage: DOS's and the Unix habits.
+bool AsksForHelp(std::string_view whole) {
+  return whole == "/?" || whole == "--HELP" || whole == "-H" || whole == "-?";
+}
+
 }  // namespace
 
 std::string NormalizeCommandText(std::string_view raw) {
@@ -45,7 +50,7 @@ ExtraOptions ExtractExtraOptions(std::string_view text) {
 ParsedCommandLine ParseCommandText(std::string_view full_text) {
   ParsedCommandLine parsed;
   const std::string whole = TrimTrailingBlanks(full_text);
-  if (whole == "/?" || whole == "--HELP") {
+  if (AsksForHelp(whole)) {
     parsed.request = CommandRequest::kHelp;
     parsed.stop = true;
     return parsed;
@@ -74,12 +79,16 @@ ParsedCommandLine ParseCommandText(std::string_view full_text) {
   std::size_t slash = text.find('/');
   if (slash != std::string_view::npos) {
     parsed.search_name = TrimTrailingBlanks(text.substr(0, slash));
-    // Later tests overwrite earlier ones: /M wins over /W, /W over /D.
-    if (Holds(text, "/D")) parsed.period_code = "D";
-    if (Holds(text, "/W")) parsed.period_code = "W";
-    if (Holds(text, "/M")) parsed.period_code = "M";
+    // Later tests overwrite earlier ones: /M wins over /W, /W over /D. The
+    // code is kept as one character and stored once: g++ 12 sees overlaps
+    // that cannot happen in three string assignments in a row (-Wrestrict).
+    char code = '\0';
+    if (Holds(text, "/D")) code = 'D';
+    if (Holds(text, "/W")) code = 'W';
+    if (Holds(text, "/M")) code = 'M';
+    if (code != '\0') parsed.period_code.assign(1, code);
   } else {
-    parsed.period_code = "M";
+    parsed.period_code.assign(1, 'M');
     parsed.search_name = TrimTrailingBlanks(text);
   }
 

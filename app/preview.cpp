@@ -65,7 +65,25 @@ std::string CatchUpLines(const CatchUpPlan& plan) {
   return text;
 }
 
+// ", replacing the copy of mm/dd/yy" when a weekly copying day takes the
+// name of the Saturday before it; empty otherwise.
+std::string ReplacedCopyNote(const std::string& period_code,
+                             const DateTime& copying_day) {
+  if (period_code != "W") return "";
+  std::optional<DateTime> earlier = EarlierSaturdayOfTheSameName(copying_day);
+  if (!earlier) return "";
+  return ", replacing the copy of " + Slashed(*earlier);
+}
+
 }  // namespace
+
+std::optional<DateTime> EarlierSaturdayOfTheSameName(const DateTime& saturday) {
+  const DateTime earlier = AddDays(saturday, -7);
+  // The name without a search name is the period's part of it alone.
+  if (BuildTargetBase("", "W", earlier) != BuildTargetBase("", "W", saturday))
+    return std::nullopt;
+  return earlier;
+}
 
 std::string FormatPreview(const PreviewFacts& facts) {
   std::string text = "File set: " + ShownName(facts.search_name) + ", " +
@@ -86,10 +104,12 @@ std::string FormatPreview(const PreviewFacts& facts) {
 
   text += "Today: " + Slashed(facts.today);
   if (facts.copy_due)
-    text += ", closes the period: copies as " + ShownName(target_base) + "\n";
+    text += ", closes the period: copies as " + ShownName(target_base) +
+            ReplacedCopyNote(facts.period_code, *copying_day) + "\n";
   else if (copying_day)
     text += ", closes no period; next copying day " + Slashed(*copying_day) +
-            ", copies as " + ShownName(target_base) + "\n";
+            ", copies as " + ShownName(target_base) +
+            ReplacedCopyNote(facts.period_code, *copying_day) + "\n";
   else
     text += ", closes no period; no day ever does\n";
 
