@@ -401,7 +401,7 @@ CopyOutcome PosixSystem::CopyFile(const std::string& source,
   // The copy is closed before it takes the target's name, so that a late
   // write error (NFS reports them at close) keeps the old target; a second
   // descriptor keeps the lock until then.
-  UniqueFd lock_holder(step ? -1 : ::dup(out.get()));
+  UniqueFd lock_holder(step ? -1 : ::fcntl(out.get(), F_DUPFD_CLOEXEC, 0));
   if (!step && !lock_holder.valid()) step = {FailureForOpen(errno), errno};
   if (out.Close() != 0 && !step) step = WriteError(errno);
   if (step) return RemoveTemporary(temporary, Failed(step));
