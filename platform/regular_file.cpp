@@ -13,12 +13,12 @@
 namespace kepstamp {
 namespace {
 
-int OpenRetrying(const char* name, int flags) {
+int OpenRetrying(const char* name, int flags, mode_t mode = 0) {
   int fd;
   // A lease break is waited for interruptibly: a signal must not turn it
   // into a failure.
   do {
-    fd = ::open(name, flags);
+    fd = ::open(name, flags, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -44,8 +44,10 @@ RegularFileOpen Result(int fd, RegularFileOpen opened) {
 RegularFileOpen OpenWithoutBlocking(const char* name, int access,
                                     const struct stat* checked) {
   RegularFileOpen opened;
-  int fd = OpenRetrying(
-      name, access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // Cut only once it is known to be the file checked.
+  const bool truncate = (access & O_TRUNC) != 0;
+  int fd = OpenRetrying(name, (access & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK |
+                                  O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ELOOP) {
       opened.not_regular = true;  // the name is a symbolic link
@@ -61,15 +63,16 @@ RegularFileOpen OpenWithoutBlocking(const char* name, int access,
     opened.not_regular = true;
   } else {
     int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        (truncate &&
+         (::ftruncate(fd, 0) != 0 || ::fstat(fd, &opened.status) != 0)))
       opened.error = errno;
   }
   return Result(fd, opened);
 }
 
-}  // namespace
-
-RegularFileOpen OpenRegularFile(const char* name, int access) {
+// Opens the file if it is there.
+RegularFileOpen OpenExisting(const char* name, int access) {
 #if defined(O_PATH)
   // A path-only descriptor opens nothing: a link is the link itself, a
   // device or FIFO is not opened. Once it is known to be a regular file, it
@@ -107,6 +110,33 @@ RegularFileOpen OpenRegularFile(const char* name, int access) {
 #else
   return OpenWithoutBlocking(name, access, nullptr);
 #endif
+}
+
+}  // namespace
+
+RegularFileOpen OpenRegularFile(const char* name, int access,
+                                mode_t create_mode) {
+  const bool create = (access & O_CREAT) != 0;
+  access &= ~(O_CREAT | O_EXCL);
+  for (int attempt = 1;; ++attempt) {
+    RegularFileOpen opened = OpenExisting(name, access);
+    if (!create || opened.error != ENOENT || attempt == 3) return opened;
+    // Made anew, so that nothing another process puts there meanwhile (a
+    // link, a FIFO) is opened instead.
+    int fd = OpenRetrying(
+        name, access | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+        create_mode);
+    if (fd >= 0) {
+      RegularFileOpen made;
+      if (::fstat(fd, &made.status) != 0) made.error = errno;
+      return Result(fd, made);
+    }
+    if (errno != EEXIST) {
+      opened.error = errno;
+      return opened;
+    }
+    // Made by another process just now: open what is there.
+  }
 }
 
 }  // namespace kepstamp

@@ -12,6 +12,7 @@
 #define KEPSTAMP_PLATFORM_REGULAR_FILE_H_
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace kepstamp {
 
@@ -22,10 +23,12 @@ struct RegularFileOpen {
   struct stat status {};     // of the open descriptor, once fd is open
 };
 
-// Opens name with the access mode given (O_RDONLY, O_WRONLY or O_RDWR, and
-// O_APPEND if wanted). Exactly one of fd >= 0, error != 0 and not_regular
-// holds afterwards.
-RegularFileOpen OpenRegularFile(const char* name, int access);
+// Opens name with the access mode given (O_RDONLY, O_WRONLY or O_RDWR, with
+// O_APPEND or O_TRUNC if wanted). With O_CREAT, a file that is absent is
+// created, with create_mode less the umask. Exactly one of fd >= 0,
+// error != 0 and not_regular holds afterwards.
+RegularFileOpen OpenRegularFile(const char* name, int access,
+                                mode_t create_mode = 0666);
 
 }  // namespace kepstamp
 
