@@ -129,6 +129,10 @@ TEST_F(MemberSafety, LeasedMemberIsCopiedOnceTheHolderLetsGo) {
   EXPECT_EQ(::fcntl(held, F_SETLEASE, F_UNLCK), 0);
   ::close(held);
   RunResult result = run.Finish();
+  // A break told late must not reach the test unblocked: SIGIO would end it.
+  const timespec no_wait = {0, 0};
+  while (::sigtimedwait(&sigio, nullptr, &no_wait) == SIGIO) {
+  }
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 
   EXPECT_TRUE(broken) << "the program's open did not break the lease";
