@@ -105,42 +105,49 @@ TEST_F(MemberSafety, MemberSwappedAfterTheListingIsNeverOpened) {
   }
 }
 
-TEST_F(MemberSafety, LeasedMemberIsCopiedOnceTheHolderLetsGo) {
+TEST_F(MemberSafety, LeasedMemberOrLogIsWaitedForUntilTheHolderLetsGo) {
   if (UnderWrapper()) GTEST_SKIP() << "the wait is timed";
-  dir_.Write("SALES.001", "held by a file server\n");
-  int held = ::open(dir_.PathOf("SALES.001").c_str(), O_RDONLY);
-  ASSERT_GE(held, 0);
-  // The break of the lease is told by SIGIO, taken here synchronously.
-  sigset_t sigio, previous;
-  sigemptyset(&sigio);
-  sigaddset(&sigio, SIGIO);
-  ASSERT_EQ(::sigprocmask(SIG_BLOCK, &sigio, &previous), 0);
-  if (::fcntl(held, F_SETLEASE, F_WRLCK) != 0) {
+  const std::string old_line =
+      "SALES was Copied to SALE1294 on 12/31/94 at 11:58 PM\r\n";
+  for (const std::string held_name : {"SALES.001", "Kepstamp.log"}) {
+    TempDir dir;
+    dir.Write("SALES.001", "held by a file server\n");
+    dir.Write("Kepstamp.log", old_line);
+    int held = ::open(dir.PathOf(held_name).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    // The break of the lease is told by SIGIO, taken here synchronously.
+    sigset_t sigio, previous;
+    sigemptyset(&sigio);
+    sigaddset(&sigio, SIGIO);
+    ASSERT_EQ(::sigprocmask(SIG_BLOCK, &sigio, &previous), 0);
+    if (::fcntl(held, F_SETLEASE, F_WRLCK) != 0) {
+      ::close(held);
+      ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+      GTEST_SKIP() << "this file system gives no leases";
+    }
+
+    const std::time_t start = std::time(nullptr);
+    StartedRun run(dir, {"SALES"}, RunOptions{});
+    const timespec wait = {10, 0};
+    const bool broken = ::sigtimedwait(&sigio, nullptr, &wait) == SIGIO;
+    ::sleep(1);  // the holder writes back what it cached, as a server would
+    EXPECT_EQ(::fcntl(held, F_SETLEASE, F_UNLCK), 0);
     ::close(held);
+    RunResult result = run.Finish();
+    // A break told late must not reach the test unblocked: SIGIO would end
+    // it.
+    const timespec no_wait = {0, 0};
+    while (::sigtimedwait(&sigio, nullptr, &no_wait) == SIGIO) {
+    }
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-    GTEST_SKIP() << "this file system gives no leases";
-  }
 
-  const std::time_t start = std::time(nullptr);
-  StartedRun run(dir_, {"SALES"}, RunOptions{});
-  const timespec wait = {10, 0};
-  const bool broken = ::sigtimedwait(&sigio, nullptr, &wait) == SIGIO;
-  ::sleep(1);  // the holder writes back what it cached, as a server would
-  EXPECT_EQ(::fcntl(held, F_SETLEASE, F_UNLCK), 0);
-  ::close(held);
-  RunResult result = run.Finish();
-  // A break told late must not reach the test unblocked: SIGIO would end it.
-  const timespec no_wait = {0, 0};
-  while (::sigtimedwait(&sigio, nullptr, &no_wait) == SIGIO) {
+    EXPECT_TRUE(broken) << held_name << ": the open did not break the lease";
+    EXPECT_EQ(result.exit_code, 0) << held_name;
+    EXPECT_EQ(result.out, "") << held_name;
+    EXPECT_EQ(dir.Read("SALE0195.001"), "held by a file server\n");
+    EXPECT_EQ(dir.Read("Kepstamp.log"), old_line + kLine) << held_name;
+    EXPECT_GE(std::time(nullptr) - start, 1) << held_name;
   }
-  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-
-  EXPECT_TRUE(broken) << "the program's open did not break the lease";
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(dir_.Read("SALE0195.001"), "held by a file server\n");
-  EXPECT_EQ(dir_.Read("Kepstamp.log"), kLine);
-  EXPECT_GE(std::time(nullptr) - start, 1);
 }
 
 TEST_F(MemberSafety, TargetThatIsAHardLinkToItsMemberBecomesACopyOfItsOwn) {
