@@ -237,7 +237,15 @@ int CopyData(int in, int out, off_t size) {
   for (off_t at = 0; at < size;) {
     off_t data = 0, hole = 0;
     int error = NextExtent(in, at, size, &extents_known, &data, &hole);
-    if (error == ENXIO) break;
+    if (error == ENXIO) {
+      // Only a hole is left: a trailing hole of the file as it was opened,
+      // or the end of a file that shrank meanwhile, which is then cut there
+      // rather than padded with zeros.
+      struct stat now {};
+      if (::fstat(in, &now) != 0) return errno;
+      length = std::min(size, std::max(at, now.st_size));
+      break;
+    }
     if (error != 0) return error;
     if (data >= size) break;
     off_t end = hole;

@@ -1,7 +1,8 @@
-// A library preloaded into kepstamp by tests to append to a member while it
-// is copied: the first time the program reads, seeks in or copies from the
+// A library preloaded into kepstamp by tests to change a member while it is
+// copied: the first time the program reads, seeks in or copies from the
 // file named KEPSTAMP_TEST_APPEND (after it has opened it and taken its
-// size), "appended\n" is added to the end of it first.
+// size), "appended\n" is added to the end of it first; or, when
+// KEPSTAMP_TEST_CUT_TO is set, it is cut to that many bytes instead.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +22,10 @@ void AppendIfNamed(int fd) {
       opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
     return;
   appended = true;
+  if (const char* cut = std::getenv("KEPSTAMP_TEST_CUT_TO")) {
+    if (::truncate(name, std::atol(cut)) != 0) std::abort();
+    return;
+  }
   int file = ::open(name, O_WRONLY | O_APPEND);
   static const char kMore[] = "appended\n";
   if (file < 0 || ::write(file, kMore, sizeof kMore - 1) != sizeof kMore - 1)

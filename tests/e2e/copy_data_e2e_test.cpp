@@ -103,6 +103,23 @@ TEST_F(CopyData, MemberIsCopiedAtItsSizeAtOpenWhateverIsAppended) {
   }
 }
 
+TEST_F(CopyData, AMemberCutWhileCopiedIsNotPaddedWithZeros) {
+  // Data, then a hole to the end: the file is cut before its data is read.
+  const int fd = ::open(dir_.PathOf("SALES.001").c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "ledger", 6, 0), 6);
+  ASSERT_EQ(::ftruncate(fd, 1 << 20), 0);
+  ::close(fd);
+  RunOptions options;
+  options.preload = {KEPSTAMP_APPEND_SHIM};
+  options.extra_environment = {"KEPSTAMP_TEST_APPEND=SALES.001",
+                               "KEPSTAMP_TEST_CUT_TO=3"};
+  RunResult result = RunKepstamp(dir_, {"SALES"}, options);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(dir_.Read("SALE0195.001"), "led");
+}
+
 const char kFailedCopy[] = "Cannot copy SALES.001 to SALE0195.001: ";
 
 TEST_F(CopyData, FileSizeLimitIsDiskFull) {
