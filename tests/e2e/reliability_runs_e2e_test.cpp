@@ -64,7 +64,6 @@ class KilledRun : public ::testing::TestWithParam<KillPoint> {
  protected:
   void SetUp() override {
     if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
-    if (UnderWrapper()) GTEST_SKIP() << "signals and timing need the bare run";
   }
   TempDir dir_;
 };
