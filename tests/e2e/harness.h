@@ -69,7 +69,8 @@ struct RunOptions {
   // libfaketime's absolute form; empty for the real clock.
   std::string fake_time = "1995-01-31 23:58:00";
   // Run as an unprivileged user (only possible as root; otherwise the
-  // program already runs unprivileged).
+  // program already runs unprivileged), from copies of the program and its
+  // preloaded libraries that this user can reach.
   bool unprivileged = false;
   std::vector<std::string> extra_environment;
   // Libraries preloaded before libfaketime, for fault injection.
