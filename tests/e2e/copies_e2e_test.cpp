@@ -11,13 +11,7 @@ namespace {
 const char kJanuaryLine[] =
     "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n";
 
-class Copies : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
-  }
-  TempDir dir_;
-};
+class Copies : public RunTest {};
 
 TEST_F(Copies, TheRoadOfOneRun) {
   dir_.Write("SALES.001", "ledger 1995\n");
@@ -145,19 +139,6 @@ TEST_F(Copies, OnlyRegularFilesAreMembersNotLinksToThem) {
   EXPECT_FALSE(dir_.Exists("SALE0195.002"));
   EXPECT_FALSE(dir_.Exists("SALE0195.003"));
   EXPECT_FALSE(dir_.Exists("SALE0195.004"));
-}
-
-TEST_F(Copies, NamesThatAShellWouldReadCopyLikeAnyOther) {
-  for (std::string name : {"$A", "A&B", "`X`", "(C)"}) {
-    TempDir dir;
-    dir.Write(name + ".001", "data of " + name);
-    RunResult result = RunKepstamp(dir, {name, "/D"});
-    EXPECT_EQ(result.exit_code, 0) << name;
-    EXPECT_EQ(result.out, "") << name;
-    std::string base = std::string(1, name.front()) + name.back() + "013195";
-    EXPECT_EQ(dir.Read(base + ".001"), "data of " + name) << name;
-    EXPECT_EQ(Names(dir).size(), 4u) << name;
-  }
 }
 
 TEST_F(Copies, UnreadableMemberIsNamedOthersCopiedNothingLogged) {

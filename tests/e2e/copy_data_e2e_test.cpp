@@ -18,13 +18,7 @@
 namespace kepstamp::e2e {
 namespace {
 
-class CopyData : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
-  }
-  TempDir dir_;
-};
+class CopyData : public RunTest {};
 
 // A file of a length with data only at some offsets: the rest is holes.
 struct SparseFile {

@@ -11,13 +11,7 @@ namespace {
 const char kRefusedReport[] =
     "\nPath/File access error in module KEPSTAMP at address 0003:0010\n";
 
-class FileSetNames : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
-  }
-  TempDir dir_;
-};
+class FileSetNames : public RunTest {};
 
 TEST_F(FileSetNames, CaseTwinsNeverShareATarget) {
   dir_.Write("SALES.001", "upper\n");

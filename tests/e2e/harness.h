@@ -3,6 +3,7 @@
 #ifndef KEPSTAMP_TESTS_E2E_HARNESS_H_
 #define KEPSTAMP_TESTS_E2E_HARNESS_H_
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -139,6 +140,21 @@ bool HaveFakeTime();
 // (KEPSTAMP_TEST_WRAPPER); tests that signal it or time it then skip.
 bool UnderWrapper();
 bool RunningAsRoot();
+
+// The fixture of most tests: a fresh directory to run in, and a skip where
+// the clock cannot be moved.
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
+  }
+  TempDir dir_;
+};
+
+// The same for a table of cases run one by one.
+template <typename Case>
+class RunTestWithParam : public RunTest,
+                         public ::testing::WithParamInterface<Case> {};
 
 }  // namespace kepstamp::e2e
 

@@ -10,14 +10,13 @@
 namespace kepstamp::e2e {
 namespace {
 
-class HelpAndPreview : public ::testing::Test {
+class HelpAndPreview : public RunTest {
  protected:
   void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
+    RunTest::SetUp();
     dir_.Write("SALES.001", "ledger\n");
     dir_.Write("-H.001", "a set named like the help word\n");
   }
-  TempDir dir_;
 };
 
 // 31 January 1995 closes the month: a run would copy and write its log.

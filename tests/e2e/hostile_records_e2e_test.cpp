@@ -25,13 +25,12 @@ std::string Report(const std::string& text, const std::string& point) {
   return "\n" + text + " in module KEPSTAMP at address " + point + "\n";
 }
 
-class Hostile : public ::testing::Test {
+class Hostile : public RunTest {
  protected:
   void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
+    RunTest::SetUp();
     dir_.Write("SALES.001", "ledger\n");
   }
-  TempDir dir_;
   TempDir elsewhere_;  // outside the run's directory
 };
 

@@ -21,13 +21,7 @@ namespace {
 const std::string kLine =
     "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n";
 
-class MemberSafety : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
-  }
-  TempDir dir_;
-};
+class MemberSafety : public RunTest {};
 
 struct stat StatusOf(const std::string& path) {
   struct stat status {};

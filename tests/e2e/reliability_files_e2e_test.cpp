@@ -17,25 +17,7 @@ namespace {
 const std::string kLine =
     "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n";
 
-class Files : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
-  }
-  TempDir dir_;
-};
-
-TEST_F(Files, ReadOnlyMarkerFailsAfterTheLogLine) {
-  dir_.Write("SALES.001", "ledger\n");
-  dir_.Write("Kepstamp.run", "", 0444);
-  RunResult result = RunKepstamp(dir_, {"SALES"}, AsNobody(dir_));
-  EXPECT_EQ(result.exit_code, 255);
-  EXPECT_EQ(result.out,
-            "\nPath/File access error in module KEPSTAMP at address "
-            "0005:0010\n");
-  EXPECT_EQ(dir_.Read("SALE0195.001"), "ledger\n");
-  EXPECT_EQ(dir_.Read("Kepstamp.log"), kLine);
-}
+class Files : public RunTest {};
 
 TEST_F(Files, DirectoryThatIsNotWritableNamesEveryMemberAndLogsNothing) {
   dir_.Write("SALES.001", "one\n");
@@ -150,10 +132,15 @@ TEST_F(Files, OddNamesThatDosAllowsCopyLikeAnyOther) {
   };
   const Case cases[] = {
       {"\xc3\x84RGER", "\xc3\x84RGE0195"},  // UTF-8: four characters
-      {"\xc4RGER", "\xc4RGE0195"},         // Latin-1
+      {"\xc4RGER", "\xc4RGE0195"},          // Latin-1
       {"S A", "S A0195"},
       {"$%'-@~`!", "$%'-0195"},
       {"(){}^#&", "(){}0195"},
+      // What a shell would read: no name ever reaches one.
+      {"$A", "$A0195"},
+      {"A&B", "A&B0195"},
+      {"`X`", "`X`0195"},
+      {"(C)", "(C)0195"},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -18,13 +18,12 @@ namespace {
 const std::string kLine =
     "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n";
 
-class Runs : public ::testing::Test {
+class Runs : public RunTest {
  protected:
   void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
+    RunTest::SetUp();
     if (UnderWrapper()) GTEST_SKIP() << "signals and timing need the bare run";
   }
-  TempDir dir_;
 };
 
 // True when the log is nothing but whole copies of the line.
@@ -60,13 +59,7 @@ struct KillPoint {
 
 void PrintTo(const KillPoint& point, std::ostream* out) { *out << point.step; }
 
-class KilledRun : public ::testing::TestWithParam<KillPoint> {
- protected:
-  void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
-  }
-  TempDir dir_;
-};
+class KilledRun : public RunTestWithParam<KillPoint> {};
 
 std::vector<std::string> TemporaryFiles(const TempDir& dir) {
   std::vector<std::string> names;
