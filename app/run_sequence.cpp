@@ -18,22 +18,31 @@ void RunKepstamp(System& system) {
   RunState state;
   steps::LoadSpecialExtensionNames(state);
   if (steps::ParseCommandLine(state, system)) EndRun(system);
-  steps::BuildTargetBase(state, system);
+  steps::ReadTodaysDate(state, system);
+  steps::BuildTargetBase(state);
+  if (state.command.catch_up) steps::FindCatchUpPeriod(state, system);
   steps::BuildCopyPlan(state, system);
   steps::DecidePeriodEnd(state);
-  if (state.catch_up) steps::PlanCatchUp(state, system);
-  if (state.preview) {
+  if (state.command.catch_up) steps::PlanCatchUp(state, system);
+  if (state.command.preview) {
     steps::ShowPreview(state, system);
     EndRun(system);
   }
   // A missed period end is caught up first, so that its line comes before
-  // today's in the log.
-  if (state.catch_up) steps::MakeCatchUpCopies(state, system);
+  // today's in the log; its failure is reported after today's copies.
+  Failure catch_up_failure;
+  if (state.command.catch_up) {
+    CopiesMade caught_up = steps::MakeCatchUpCopies(state, system);
+    catch_up_failure = caught_up.failure;
+    if (!catch_up_failure && caught_up.made > 0)
+      catch_up_failure = steps::RecordRun(
+          state, system, state.catch_up_plan->period.target_base);
+  }
   if (state.copy_due) {
     steps::RunCopies(state, system);
     steps::WriteActivityLog(state, system);
   }
-  steps::ReportCatchUpFailure(state, system);
+  if (catch_up_failure) Fail(system, catch_up_failure);
   EndRun(system);
 }
 

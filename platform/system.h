@@ -16,13 +16,9 @@
 #include <vector>
 
 #include "calendar/date_time.h"
+#include "platform/directory_entry.h"
 
 namespace kepstamp {
-
-struct DirectoryEntry {
-  std::string name;           // as the directory returns it
-  bool regular_file = false;  // a regular file, or a link to one
-};
 
 struct DirectoryListing {
   std::vector<DirectoryEntry> entries;  // in the order the directory gave

@@ -58,7 +58,7 @@ std::string FormatLogLine(const std::string& search_name,
                           const std::string& target_base, const DateTime& now) {
   return search_name + " was Copied to " + target_base + " on " +
          DateText(now, DatePattern::kSlashedDate) + " at " +
-         DateText(now, DatePattern::kClockTime) + "\r\n";
+         DateText(now, DatePattern::kClockTime);
 }
 
 std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size) {
@@ -76,8 +76,8 @@ Failure WriteActivityLog(System& system, const std::string& search_name,
   if (Failure failure = FindRecordNames(system, names)) return failure;
 
   RecordOutcome logged = system.WriteRecordLine(
-      names.log, FormatLogLine(search_name, target_base, now), kEndMarkWindow,
-      &LogLineOffset);
+      names.log, FormatLogLine(search_name, target_base, now) + "\r\n",
+      kEndMarkWindow, &LogLineOffset);
   if (logged.failure_number != kNoFailure)
     return Failure{logged.failure_number, PointFor(logged.failed_stage)};
 

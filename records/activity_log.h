@@ -19,7 +19,8 @@ inline constexpr std::string_view kMarkerName = "Kepstamp.run";
 // How far back from its end a log is searched for an end-of-file mark.
 inline constexpr std::size_t kEndMarkWindow = 128;
 
-// "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM" and CR LF.
+// "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM"; the log ends it
+// with CR LF.
 std::string FormatLogLine(const std::string& search_name,
                           const std::string& target_base, const DateTime& now);
 

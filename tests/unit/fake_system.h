@@ -42,7 +42,8 @@ class FakeSystem : public System {
   std::vector<DirectoryEntry> directory;
   int listing_failure = 0;
   int listings = 0;
-  std::map<std::string, CopyOutcome> copy_outcomes;  // by source; default ok
+  std::map<std::string, CopyOutcome> copy_outcomes;    // by source; default ok
+  std::map<std::string, CopyOutcome> target_outcomes;  // by target, first
   std::vector<std::string> calls;  // "copy A B", "log NAME", "marker NAME"
   std::string logged_line;
   RecordOutcome log_outcome;
@@ -92,6 +93,8 @@ class FakeSystem : public System {
       changed.status = CopyStatus::kSourceChanged;
       return changed;
     }
+    auto by_target = target_outcomes.find(target);
+    if (by_target != target_outcomes.end()) return by_target->second;
     auto found = copy_outcomes.find(source);
     if (found != copy_outcomes.end()) return found->second;
     CopyOutcome copied;

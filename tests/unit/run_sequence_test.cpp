@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/failure.h"
 #include "tests/unit/fake_system.h"
 
 namespace kepstamp {
@@ -95,6 +96,78 @@ TEST(RunKepstamp, BadNameFailsOnEveryDay) {
   EXPECT_EQ(ExitCodeOf(system), 255);
   EXPECT_EQ(system.console,
             "\nBad file name in module KEPSTAMP at address 0002:0010\n");
+  EXPECT_EQ(system.listings, 0);
+}
+
+TEST(RunKepstamp, UnreadableDirectoryIsAFailureNotAnEmptySet) {
+  FakeSystem system;
+  system.command_text = "SALES";
+  system.listing_failure = kPathFileAccessError;
+  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(system.console,
+            "\nPath/File access error in module KEPSTAMP at address "
+            "0002:0030\n");
+  EXPECT_TRUE(system.calls.empty());
+}
+
+TEST(RunKepstamp, OneListingServesThePlanTheCatchUpAndThePreview) {
+  FakeSystem system;
+  system.command_text = "SALES /C /P";
+  system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
+  system.directory = {RegularFile("SALES.001"), RegularFile("sale0195.001")};
+  system.modified["SALES.001"] = 0;
+  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(system.listings, 1);
+  EXPECT_NE(system.console.find("  SALES.001 -> SALE0195.001: not made, a "
+                                "copy of that name exists\n"),
+            std::string::npos);
+  EXPECT_TRUE(system.calls.empty());
+}
+
+TEST(RunKepstamp, AnOldCopyInAnotherCaseIsTheTarget) {
+  FakeSystem system;
+  system.command_text = "SALES";
+  system.directory = {RegularFile("SALES.001"), RegularFile("sale0195.001")};
+  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(system.calls[1], "copy SALES.001 sale0195.001");
+}
+
+TEST(RunKepstamp, CatchUpCopiesAndTheirLineComeBeforeTodays) {
+  FakeSystem system;
+  system.command_text = "SALES /D /C";
+  system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
+  system.directory = {RegularFile("SALES.001"), RegularFile("SALES.002")};
+  const std::int64_t february_first = 9162 * 86400;  // 1995-02-01 UTC
+  system.modified = {{"SALES.001", february_first - 1},
+                     {"SALES.002", february_first}};
+  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{
+                "tidy", "catch-up SALES.001 SS013195.001", "log Kepstamp.log",
+                "marker Kepstamp.run", "tidy", "copy SALES.001 SS020195.001",
+                "copy SALES.002 SS020195.002", "log Kepstamp.log",
+                "marker Kepstamp.run"}));
+  EXPECT_EQ(system.console, "");
+}
+
+TEST(RunKepstamp, AFailedCatchUpIsReportedAfterTodaysCopies) {
+  FakeSystem system;
+  system.command_text = "SALES /D /C";
+  system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
+  system.directory = {RegularFile("SALES.001")};
+  system.modified["SALES.001"] = 0;
+  CopyOutcome failed;
+  failed.failure_number = kDiskFull;
+  failed.reason = "No space left on device";
+  system.target_outcomes["SS013195.001"] = failed;
+  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(system.calls, (std::vector<std::string>{
+                              "tidy", "catch-up SALES.001 SS013195.001", "tidy",
+                              "copy SALES.001 SS020195.001", "log Kepstamp.log",
+                              "marker Kepstamp.run"}));
+  EXPECT_EQ(system.console,
+            "Cannot copy SALES.001 to SS013195.001: No space left on device\n"
+            "\nDisk full in module KEPSTAMP at address 0003:0020\n");
 }
 
 TEST(RunKepstamp, FailedCopyEndsTheRunWithoutRecords) {
