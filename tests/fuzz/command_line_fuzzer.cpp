@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   Check(remaining.size() <= text.size());
 
   kepstamp::ParsedCommandLine parsed = kepstamp::ParseCommandText(text);
+  using kepstamp::Period;
   const Period period = parsed.period;
   Check(period == Period::kNone || period == Period::kDaily ||
         period == Period::kWeekly || period == Period::kMonthly);
