@@ -10,6 +10,11 @@ bool Holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+// The words that ask for the usage: DOS's and the Unix habits.
+bool AsksForHelp(std::string_view whole) {
+  return whole == "/?" || whole == "--HELP" || whole == "-H" || whole == "-?";
+}
+
 }  // namespace
 
 std::string NormalizeCommandText(std::string_view raw) {
@@ -42,7 +47,7 @@ ExtraOptions ExtractExtraOptions(std::string_view text) {
 ParsedCommandLine ParseCommandText(std::string_view full_text) {
   ParsedCommandLine parsed;
   const std::string_view whole = TrimTrailingBlanks(full_text);
-  if (whole == "/?" || whole == "--HELP") {
+  if (AsksForHelp(whole)) {
     parsed.request = CommandRequest::kHelp;
     parsed.stop = true;
     return parsed;

@@ -68,7 +68,25 @@ std::string CatchUpLines(const CatchUpPlan& plan) {
   return text;
 }
 
+// ", replacing the copy of mm/dd/yy" when a weekly copying day takes the
+// name of the Saturday before it; empty otherwise.
+std::string ReplacedCopyNote(Period period, const DateTime& copying_day) {
+  if (period != Period::kWeekly) return "";
+  std::optional<DateTime> earlier = EarlierSaturdayOfTheSameName(copying_day);
+  if (!earlier) return "";
+  return ", replacing the copy of " + Slashed(*earlier);
+}
+
 }  // namespace
+
+std::optional<DateTime> EarlierSaturdayOfTheSameName(const DateTime& saturday) {
+  const DateTime earlier = AddDays(saturday, -7);
+  // The name without a search name is the period's part of it alone.
+  if (BuildTargetBase("", Period::kWeekly, earlier) !=
+      BuildTargetBase("", Period::kWeekly, saturday))
+    return std::nullopt;
+  return earlier;
+}
 
 std::string FormatPreview(const RunState& state) {
   const ParsedCommandLine& command = state.command;
@@ -89,10 +107,12 @@ std::string FormatPreview(const RunState& state) {
 
   text += "Today: " + Slashed(state.today);
   if (state.copy_due)
-    text += ", closes the period: copies as " + ShownName(target_base) + "\n";
+    text += ", closes the period: copies as " + ShownName(target_base) +
+            ReplacedCopyNote(command.period, *copying_day) + "\n";
   else if (copying_day)
     text += ", closes no period; next copying day " + Slashed(*copying_day) +
-            ", copies as " + ShownName(target_base) + "\n";
+            ", copies as " + ShownName(target_base) +
+            ReplacedCopyNote(command.period, *copying_day) + "\n";
   else
     text += ", closes no period; no day ever does\n";
 

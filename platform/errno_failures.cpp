@@ -23,6 +23,7 @@ int CommonFailure(int error) {
       return kPermissionDenied;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return kDiskFull;
     case EMFILE:
     case ENFILE:

@@ -44,6 +44,8 @@ enum FailingPoint : std::uint32_t {
   kPointMarker = 0x0005'0010,           // run marker: create or truncate
   kPointDirectorySync = 0x0005'0020,    // flushing the directory entries
   kPointMemory = 0x0006'0010,           // memory exhausted anywhere
+  kPointConsole = 0x0007'0010,          // console output could not be written
+  kPointSignals = 0x0007'0020,          // the run's signals could not be set
 };
 
 struct Failure {

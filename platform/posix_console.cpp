@@ -1,4 +1,4 @@
-// Command text, console output, the key wait, interrupt keys and exit.
+// Command text, console output, the key wait, the run's signals and exit.
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -7,9 +7,26 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/failure.h"
 #include "platform/posix_system.h"
 
 namespace kepstamp {
+namespace {
+
+// A console that cannot take its lines: a full device (or a file at its size
+// limit) is a full disk, anything else a device error.
+int FailureForConsole(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDiskFull;
+    default:
+      return kDeviceIoError;
+  }
+}
+
+}  // namespace
 
 std::string PosixSystem::CommandText() {
   std::string text;
@@ -20,17 +37,19 @@ std::string PosixSystem::CommandText() {
   return text;
 }
 
-void PosixSystem::WriteConsole(std::string_view text) {
+int PosixSystem::WriteConsole(std::string_view text) {
   // Written straight to the descriptor: there is no stream buffer that a
   // failure could leave unflushed.
   while (!text.empty()) {
     ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return;  // nowhere left to say anything
+      return FailureForConsole(errno);
     }
+    if (written == 0) return kDiskFull;  // takes no more bytes
     text.remove_prefix(static_cast<std::size_t>(written));
   }
+  return kNoFailure;
 }
 
 bool PosixSystem::ConsoleIsInteractive() {
@@ -51,20 +70,30 @@ void PosixSystem::WaitForKey() {
   timespec pause{0, 250 * 1000 * 1000};
   while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
   }
-  ::tcflush(STDIN_FILENO, TCIFLUSH);
-  char key = 0;
-  while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+  // The prompt is the run's last act: when the terminal cannot be flushed
+  // or read, the wait is simply shorter, and a mode that cannot be put back
+  // leaves nothing else to try.
+  if (::tcflush(STDIN_FILENO, TCIFLUSH) == 0) {
+    char key = 0;
+    ssize_t got;
+    do {
+      got = ::read(STDIN_FILENO, &key, 1);
+    } while (got < 0 && errno == EINTR);
+    if (got == 1) ::tcflush(STDIN_FILENO, TCIFLUSH);
   }
-  ::tcflush(STDIN_FILENO, TCIFLUSH);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
-void PosixSystem::IgnoreInterrupts() {
+int PosixSystem::IgnoreInterrupts() {
+  // SIGPIPE and SIGXFSZ would otherwise end the run in the middle of its
+  // copies; ignored, they become EPIPE and EFBIG of the write that met them.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGINT, &ignore, nullptr);
-  ::sigaction(SIGQUIT, &ignore, nullptr);
+  if (::sigemptyset(&ignore.sa_mask) != 0) return kIllegalFunctionCall;
+  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) {
+    if (::sigaction(signal, &ignore, nullptr) != 0) return kIllegalFunctionCall;
+  }
+  return kNoFailure;
 }
 
 void PosixSystem::Exit(int code) { std::exit(code); }

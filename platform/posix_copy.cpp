@@ -200,12 +200,11 @@ CopyOutcome PosixSystem::CopyFile(const std::string& source,
       target_status.st_ino == source_status.st_ino)
     return WithStatus(CopyStatus::kSameFile);
 
-  std::string temporary = TemporaryNameTemplate();
-  UniqueFd out(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (!out.valid()) return Failed(FailureForOpen(errno), errno);
-  // Held until the file has its final name: a temporary file that is not
+  // Locked until the file has its final name: a temporary file that is not
   // locked is one that a crashed run left, and may be tidied away.
-  LockTemporaryFile(out.get());
+  std::string temporary;
+  UniqueFd out(CreateTemporaryFile(&temporary));
+  if (!out.valid()) return Failed(FailureForOpen(errno), errno);
 
   int error = CopyData(in.get(), out.get(), source_status.st_size);
   if (error == 0) error = FinishCopy(out.get(), source_status);

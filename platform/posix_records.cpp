@@ -1,10 +1,15 @@
 // Writes to the record files: the locked one-line write to the activity log
 // and the truncation of the run marker.
+//
+// Both are opened without following a symbolic link: a link planted in a
+// directory that others can write would otherwise let a root run create,
+// write or truncate any file on the machine.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <string>
 
 #include "platform/errno_failures.h"
@@ -15,6 +20,13 @@
 namespace kepstamp {
 namespace {
 
+// A concurrent run holds the log's lock for milliseconds; anything that
+// holds it for longer (a file server's byte-range lock, a stuck program) is
+// waited for about ten seconds, in tries counted rather than timed, so that
+// a clock that stands still or jumps cannot stretch or cut the wait.
+constexpr int kLockTries = 1000;
+constexpr long kLockRetryNanoseconds = 10L * 1000 * 1000;
+
 RecordOutcome Failed(RecordStage stage, int failure_number) {
   RecordOutcome outcome;
   outcome.failed_stage = stage;
@@ -22,14 +34,28 @@ RecordOutcome Failed(RecordStage stage, int failure_number) {
   return outcome;
 }
 
+// Answers 0 or an errno.
+int Pause(long nanoseconds) {
+  timespec left{0, nanoseconds};
+  while (::nanosleep(&left, &left) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+// Locks the whole file for writing. Answers 0, EAGAIN when another holder
+// kept it for the whole wait, or another errno.
 int LockWholeFile(int fd) {
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  while (::fcntl(fd, F_SETLKW, &lock) != 0) {
-    if (errno != EINTR) return errno;
+  for (int tries = 1;; ++tries) {
+    if (::fcntl(fd, F_SETLK, &lock) == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EACCES) return errno;
+    if (tries == kLockTries) return EAGAIN;
+    if (int error = Pause(kLockRetryNanoseconds)) return error;
   }
-  return 0;
 }
 
 // Reads exactly size bytes at offset. Answers 0 or an errno.
@@ -48,17 +74,38 @@ int ReadAt(int fd, char* data, std::size_t size, off_t offset) {
   return 0;
 }
 
+// Writes all of a buffer at offset. Answers 0, ENOSPC for a write that takes
+// nothing, or an errno.
+int WriteAt(int fd, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t written = ::pwrite(fd, data, size, offset);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return ENOSPC;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+  }
+  return 0;
+}
+
 // Puts the file back as it was before a line that could not be written
-// whole: the bytes the line went over, and the old length.
-void Restore(int fd, const std::string& tail, off_t tail_start,
-             off_t line_offset, off_t old_size) {
+// whole: the bytes the line went over, and the old length. Answers 0 or the
+// errno of the step that failed; the failure the caller reports stays the
+// line's own either way.
+int Restore(int fd, const std::string& tail, off_t tail_start,
+            off_t line_offset, off_t old_size) {
   if (line_offset < old_size) {
     std::size_t skip = static_cast<std::size_t>(line_offset - tail_start);
-    ssize_t ignored =
-        ::pwrite(fd, tail.data() + skip, tail.size() - skip, line_offset);
-    (void)ignored;
+    if (int error =
+            WriteAt(fd, tail.data() + skip, tail.size() - skip, line_offset))
+      return error;
   }
-  if (::ftruncate(fd, old_size) == 0) ::fsync(fd);
+  if (::ftruncate(fd, old_size) != 0) return errno;
+  if (::fsync(fd) != 0) return errno;
+  return 0;
 }
 
 }  // namespace
@@ -67,9 +114,9 @@ RecordOutcome PosixSystem::WriteRecordLine(const std::string& name,
                                            std::string_view line,
                                            std::size_t tail_window,
                                            LineOffsetRule rule) {
-  UniqueFd file(::open(name.c_str(),
-                       O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                       0666));
+  UniqueFd file(::open(
+      name.c_str(),
+      O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
   if (!file.valid()) return Failed(RecordStage::kOpen, FailureForOpen(errno));
   struct stat status {};
   if (::fstat(file.get(), &status) != 0)
@@ -77,8 +124,10 @@ RecordOutcome PosixSystem::WriteRecordLine(const std::string& name,
   if (!S_ISREG(status.st_mode))
     return Failed(RecordStage::kOpen, kPathFileAccessError);
 
-  if (int error = LockWholeFile(file.get()))
-    return Failed(RecordStage::kWrite, FailureForWrite(error));
+  if (int error = LockWholeFile(file.get())) {
+    return Failed(RecordStage::kWrite,
+                  error == EAGAIN ? kPermissionDenied : FailureForWrite(error));
+  }
   // The size is taken again under the lock: another run may have just
   // added its line.
   if (::fstat(file.get(), &status) != 0)
@@ -93,6 +142,8 @@ RecordOutcome PosixSystem::WriteRecordLine(const std::string& name,
 
   const off_t line_offset =
       static_cast<off_t>(rule(tail, static_cast<std::uint64_t>(old_size)));
+  // One write, so that a reader never sees half a line; a short count is a
+  // full disk.
   ssize_t written;
   do {
     written = ::pwrite(file.get(), line.data(), line.size(), line_offset);
@@ -115,9 +166,10 @@ RecordOutcome PosixSystem::WriteRecordLine(const std::string& name,
 RecordOutcome PosixSystem::TruncateRecordFile(const std::string& name) {
   // Non-blocking: a FIFO in the marker's place fails instead of waiting for
   // a reader.
-  UniqueFd file(::open(
-      name.c_str(),
-      O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  UniqueFd file(::open(name.c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK |
+                           O_NOCTTY | O_CLOEXEC,
+                       0666));
   if (!file.valid()) return Failed(RecordStage::kOpen, FailureForOpen(errno));
   if (file.Close() != 0)
     return Failed(RecordStage::kClose, FailureForWrite(errno));

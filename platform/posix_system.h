@@ -11,10 +11,10 @@ class PosixSystem final : public System {
   PosixSystem(int argc, char** argv) : argc_(argc), argv_(argv) {}
 
   std::string CommandText() override;
-  void WriteConsole(std::string_view text) override;
+  int WriteConsole(std::string_view text) override;
   bool ConsoleIsInteractive() override;
   void WaitForKey() override;
-  void IgnoreInterrupts() override;
+  int IgnoreInterrupts() override;
   [[noreturn]] void Exit(int code) override;
   DateTime ReadClock() override;
   DirectoryListing ListDirectory(

@@ -66,15 +66,19 @@ class System {
   // The program's arguments joined with single blanks.
   virtual std::string CommandText() = 0;
 
-  // Writes bytes to standard output as they are.
-  virtual void WriteConsole(std::string_view text) = 0;
+  // Writes bytes to standard output as they are. Answers 0, or the failure
+  // number of output that could not be written (a full device, a closed
+  // pipe); the caller goes on either way.
+  virtual int WriteConsole(std::string_view text) = 0;
   // True when both standard input and standard output are terminals.
   virtual bool ConsoleIsInteractive() = 0;
   // Waits for one key press, not echoed, discarding type-ahead.
   virtual void WaitForKey() = 0;
 
-  // Makes the interrupt and quit keys do nothing until the process ends.
-  virtual void IgnoreInterrupts() = 0;
+  // Makes the interrupt and quit keys, a closed output and a file-size limit
+  // unable to stop the process until it ends: the last two then come back as
+  // errors of the calls that met them. Answers 0 or a failure number.
+  virtual int IgnoreInterrupts() = 0;
   [[noreturn]] virtual void Exit(int code) = 0;
 
   // The local date and time; a year of 0 when the clock cannot be read.

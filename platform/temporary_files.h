@@ -2,8 +2,11 @@
 // from those a crashed run left behind.
 //
 // A run holds an exclusive lock on its temporary file from before the first
-// byte is written until the file has its final name. A temporary file with
-// data in it and no lock on it therefore belongs to no living run.
+// byte is written until the file has its final name. A file of the
+// temporary form, owned by the running user and not locked, therefore
+// belongs to no living run: either a crashed run left it, or a run has just
+// created it and not locked it yet. That second run sees, once it holds its
+// lock, that its file is gone, and makes another.
 #ifndef KEPSTAMP_PLATFORM_TEMPORARY_FILES_H_
 #define KEPSTAMP_PLATFORM_TEMPORARY_FILES_H_
 
@@ -12,16 +15,18 @@
 
 namespace kepstamp {
 
-// A template for mkstemp. The leading "." keeps it out of every file set: a
+// Exactly the names CreateTemporaryFile makes: ".kepstamp-", six letters or
+// digits, and ".tmp". The leading "." keeps them out of every file set: a
 // member's name must start with a non-empty search name.
-std::string TemporaryNameTemplate();
-
 bool IsTemporaryName(std::string_view name);
 
-// Takes the lock that marks a temporary file as in use.
-void LockTemporaryFile(int fd);
+// Creates a new, empty temporary file in the current directory, locked, and
+// still under the name it was created with; puts that name in *name.
+// Answers the descriptor, or -1 with errno set.
+int CreateTemporaryFile(std::string* name);
 
-// Removes the temporary files of the current directory that no run holds.
+// Removes the temporary files of the current directory that are certainly
+// this program's and that no living run holds. Follows no link.
 void RemoveAbandonedTemporaryFiles();
 
 }  // namespace kepstamp

@@ -86,9 +86,10 @@ TEST(ParseCommandText, NameWithExtensionIsRejectedWithTwoLines) {
 }
 
 TEST(ParseCommandText, HelpAndVersionOnlyAsTheWholeText) {
-  EXPECT_EQ(ParseCommandText("/?").request, CommandRequest::kHelp);
-  EXPECT_EQ(ParseCommandText("/?  ").request, CommandRequest::kHelp);
-  EXPECT_EQ(ParseCommandText("--HELP").request, CommandRequest::kHelp);
+  for (std::string text : {"/?", "/?  ", "--HELP", "-H", "-H ", "-?"}) {
+    EXPECT_EQ(ParseCommandText(text).request, CommandRequest::kHelp) << text;
+    EXPECT_TRUE(ParseCommandText(text).stop) << text;
+  }
   EXPECT_EQ(ParseCommandText("--VERSION").request, CommandRequest::kVersion);
   EXPECT_TRUE(ParseCommandText("--VERSION").stop);
   EXPECT_TRUE(ParseCommandText("--HELP").messages.empty());
@@ -98,6 +99,12 @@ TEST(ParseCommandText, HelpAndVersionOnlyAsTheWholeText) {
   EXPECT_EQ(sales_help.search_name, "SALES");
   EXPECT_EQ(sales_help.period, Period::kNone);
   EXPECT_EQ(ParseCommandText("--HELP /D").request, CommandRequest::kRun);
+  ParsedCommandLine dash_h_daily = ParseCommandText("-H /D");
+  EXPECT_EQ(dash_h_daily.request, CommandRequest::kRun);
+  EXPECT_EQ(dash_h_daily.search_name, "-H");
+  EXPECT_EQ(dash_h_daily.period, Period::kDaily);
+  EXPECT_EQ(ParseCommandText("SALES -H").search_name, "SALES -H");
+  EXPECT_EQ(ParseCommandText("-HELP").search_name, "-HELP");
 }
 
 TEST(ExtractExtraOptions, PreviewAndCatchUpWordsAreTakenOut) {

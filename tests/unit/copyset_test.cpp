@@ -41,7 +41,7 @@ TEST(IsMemberName, BaseNameEqualsSearchNameIgnoringCase) {
       {"SALE.001", false},
       {".SALES", false},
       {"XSALES.001", false},
-      {".kepstamp-AbC123", false},
+      {".kepstamp-AbC123.tmp", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsMemberName(c.name, "SALES"), c.member) << c.name;

@@ -34,7 +34,8 @@ inline std::int64_t DaysSinceEpoch(const DateTime& date) {
 class FakeSystem : public System {
  public:
   std::string command_text;
-  std::string console;
+  std::string console;      // everything written, whether it got out or not
+  int console_failure = 0;  // what every console write answers
   bool interactive = false;
   int key_waits = 0;
   bool interrupts_ignored = false;
@@ -51,10 +52,16 @@ class FakeSystem : public System {
   int directory_syncs = 0;
 
   std::string CommandText() override { return command_text; }
-  void WriteConsole(std::string_view text) override { console += text; }
+  int WriteConsole(std::string_view text) override {
+    console += text;
+    return console_failure;
+  }
   bool ConsoleIsInteractive() override { return interactive; }
   void WaitForKey() override { ++key_waits; }
-  void IgnoreInterrupts() override { interrupts_ignored = true; }
+  int IgnoreInterrupts() override {
+    interrupts_ignored = true;
+    return 0;
+  }
   [[noreturn]] void Exit(int code) override { throw ExitCalled{code}; }
   DateTime ReadClock() override { return clock; }
 
