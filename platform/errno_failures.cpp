@@ -14,6 +14,7 @@ int CommonFailure(int error) {
     case EACCES:
     case EISDIR:
     case ELOOP:
+    case EPERM:  // an immutable or append-only file, a sticky directory
       return kPathFileAccessError;
     case EROFS:
     case ETXTBSY:
@@ -23,7 +24,7 @@ int CommonFailure(int error) {
       return kPermissionDenied;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
+    case EFBIG:  // the file-size limit of the run, or of the file system
       return kDiskFull;
     case EMFILE:
     case ENFILE:
@@ -32,6 +33,8 @@ int CommonFailure(int error) {
       return kDeviceIoError;
     case ENOMEM:
       return kOutOfMemory;
+    case ENAMETOOLONG:
+      return kBadFileName;
     default:
       return kNoFailure;
   }
@@ -53,6 +56,17 @@ int FailureForExistingOpen(int error) {
 int FailureForWrite(int error) {
   int common = CommonFailure(error);
   return common != kNoFailure ? common : kDeviceIoError;
+}
+
+int FailureForListing(int error) {
+  // A current directory that was removed reads as ENOENT.
+  if (error == ENOENT || error == ENOTDIR) return kPathNotFound;
+  return FailureForWrite(error);
+}
+
+int FailureForAttributes(int error) {
+  int common = CommonFailure(error);
+  return common != kNoFailure ? common : kPathFileAccessError;
 }
 
 }  // namespace kepstamp

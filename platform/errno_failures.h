@@ -11,6 +11,11 @@ int FailureForOpen(int error);
 int FailureForExistingOpen(int error);
 // An error from reading, writing, flushing or closing.
 int FailureForWrite(int error);
+// An error from reading the current directory's entries.
+int FailureForListing(int error);
+// An error from giving a file its owner, permissions, access list or times:
+// what the file system cannot carry is an access error.
+int FailureForAttributes(int error);
 
 }  // namespace kepstamp
 

@@ -15,6 +15,7 @@
 #include "platform/errno_failures.h"
 #include "platform/failure.h"
 #include "platform/posix_system.h"
+#include "platform/regular_file.h"
 #include "platform/unique_fd.h"
 
 namespace kepstamp {
@@ -114,15 +115,15 @@ RecordOutcome PosixSystem::WriteRecordLine(const std::string& name,
                                            std::string_view line,
                                            std::size_t tail_window,
                                            LineOffsetRule rule) {
-  UniqueFd file(::open(
-      name.c_str(),
-      O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-  if (!file.valid()) return Failed(RecordStage::kOpen, FailureForOpen(errno));
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0)
-    return Failed(RecordStage::kOpen, FailureForOpen(errno));
-  if (!S_ISREG(status.st_mode))
+  // Never through a link, never a FIFO or device, but waiting for a lease on
+  // the log as any plain open would.
+  RegularFileOpen opened = OpenRegularFile(name.c_str(), O_RDWR | O_CREAT);
+  if (opened.not_regular)
     return Failed(RecordStage::kOpen, kPathFileAccessError);
+  if (opened.fd < 0)
+    return Failed(RecordStage::kOpen, FailureForOpen(opened.error));
+  UniqueFd file(opened.fd);
+  struct stat status = opened.status;
 
   if (int error = LockWholeFile(file.get())) {
     return Failed(RecordStage::kWrite,
@@ -164,13 +165,14 @@ RecordOutcome PosixSystem::WriteRecordLine(const std::string& name,
 }
 
 RecordOutcome PosixSystem::TruncateRecordFile(const std::string& name) {
-  // Non-blocking: a FIFO in the marker's place fails instead of waiting for
-  // a reader.
-  UniqueFd file(::open(name.c_str(),
-                       O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK |
-                           O_NOCTTY | O_CLOEXEC,
-                       0666));
-  if (!file.valid()) return Failed(RecordStage::kOpen, FailureForOpen(errno));
+  // A link, FIFO or device in the marker's place is refused, not opened.
+  RegularFileOpen opened =
+      OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+  if (opened.not_regular)
+    return Failed(RecordStage::kOpen, kPathFileAccessError);
+  if (opened.fd < 0)
+    return Failed(RecordStage::kOpen, FailureForOpen(opened.error));
+  UniqueFd file(opened.fd);
   if (file.Close() != 0)
     return Failed(RecordStage::kClose, FailureForWrite(errno));
   return RecordOutcome{};

@@ -43,7 +43,7 @@ struct CopyConditions {
 struct CopyOutcome {
   CopyStatus status = CopyStatus::kFailed;
   int failure_number = 0;
-  std::string reason;  // the system's words for a failed copy
+  std::string reason;  // why a copy was not made, for every failure
 };
 
 // Which stage of a record-file write failed, so the caller can name it.
@@ -96,8 +96,8 @@ class System {
   virtual CopyOutcome CopyFile(const std::string& source,
                                const std::string& target,
                                const CopyConditions& conditions) = 0;
-  // When a regular file (or a link to one) was last modified, in seconds
-  // since the epoch.
+  // When a regular file (never a link) was last modified, in seconds since
+  // the epoch.
   virtual std::optional<std::int64_t> ModificationTime(
       const std::string& name) = 0;
   // The first second of a local date, in seconds since the epoch.

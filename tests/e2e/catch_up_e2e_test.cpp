@@ -103,19 +103,29 @@ TEST_F(CatchUp, OnAPeriodEndBothTheMissedAndTodaysCopiesAreMade) {
             "SALES was Copied to SALE0295 on 02/28/95 at 11:58 PM\r\n");
 }
 
-TEST_F(CatchUp, AFailedCatchUpCopyIsReportedAfterTheNormalRun) {
+TEST_F(CatchUp, AFailedCatchUpCopyIsReportedAfterTodaysCopiesAndLine) {
   Member("SALES.001", Utc(1995, 1, 20));
   Member("SALES.002", Utc(1995, 1, 20));
-  ::chmod(dir_.PathOf("SALES.002").c_str(), 0);
-  RunResult result = RunKepstamp(dir_, {"SALES", "/C"},
-                                 AsNobody(dir_, At("1995-02-01 09:15:00")));
+  // Only the catch-up copy of SALES.002 cannot be put in place.
+  RunOptions options = At("1995-02-28 23:58:00");
+  options.preload = {KEPSTAMP_REFUSE_SHIM};
+  options.extra_environment = {"KEPSTAMP_TEST_REFUSE=SALE0195.002"};
+  RunResult result = RunKepstamp(dir_, {"SALES", "/C"}, options);
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(result.out,
             "Cannot copy SALES.002 to SALE0195.002: Permission denied\n"
             "\nPath/File access error in module KEPSTAMP at address "
             "0003:0020\n");
   EXPECT_EQ(dir_.Read("SALE0195.001"), "content of SALES.001\n");
-  EXPECT_FALSE(dir_.Exists("Kepstamp.log"));
+  EXPECT_EQ(dir_.Read("SALE0295.001"), "content of SALES.001\n");
+  EXPECT_EQ(dir_.Read("SALE0295.002"), "content of SALES.002\n");
+  // Today's run is whole and recorded; the catch-up is not.
+  EXPECT_EQ(dir_.Read("Kepstamp.log"),
+            "SALES was Copied to SALE0295 on 02/28/95 at 11:58 PM\r\n");
+  EXPECT_EQ(Names(dir_),
+            (std::vector<std::string>{
+                "Kepstamp.log", "Kepstamp.run", "SALE0195.001", "SALE0295.001",
+                "SALE0295.002", "SALES.001", "SALES.002"}));
 }
 
 TEST_F(CatchUp, NothingToCatchUpWritesNothing) {

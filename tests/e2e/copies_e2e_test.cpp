@@ -129,7 +129,7 @@ TEST_F(Copies, TargetThatIsALinkIsReplacedNotFollowed) {
   EXPECT_EQ(after["elsewhere"].content, "not to be touched\n");
 }
 
-TEST_F(Copies, LinkToAFileIsAMemberOtherEntriesAreNot) {
+TEST_F(Copies, OnlyRegularFilesAreMembersNotLinksToThem) {
   dir_.Write("data", "linked ledger\n");
   ASSERT_EQ(::symlink("data", dir_.PathOf("SALES.001").c_str()), 0);
   ASSERT_EQ(::symlink("missing", dir_.PathOf("SALES.002").c_str()), 0);
@@ -141,8 +141,7 @@ TEST_F(Copies, LinkToAFileIsAMemberOtherEntriesAreNot) {
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(dir_.Read("SALE0195.001"), "linked ledger\n");
-  EXPECT_EQ(TakeSnapshot(dir_)["SALE0195.001"].kind, 'f');
+  EXPECT_FALSE(dir_.Exists("SALE0195.001"));
   EXPECT_FALSE(dir_.Exists("SALE0195.002"));
   EXPECT_FALSE(dir_.Exists("SALE0195.003"));
   EXPECT_FALSE(dir_.Exists("SALE0195.004"));

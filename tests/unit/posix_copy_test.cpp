@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/failure.h"
 #include "platform/posix_system.h"
 
 namespace kepstamp {
@@ -59,6 +60,8 @@ TEST_F(PosixCopy, ACopyThatMayNotReplaceLeavesAnExistingTargetAlone) {
   CopyOutcome outcome =
       system_.CopyFile("SALES.001", "SALE0195.001", conditions);
   EXPECT_EQ(outcome.status, CopyStatus::kTargetExists);
+  EXPECT_EQ(outcome.failure_number, kPathFileAccessError);
+  EXPECT_EQ(outcome.reason, "a file of that name exists");
   EXPECT_EQ(Read("SALE0195.001"), "there first\n");
   EXPECT_EQ(EntryCount(), 2);  // and no temporary file either
   DirectoryListing all =
@@ -75,8 +78,11 @@ TEST_F(PosixCopy, ACopyFromAnUnchangedMemberOnly) {
   Write("SALES.001", "data\n", 5000);
   CopyConditions conditions;
   conditions.modified_before = 5000;
-  EXPECT_EQ(system_.CopyFile("SALES.001", "SALE0195.001", conditions).status,
-            CopyStatus::kSourceChanged);
+  CopyOutcome changed =
+      system_.CopyFile("SALES.001", "SALE0195.001", conditions);
+  EXPECT_EQ(changed.status, CopyStatus::kSourceChanged);
+  EXPECT_EQ(changed.failure_number, kPathFileAccessError);
+  EXPECT_EQ(changed.reason, "changed after the period end");
   EXPECT_EQ(EntryCount(), 1);
   conditions.modified_before = 5001;
   EXPECT_EQ(system_.CopyFile("SALES.001", "SALE0195.001", conditions).status,
