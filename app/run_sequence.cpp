@@ -28,8 +28,8 @@ namespace {
 
 void RunKepstamp(System& bare_system) {
   ConsoleWatch system(bare_system);
-  if (int failure = system.IgnoreInterrupts())
-    Fail(system, Failure{failure, kPointSignals});
+  SystemResult signals = system.IgnoreInterrupts();
+  if (!signals.ok()) Fail(system, Failure{signals.failure, kPointSignals});
   RunState state;
   steps::LoadSpecialExtensionNames(state);
   if (steps::ParseCommandLine(state, system)) FinishRun(system);
@@ -47,7 +47,7 @@ void RunKepstamp(System& bare_system) {
   // today's in the log; its failure is reported after today's copies.
   Failure catch_up_failure;
   if (state.command.catch_up) {
-    CopiesMade caught_up = steps::MakeCatchUpCopies(state, system);
+    steps::CatchUpCopies caught_up = steps::MakeCatchUpCopies(state, system);
     catch_up_failure = caught_up.failure;
     if (!catch_up_failure && caught_up.made > 0)
       catch_up_failure = steps::RecordRun(

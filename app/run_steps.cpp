@@ -15,12 +15,53 @@
 #include "copyset/name_check.h"
 #include "copyset/shown_name.h"
 #include "records/activity_log.h"
+#include "records/make_copies.h"
 
 namespace kepstamp::steps {
 namespace {
 
 void FailOn(System& system, const Failure& failure) {
   if (failure) Fail(system, failure);
+}
+
+// A console line that cannot be written does not stop the work: the console
+// watch remembers it, and the run's end reports it.
+void Show(System& system, std::string_view text) {
+  (void)system.WriteConsole(text);
+}
+
+// The failing points of what the rules and records answer, in one place.
+Failure NameCheckFailure(int number) {
+  if (number == kNoFailure) return Failure{};
+  return Failure{number, number == kDeviceUnavailable ? kPointDriveCheck
+                                                      : kPointNameCheck};
+}
+
+Failure CopyFailure(const CopiesMade& made, FailingPoint copy_point) {
+  if (made.failure == kNoFailure) return Failure{};
+  return Failure{made.failure,
+                 made.failed_at_flush ? kPointDirectorySync : copy_point};
+}
+
+Failure RecordFailure(const RecordResult& recorded) {
+  switch (recorded.step) {
+    case RecordStep::kNone:
+      break;
+    case RecordStep::kClock:
+      return Failure{recorded.failure, kPointLogClock};
+    case RecordStep::kFindNames:
+    case RecordStep::kLogOpen:
+      return Failure{recorded.failure, kPointLogOpen};
+    case RecordStep::kLogWrite:
+      return Failure{recorded.failure, kPointLogWrite};
+    case RecordStep::kLogClose:
+      return Failure{recorded.failure, kPointLogClose};
+    case RecordStep::kMarker:
+      return Failure{recorded.failure, kPointMarker};
+    case RecordStep::kDirectorySync:
+      return Failure{recorded.failure, kPointDirectorySync};
+  }
+  return Failure{};
 }
 
 // The bases whose copies may already be in the directory: today's, the
@@ -47,16 +88,16 @@ void LoadSpecialExtensionNames(RunState& state) {
 bool ParseCommandLine(RunState& state, System& system) {
   state.command = ParseCommandText(NormalizeCommandText(system.CommandText()));
   for (const std::string& line : state.command.messages)
-    system.WriteConsole(ShownName(line) + "\n");
-  if (state.command.request == CommandRequest::kHelp)
-    system.WriteConsole(kUsageText);
+    Show(system, ShownName(line) + "\n");
+  if (state.command.request == CommandRequest::kHelp) Show(system, kUsageText);
   if (state.command.request == CommandRequest::kVersion)
-    system.WriteConsole(kVersionText);
+    Show(system, kVersionText);
   return state.command.stop;
 }
 
 void ReadTodaysDate(RunState& state, System& system) {
-  state.today = system.ReadClock();
+  SystemResult clock = system.ReadClock(&state.today);
+  if (!clock.ok()) Fail(system, Failure{clock.failure, kPointClock});
   if (!InSupportedRange(state.today))
     Fail(system, Failure{kIllegalFunctionCall, kPointClock});
 }
@@ -74,21 +115,24 @@ void FindCatchUpPeriod(RunState& state, System& system) {
   period.period_end = *end;
   period.target_base = kepstamp::BuildTargetBase(state.command.search_name,
                                                  state.command.period, *end);
-  period.closed_at = system.StartOfLocalDay(AddDays(*end, 1));
+  // A day the time zone cannot place is a clock that cannot be read.
+  SystemResult placed =
+      system.StartOfLocalDay(AddDays(*end, 1), &period.closed_at);
+  if (!placed.ok()) Fail(system, Failure{placed.failure, kPointClock});
   state.catch_up_period = period;
 }
 
 void BuildCopyPlan(RunState& state, System& system) {
   const std::string& search_name = state.command.search_name;
-  FailOn(system, CheckSearchName(search_name));
+  FailOn(system, NameCheckFailure(CheckSearchName(search_name)));
   const std::vector<std::string> bases = TargetBases(state);
-  DirectoryListing listing =
-      system.ListDirectory([&search_name, &bases](std::string_view name) {
+  SystemResult listed = system.ListDirectory(
+      [&search_name, &bases](std::string_view name) {
         return WantedInListing(name, search_name, bases);
-      });
-  if (listing.failure_number != kNoFailure)
-    Fail(system, Failure{listing.failure_number, kPointDirectorySearch});
-  state.listing = std::move(listing.entries);
+      },
+      &state.listing);
+  if (!listed.ok())
+    Fail(system, Failure{listed.failure, kPointDirectorySearch});
   state.copy_plan = PlanCopies(state.listing, search_name, state.target_base,
                                state.special_extensions);
 }
@@ -101,19 +145,24 @@ void PlanCatchUp(RunState& state, System& system) {
   if (!state.catch_up_period) return;
   std::vector<std::optional<std::int64_t>> modified;
   for (const PlannedMember& member : state.copy_plan) {
-    modified.push_back(Qualifies(member.decision)
-                           ? system.ModificationTime(member.source)
-                           : std::nullopt);
+    std::optional<std::int64_t> known;
+    std::int64_t seconds = 0;
+    // A time that cannot be read is not a failure of the run: the member
+    // is then not known to be unchanged, and its catch-up copy is not made.
+    if (Qualifies(member.decision) &&
+        system.ModificationTime(member.source, &seconds).ok())
+      known = seconds;
+    modified.push_back(known);
   }
   state.catch_up_plan = kepstamp::PlanCatchUp(
       *state.catch_up_period, state.copy_plan, modified, state.listing);
 }
 
 void ShowPreview(const RunState& state, System& system) {
-  system.WriteConsole(FormatPreview(state));
+  Show(system, FormatPreview(state));
 }
 
-CopiesMade MakeCatchUpCopies(const RunState& state, System& system) {
+CatchUpCopies MakeCatchUpCopies(const RunState& state, System& system) {
   std::vector<CopyJob> jobs;
   if (state.catch_up_plan) {
     for (const CatchUpCopy& copy : state.catch_up_plan->copies) {
@@ -121,11 +170,12 @@ CopiesMade MakeCatchUpCopies(const RunState& state, System& system) {
         jobs.push_back({copy.source, copy.target, {}});
     }
   }
-  if (jobs.empty()) return CopiesMade{};
+  if (jobs.empty()) return CatchUpCopies{};
   CopyConditions conditions;
   conditions.replace_target = false;
   conditions.modified_before = state.catch_up_plan->period.closed_at;
-  return MakeCopies(system, jobs, conditions, kPointCatchUpCopy);
+  CopiesMade made = MakeCopies(system, jobs, conditions);
+  return CatchUpCopies{made.made, CopyFailure(made, kPointCatchUpCopy)};
 }
 
 void RunCopies(const RunState& state, System& system) {
@@ -138,13 +188,13 @@ void RunCopies(const RunState& state, System& system) {
                           : std::string_view()});
   }
   FailOn(system,
-         MakeCopies(system, jobs, CopyConditions{}, kPointCopy).failure);
+         CopyFailure(MakeCopies(system, jobs, CopyConditions{}), kPointCopy));
 }
 
 Failure RecordRun(const RunState& state, System& system,
                   const std::string& target_base) {
-  return kepstamp::WriteActivityLog(system, state.command.search_name,
-                                    target_base);
+  return RecordFailure(kepstamp::WriteActivityLog(
+      system, state.command.search_name, target_base));
 }
 
 void WriteActivityLog(const RunState& state, System& system) {

@@ -4,10 +4,9 @@
 #ifndef KEPSTAMP_APP_RUN_STEPS_H_
 #define KEPSTAMP_APP_RUN_STEPS_H_
 
+#include "app/failing_points.h"
 #include "app/run_state.h"
-#include "platform/failure.h"
 #include "platform/system.h"
-#include "records/make_copies.h"
 
 namespace kepstamp::steps {
 
@@ -26,9 +25,15 @@ void DecidePeriodEnd(RunState& state);
 void PlanCatchUp(RunState& state, System& system);
 // Prints what the run would do; writes nothing.
 void ShowPreview(const RunState& state, System& system);
-// Answers what was made and the first failure, so that the normal copies
-// of today are still made after a failed catch-up.
-CopiesMade MakeCatchUpCopies(const RunState& state, System& system);
+// What the catch-up copies came to: how many were made, and the failure to
+// report once today's copies are made.
+struct CatchUpCopies {
+  int made = 0;
+  Failure failure;
+};
+// Answers instead of failing, so that the normal copies of today are still
+// made after a failed catch-up.
+CatchUpCopies MakeCatchUpCopies(const RunState& state, System& system);
 void RunCopies(const RunState& state, System& system);
 // Records a copying run under a target base; answers the failure.
 Failure RecordRun(const RunState& state, System& system,

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "calendar/date_time.h"
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
 #include "platform/system.h"
 
 namespace kepstamp {
@@ -28,10 +28,30 @@ std::string FormatLogLine(const std::string& search_name,
 // tail: over the first Ctrl-Z among them, else after the last byte.
 std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size);
 
+// The step of recording a run that failed.
+enum class RecordStep {
+  kNone,
+  kClock,          // reading the clock for the line
+  kFindNames,      // listing the directory for the record files' names
+  kLogOpen,        // finding or opening the log
+  kLogWrite,       // locking, reading or writing the log
+  kLogClose,       // flushing or closing the log
+  kMarker,         // creating or emptying the run marker
+  kDirectorySync,  // making a new record file's entry durable
+};
+
+struct RecordResult {
+  int failure = kNoFailure;
+  RecordStep step = RecordStep::kNone;
+
+  explicit operator bool() const { return failure != kNoFailure; }
+};
+
 // Adds the line for this run to the log and then empties the marker; a log
-// that cannot be written leaves the marker alone.
-Failure WriteActivityLog(System& system, const std::string& search_name,
-                         const std::string& target_base);
+// that cannot be written leaves the marker alone. Answers the first failure
+// and the step it came from.
+RecordResult WriteActivityLog(System& system, const std::string& search_name,
+                              const std::string& target_base);
 
 }  // namespace kepstamp
 

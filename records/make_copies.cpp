@@ -6,7 +6,7 @@
 namespace kepstamp {
 namespace {
 
-// True for an outcome that the conditions of the copy allow for.
+// True for a copy not made that the conditions of the copy allow for.
 bool AskedFor(CopyStatus status, const CopyConditions& conditions) {
   return (status == CopyStatus::kTargetExists && !conditions.replace_target) ||
          (status == CopyStatus::kSourceChanged && conditions.modified_before);
@@ -16,42 +16,48 @@ bool AskedFor(CopyStatus status, const CopyConditions& conditions) {
 
 void ReportFailedCopy(System& system, const CopyJob& copy,
                       std::string_view reason) {
-  system.WriteConsole("Cannot copy " + ShownName(copy.source) + " to " +
-                      ShownName(copy.target) + ": " + std::string(reason) +
-                      "\n");
+  // A line that cannot be shown is remembered by the console itself.
+  (void)system.WriteConsole("Cannot copy " + ShownName(copy.source) + " to " +
+                            ShownName(copy.target) + ": " +
+                            std::string(reason) + "\n");
 }
 
 CopiesMade MakeCopies(System& system, const std::vector<CopyJob>& copies,
-                      const CopyConditions& conditions,
-                      std::uint32_t failing_point) {
+                      const CopyConditions& conditions) {
   CopiesMade result;
   auto failed = [&](const CopyJob& copy, int number, std::string_view reason) {
     ReportFailedCopy(system, copy, reason);
-    if (!result.failure) result.failure = Failure{number, failing_point};
+    if (result.failure == kNoFailure) result.failure = number;
   };
-  system.TidyAbandonedCopies();
+  // Tidying is a courtesy: leftovers that cannot be looked for now are left
+  // for a later run, and a directory that cannot be read fails the copies
+  // or the run's own listing.
+  (void)system.TidyAbandonedCopies();
   for (const CopyJob& copy : copies) {
     if (!copy.refusal.empty()) {
       failed(copy, kPathFileAccessError, copy.refusal);
       continue;
     }
-    CopyOutcome outcome = system.CopyFile(copy.source, copy.target, conditions);
-    if (outcome.status == CopyStatus::kCopied) {
+    CopyStatus status = CopyStatus::kCopied;
+    SystemResult copied =
+        system.CopyFile(copy.source, copy.target, conditions, &status);
+    if (AskedFor(status, conditions)) continue;
+    if (copied.ok() && status == CopyStatus::kCopied) {
       ++result.made;
-    } else if (outcome.status == CopyStatus::kSameFile) {
+    } else if (copied.ok() && status == CopyStatus::kSameFile) {
       // Nothing is lost: the member already is its own copy.
-      system.WriteConsole("File cannot be copied onto itself\n");
-    } else if (!AskedFor(outcome.status, conditions)) {
-      failed(copy,
-             outcome.failure_number != kNoFailure ? outcome.failure_number
-                                                  : kPathFileAccessError,
-             outcome.reason.empty() ? "the copy was not made" : outcome.reason);
+      (void)system.WriteConsole("File cannot be copied onto itself\n");
+    } else {
+      failed(copy, copied.ok() ? kPathFileAccessError : copied.failure,
+             copied.reason.empty() ? "the copy was not made" : copied.reason);
     }
   }
   if (result.made > 0) {
-    int sync_failure = system.SyncDirectory();
-    if (!result.failure && sync_failure != kNoFailure)
-      result.failure = Failure{sync_failure, kPointDirectorySync};
+    SystemResult flushed = system.SyncDirectory();
+    if (result.failure == kNoFailure && !flushed.ok()) {
+      result.failure = flushed.failure;
+      result.failed_at_flush = true;
+    }
   }
   return result;
 }

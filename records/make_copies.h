@@ -2,12 +2,11 @@
 #ifndef KEPSTAMP_RECORDS_MAKE_COPIES_H_
 #define KEPSTAMP_RECORDS_MAKE_COPIES_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
 #include "platform/system.h"
 
 namespace kepstamp {
@@ -19,8 +18,11 @@ struct CopyJob {
 };
 
 struct CopiesMade {
-  int made = 0;     // copies now under their target's name
-  Failure failure;  // of the first copy that failed, or of the flush
+  int made = 0;  // copies now under their target's name
+  // The failure number of the first copy that failed, else of the flush of
+  // the directory after the copies.
+  int failure = kNoFailure;
+  bool failed_at_flush = false;  // the failure is the flush's
 };
 
 // Names a copy that could not be made, with the reason, on a line of its
@@ -32,10 +34,9 @@ void ReportFailedCopy(System& system, const CopyJob& copy,
 // console, then makes the new names durable. An outcome that the conditions
 // ask for (a target already there when it may not be replaced, a source
 // changed too late) is a copy not made, not a failure; any other copy not
-// made fails at the failing point given.
+// made is.
 CopiesMade MakeCopies(System& system, const std::vector<CopyJob>& copies,
-                      const CopyConditions& conditions,
-                      std::uint32_t failing_point);
+                      const CopyConditions& conditions);
 
 }  // namespace kepstamp
 

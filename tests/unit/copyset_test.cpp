@@ -91,11 +91,8 @@ TEST(CheckSearchName, BadNamesAndDrives) {
       {"C:SALES", 68}, {"c:SALES", 68},  {"C:", 64},      {"1:SALES", 64},
   };
   for (const Case& c : cases) {
-    Failure failure = CheckSearchName(c.name);
-    EXPECT_EQ(failure.number, c.failure) << c.name;
+    EXPECT_EQ(CheckSearchName(c.name), c.failure) << c.name;
   }
-  EXPECT_EQ(CheckSearchName("").point, kPointNameCheck);
-  EXPECT_EQ(CheckSearchName("C:SALES").point, kPointDriveCheck);
 }
 
 std::vector<DirectoryEntry> Listing(const std::vector<std::string>& names) {

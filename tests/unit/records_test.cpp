@@ -9,20 +9,15 @@
 namespace kepstamp {
 namespace {
 
+using testing::FakeCopy;
 using testing::FakeSystem;
 using testing::RegularFile;
 
-CopyOutcome FailedCopy(int number, const std::string& reason) {
-  CopyOutcome outcome;
-  outcome.status = CopyStatus::kFailed;
-  outcome.failure_number = number;
-  outcome.reason = reason;
-  return outcome;
-}
+using testing::FailedCopy;
 
 CopiesMade Copy(FakeSystem& system, const std::vector<CopyJob>& jobs,
                 const CopyConditions& conditions = {}) {
-  return MakeCopies(system, jobs, conditions, kPointCopy);
+  return MakeCopies(system, jobs, conditions);
 }
 
 TEST(MakeCopies, AllInOrderSilentlyThenOneDirectoryFlush) {
@@ -45,8 +40,8 @@ TEST(MakeCopies, FailedCopiesAreNamedTheRestStillRunTheFirstFailureCounts) {
   CopiesMade made = Copy(system, {{"SALES.001", "SALE0195.001", {}},
                                   {"SALES.002", "SALE0195.002", {}},
                                   {"SALES.003", "SALE0195.003", {}}});
-  EXPECT_EQ(made.failure.number, 75);
-  EXPECT_EQ(made.failure.point, kPointCopy);
+  EXPECT_EQ(made.failure, 75);
+  EXPECT_FALSE(made.failed_at_flush);
   EXPECT_EQ(made.made, 1);
   EXPECT_EQ(system.calls.size(), 4u);  // tidy, then all three
   EXPECT_EQ(system.console,
@@ -56,9 +51,7 @@ TEST(MakeCopies, FailedCopiesAreNamedTheRestStillRunTheFirstFailureCounts) {
 
 TEST(MakeCopies, SameFileIsSkippedWithALineAndIsNoFailure) {
   FakeSystem system;
-  CopyOutcome same;
-  same.status = CopyStatus::kSameFile;
-  system.copy_outcomes["SALE0195.001"] = same;
+  system.copy_outcomes["SALE0195.001"].status = CopyStatus::kSameFile;
   CopiesMade made = Copy(system, {{"SALE0195.001", "SALE0195.001", {}}});
   EXPECT_FALSE(made.failure);
   EXPECT_EQ(made.made, 0);
@@ -68,14 +61,13 @@ TEST(MakeCopies, SameFileIsSkippedWithALineAndIsNoFailure) {
 
 TEST(MakeCopies, RefusedAndUnexplainedOutcomesAreFailuresWithAReason) {
   FakeSystem system;
-  CopyOutcome exists;  // no number, no reason: still a copy not made
-  exists.status = CopyStatus::kTargetExists;
-  system.copy_outcomes["SALES.002"] = exists;
+  // No number, no reason: still a copy not made.
+  system.copy_outcomes["SALES.002"].status = CopyStatus::kTargetExists;
   CopiesMade made =
       Copy(system, {{"SALES.001", "SALE0195.001", {}},
                     {"sales.001", "SALE0195.001", "another member is there"},
                     {"SALES.002", "SALE0195.002", {}}});
-  EXPECT_EQ(made.failure.number, kPathFileAccessError);
+  EXPECT_EQ(made.failure, kPathFileAccessError);
   EXPECT_EQ(system.calls,
             (std::vector<std::string>{"tidy", "copy SALES.001 SALE0195.001",
                                       "copy SALES.002 SALE0195.002"}));
@@ -86,10 +78,8 @@ TEST(MakeCopies, RefusedAndUnexplainedOutcomesAreFailuresWithAReason) {
 
 TEST(MakeCopies, WhatTheConditionsAskForIsACopyNotMadeNotAFailure) {
   FakeSystem system;
-  CopyOutcome exists;
-  exists.status = CopyStatus::kTargetExists;
-  exists.failure_number = kPathFileAccessError;
-  system.copy_outcomes["SALES.001"] = exists;
+  system.copy_outcomes["SALES.001"] = FakeCopy{
+      CopyStatus::kTargetExists, kPathFileAccessError, "a file is there"};
   system.modified["SALES.002"] = 2000;  // the fake answers kSourceChanged
   CopyConditions catch_up;
   catch_up.replace_target = false;
@@ -117,9 +107,9 @@ TEST(MakeCopies, NamesAreShownWithoutControlBytes) {
 TEST(WriteActivityLog, AnUnreadableDirectoryWritesNothing) {
   FakeSystem system;
   system.listing_failure = kDeviceIoError;
-  Failure failure = WriteActivityLog(system, "SALES", "SALE0195");
-  EXPECT_EQ(failure.number, kDeviceIoError);
-  EXPECT_EQ(failure.point, kPointLogOpen);
+  RecordResult recorded = WriteActivityLog(system, "SALES", "SALE0195");
+  EXPECT_EQ(recorded.failure, kDeviceIoError);
+  EXPECT_EQ(recorded.step, RecordStep::kFindNames);
   EXPECT_TRUE(system.calls.empty());
 }
 
@@ -175,18 +165,20 @@ TEST(WriteActivityLog, NewRecordFilesGetTheUsualSpellingAndAFlush) {
 
 TEST(WriteActivityLog, AFailedLogLeavesTheMarkerAlone) {
   FakeSystem system;
-  system.log_outcome = RecordOutcome{RecordStage::kOpen, 75};
-  Failure failure = WriteActivityLog(system, "SALES", "SALE0195");
-  EXPECT_EQ(failure.number, 75);
-  EXPECT_EQ(failure.point, kPointLogOpen);
+  system.log_failed_stage = RecordStage::kOpen;
+  system.log_failure = 75;
+  RecordResult recorded = WriteActivityLog(system, "SALES", "SALE0195");
+  EXPECT_EQ(recorded.failure, 75);
+  EXPECT_EQ(recorded.step, RecordStep::kLogOpen);
   EXPECT_EQ(system.calls, std::vector<std::string>{"log Kepstamp.log"});
 }
 
 TEST(WriteActivityLog, ClockOutOfRangeWritesNothing) {
   FakeSystem system;
   system.clock.year = 2079;
-  Failure failure = WriteActivityLog(system, "SALES", "SALE0195");
-  EXPECT_EQ(failure.number, kIllegalFunctionCall);
+  RecordResult recorded = WriteActivityLog(system, "SALES", "SALE0195");
+  EXPECT_EQ(recorded.failure, kIllegalFunctionCall);
+  EXPECT_EQ(recorded.step, RecordStep::kClock);
   EXPECT_TRUE(system.calls.empty());
 }
 

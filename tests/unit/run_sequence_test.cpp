@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
 #include "tests/unit/fake_system.h"
 
 namespace kepstamp {
@@ -156,10 +156,8 @@ TEST(RunKepstamp, AFailedCatchUpIsReportedAfterTodaysCopies) {
   system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
   system.directory = {RegularFile("SALES.001")};
   system.modified["SALES.001"] = 0;
-  CopyOutcome failed;
-  failed.failure_number = kDiskFull;
-  failed.reason = "No space left on device";
-  system.target_outcomes["SS013195.001"] = failed;
+  system.target_outcomes["SS013195.001"] =
+      testing::FailedCopy(kDiskFull, "No space left on device");
   EXPECT_EQ(ExitCodeOf(system), 255);
   EXPECT_EQ(system.calls, (std::vector<std::string>{
                               "tidy", "catch-up SALES.001 SS013195.001", "tidy",
@@ -174,10 +172,8 @@ TEST(RunKepstamp, FailedCopyEndsTheRunWithoutRecords) {
   FakeSystem system;
   system.command_text = "SALES";
   system.directory = {RegularFile("SALES.001"), RegularFile("SALES.002")};
-  CopyOutcome failed;
-  failed.failure_number = 61;
-  failed.reason = "No space left on device";
-  system.copy_outcomes["SALES.001"] = failed;
+  system.copy_outcomes["SALES.001"] =
+      testing::FailedCopy(61, "No space left on device");
   EXPECT_EQ(ExitCodeOf(system), 255);
   EXPECT_EQ(system.calls,
             (std::vector<std::string>{"tidy", "copy SALES.001 SALE0195.001",
