@@ -64,6 +64,7 @@ class FakeSystem : public System {
   int log_failure = 0;
   int marker_failure = 0;
   int directory_syncs = 0;
+  int sync_failure = 0;  // what every directory flush answers
 
   std::string CommandText() override { return command_text; }
   SystemResult WriteConsole(std::string_view text) override {
@@ -142,7 +143,7 @@ class FakeSystem : public System {
 
   SystemResult SyncDirectory() override {
     ++directory_syncs;
-    return Succeeded();
+    return FailedWith(sync_failure);
   }
 
   SystemResult WriteRecordLine(const std::string& name, std::string_view line,

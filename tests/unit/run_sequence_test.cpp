@@ -183,6 +183,50 @@ TEST(RunKepstamp, FailedCopyEndsTheRunWithoutRecords) {
             "\nDisk full in module KEPSTAMP at address 0003:0010\n");
 }
 
+// Each failing call of a copying run, and the report it ends the run with.
+TEST(RunKepstamp, EachFailingCallIsReportedAtItsOwnPoint) {
+  struct Case {
+    const char* what;
+    void (*fault)(FakeSystem&);
+    const char* report;
+  };
+  const Case cases[] = {
+      {"clock", [](FakeSystem& s) { s.clock_failure = kIllegalFunctionCall; },
+       "Illegal function call in module KEPSTAMP at address 0001:0010"},
+      {"period end's local day",
+       [](FakeSystem& s) { s.start_of_day_failure = kIllegalFunctionCall; },
+       "Illegal function call in module KEPSTAMP at address 0001:0010"},
+      {"listing", [](FakeSystem& s) { s.listing_failure = kPathNotFound; },
+       "Path not found in module KEPSTAMP at address 0002:0030"},
+      {"flush after the copies",
+       [](FakeSystem& s) { s.sync_failure = kDeviceIoError; },
+       "Device I/O error in module KEPSTAMP at address 0005:0020"},
+      {"log write",
+       [](FakeSystem& s) {
+         s.log_failure = kDiskFull;
+         s.log_failed_stage = RecordStage::kWrite;
+       },
+       "Disk full in module KEPSTAMP at address 0004:0020"},
+      {"log close",
+       [](FakeSystem& s) {
+         s.log_failure = kDeviceIoError;
+         s.log_failed_stage = RecordStage::kClose;
+       },
+       "Device I/O error in module KEPSTAMP at address 0004:0030"},
+      {"marker", [](FakeSystem& s) { s.marker_failure = kPermissionDenied; },
+       "Permission denied in module KEPSTAMP at address 0005:0010"},
+  };
+  for (const Case& c : cases) {
+    FakeSystem system;
+    system.command_text = "SALES /C";
+    system.directory = {RegularFile("SALES.001"), RegularFile("Kepstamp.log"),
+                        RegularFile("Kepstamp.run")};
+    c.fault(system);
+    EXPECT_EQ(ExitCodeOf(system), 255) << c.what;
+    EXPECT_EQ(system.console, "\n" + std::string(c.report) + "\n") << c.what;
+  }
+}
+
 TEST(RunKepstamp, HelpAndVersion) {
   FakeSystem help;
   help.command_text = "--help";
