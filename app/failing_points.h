@@ -3,7 +3,7 @@
 //
 // Every place in the program that can end a run with a failure has its own
 // point code, so a report tells a maintainer where the run stopped. The codes
-// are constants: the same in every build, listed in the README. Only the
+// are constants: the same in every build, listed in the manual page. Only the
 // steps of app/ name them: the rules and the system answer failure numbers
 // and which of their parts failed, and the steps pick the point.
 #ifndef KEPSTAMP_APP_FAILING_POINTS_H_
