@@ -8,18 +8,11 @@
 namespace kepstamp {
 namespace {
 
-using testing::ExitCalled;
 using testing::FakeSystem;
 using testing::RegularFile;
 
 int ExitCodeOf(FakeSystem& system) {
-  try {
-    RunKepstamp(system);
-  } catch (const ExitCalled& exit) {
-    return exit.code;
-  }
-  ADD_FAILURE() << "the run did not end through Exit";
-  return -1;
+  return testing::ExitCodeOf(system, &RunKepstamp);
 }
 
 TEST(LostConsoleOutput, TheRunDoesItsWorkThenFails) {

@@ -3,6 +3,8 @@
 #ifndef KEPSTAMP_TESTS_UNIT_FAKE_SYSTEM_H_
 #define KEPSTAMP_TESTS_UNIT_FAKE_SYSTEM_H_
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -160,6 +162,17 @@ class FakeSystem : public System {
     return FailedWith(marker_failure);
   }
 };
+
+// Runs the program on the fake to its end, and answers its exit code.
+inline int ExitCodeOf(System& system, void (*run)(System&)) {
+  try {
+    run(system);
+  } catch (const ExitCalled& exit) {
+    return exit.code;
+  }
+  ADD_FAILURE() << "the run did not end through Exit";
+  return -1;
+}
 
 inline DirectoryEntry RegularFile(const std::string& name) {
   DirectoryEntry entry;

@@ -11,34 +11,18 @@
 
 #include "platform/failure_numbers.h"
 #include "platform/posix_system.h"
+#include "tests/unit/in_temporary_directory.h"
 
 namespace kepstamp {
 namespace {
 
-class PosixCopy : public ::testing::Test {
+class PosixCopy : public testing::InTemporaryDirectory {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kepstamp-unit-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_NE(::getcwd(previous_, sizeof previous_), nullptr);
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(::chdir(previous_), 0);
-    std::string command = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
   static void Write(const std::string& name, const std::string& content,
                     std::time_t modified) {
     std::ofstream(name, std::ios::binary) << content;
     const timespec times[2] = {{modified, 0}, {modified, 0}};
     ::utimensat(AT_FDCWD, name.c_str(), times, 0);
-  }
-  static std::string Read(const std::string& name) {
-    std::ostringstream content;
-    content << std::ifstream(name, std::ios::binary).rdbuf();
-    return content.str();
   }
   static int EntryCount() {
     int count = 0;
@@ -47,8 +31,6 @@ class PosixCopy : public ::testing::Test {
     return count;
   }
 
-  std::string dir_;
-  char previous_[4096] = {};
   PosixSystem system_{0, nullptr};
 };
 

@@ -16,16 +16,11 @@
 namespace kepstamp {
 namespace {
 
-using testing::ExitCalled;
 using testing::FakeSystem;
 using testing::RegularFile;
 
 std::string PreviewOf(FakeSystem& system) {
-  try {
-    RunKepstamp(system);
-  } catch (const ExitCalled& exit) {
-    EXPECT_EQ(exit.code, 0);
-  }
+  EXPECT_EQ(testing::ExitCodeOf(system, &RunKepstamp), 0);
   EXPECT_TRUE(system.calls.empty()) << "a preview writes nothing";
   return system.console;
 }
