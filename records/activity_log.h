@@ -33,7 +33,7 @@ enum class RecordStep {
   kNone,
   kClock,          // reading the clock for the line
   kFindNames,      // listing the directory for the record files' names
-  kLogOpen,        // finding or opening the log
+  kLogOpen,        // opening or creating the log
   kLogWrite,       // locking, reading or writing the log
   kLogClose,       // flushing or closing the log
   kMarker,         // creating or emptying the run marker
