@@ -1,13 +1,10 @@
 // The command line.
 #include "app/command_line.h"
 
+#include "calendar/plain_text.h"
+
 namespace kepstamp {
 namespace {
-
-std::string TrimTrailingBlanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
 
 bool Holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
@@ -26,7 +23,7 @@ std::string NormalizeCommandText(std::string_view raw) {
   std::string text;
   for (char c : raw.substr(start)) {
     if (c == '\r' || c == '\0') break;
-    text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    text += UpperAscii(c);
   }
   return text;
 }
@@ -49,7 +46,7 @@ ExtraOptions ExtractExtraOptions(std::string_view text) {
 
 ParsedCommandLine ParseCommandText(std::string_view full_text) {
   ParsedCommandLine parsed;
-  const std::string whole = TrimTrailingBlanks(full_text);
+  const std::string_view whole = TrimTrailingBlanks(full_text);
   if (AsksForHelp(whole)) {
     parsed.request = CommandRequest::kHelp;
     parsed.stop = true;
@@ -78,18 +75,14 @@ ParsedCommandLine ParseCommandText(std::string_view full_text) {
 
   std::size_t slash = text.find('/');
   if (slash != std::string_view::npos) {
-    parsed.search_name = TrimTrailingBlanks(text.substr(0, slash));
-    // Later tests overwrite earlier ones: /M wins over /W, /W over /D. The
-    // code is kept as one character and stored once: g++ 12 sees overlaps
-    // that cannot happen in three string assignments in a row (-Wrestrict).
-    char code = '\0';
-    if (Holds(text, "/D")) code = 'D';
-    if (Holds(text, "/W")) code = 'W';
-    if (Holds(text, "/M")) code = 'M';
-    if (code != '\0') parsed.period_code.assign(1, code);
+    parsed.search_name = std::string(TrimTrailingBlanks(text.substr(0, slash)));
+    // Later tests overwrite earlier ones: /M wins over /W, /W over /D.
+    if (Holds(text, "/D")) parsed.period = Period::kDaily;
+    if (Holds(text, "/W")) parsed.period = Period::kWeekly;
+    if (Holds(text, "/M")) parsed.period = Period::kMonthly;
   } else {
-    parsed.period_code.assign(1, 'M');
-    parsed.search_name = TrimTrailingBlanks(text);
+    parsed.period = Period::kMonthly;
+    parsed.search_name = std::string(TrimTrailingBlanks(text));
   }
 
   if (Holds(parsed.search_name, ".")) {

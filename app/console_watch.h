@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
 #include "platform/system.h"
 
 namespace kepstamp {
@@ -21,46 +21,55 @@ class ConsoleWatch final : public System {
   // 0, or the failure number of the first console write that failed.
   int console_failure() const { return console_failure_; }
 
-  int WriteConsole(std::string_view text) override {
-    int failure = system_.WriteConsole(text);
-    if (console_failure_ == kNoFailure) console_failure_ = failure;
-    return failure;
+  SystemResult WriteConsole(std::string_view text) override {
+    SystemResult written = system_.WriteConsole(text);
+    if (console_failure_ == kNoFailure) console_failure_ = written.failure;
+    return written;
   }
 
   std::string CommandText() override { return system_.CommandText(); }
   bool ConsoleIsInteractive() override {
     return system_.ConsoleIsInteractive();
   }
-  void WaitForKey() override { system_.WaitForKey(); }
-  int IgnoreInterrupts() override { return system_.IgnoreInterrupts(); }
+  SystemResult WaitForKey() override { return system_.WaitForKey(); }
+  SystemResult IgnoreInterrupts() override {
+    return system_.IgnoreInterrupts();
+  }
   [[noreturn]] void Exit(int code) override {
     system_.Exit(code);
     std::abort();  // Exit never returns; the compiler cannot see it
   }
-  DateTime ReadClock() override { return system_.ReadClock(); }
-  DirectoryListing ListDirectory(
-      const std::function<bool(std::string_view)>& wanted) override {
-    return system_.ListDirectory(wanted);
+  SystemResult ReadClock(DateTime* now) override {
+    return system_.ReadClock(now);
   }
-  void TidyAbandonedCopies() override { system_.TidyAbandonedCopies(); }
-  CopyOutcome CopyFile(const std::string& source, const std::string& target,
-                       const CopyConditions& conditions) override {
-    return system_.CopyFile(source, target, conditions);
+  SystemResult ListDirectory(
+      const std::function<bool(std::string_view)>& wanted,
+      std::vector<DirectoryEntry>* entries) override {
+    return system_.ListDirectory(wanted, entries);
   }
-  std::optional<std::int64_t> ModificationTime(
-      const std::string& name) override {
-    return system_.ModificationTime(name);
+  SystemResult TidyAbandonedCopies() override {
+    return system_.TidyAbandonedCopies();
   }
-  std::int64_t StartOfLocalDay(const DateTime& date) override {
-    return system_.StartOfLocalDay(date);
+  SystemResult CopyFile(const std::string& source, const std::string& target,
+                        const CopyConditions& conditions,
+                        CopyStatus* status) override {
+    return system_.CopyFile(source, target, conditions, status);
   }
-  int SyncDirectory() override { return system_.SyncDirectory(); }
-  RecordOutcome WriteRecordLine(const std::string& name, std::string_view line,
-                                std::size_t tail_window,
-                                LineOffsetRule rule) override {
-    return system_.WriteRecordLine(name, line, tail_window, rule);
+  SystemResult ModificationTime(const std::string& name,
+                                std::int64_t* seconds) override {
+    return system_.ModificationTime(name, seconds);
   }
-  RecordOutcome TruncateRecordFile(const std::string& name) override {
+  SystemResult StartOfLocalDay(const DateTime& date,
+                               std::int64_t* seconds) override {
+    return system_.StartOfLocalDay(date, seconds);
+  }
+  SystemResult SyncDirectory() override { return system_.SyncDirectory(); }
+  SystemResult WriteRecordLine(const std::string& name, std::string_view line,
+                               std::size_t tail_window, LineOffsetRule rule,
+                               RecordStage* failed_stage) override {
+    return system_.WriteRecordLine(name, line, tail_window, rule, failed_stage);
+  }
+  SystemResult TruncateRecordFile(const std::string& name) override {
     return system_.TruncateRecordFile(name);
   }
 

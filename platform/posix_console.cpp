@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
+#include "platform/posix_errno_failures.h"
+#include "platform/posix_retry.h"
 #include "platform/posix_system.h"
 
 namespace kepstamp {
@@ -26,6 +28,12 @@ int FailureForConsole(int error) {
   }
 }
 
+// Without the system's words: the report of exhausted memory writes to the
+// console too, and a failure there must not need memory of its own.
+SystemResult ConsoleFailure(int error) {
+  return FailedWith(FailureForConsole(error));
+}
+
 }  // namespace
 
 std::string PosixSystem::CommandText() {
@@ -37,63 +45,68 @@ std::string PosixSystem::CommandText() {
   return text;
 }
 
-int PosixSystem::WriteConsole(std::string_view text) {
+SystemResult PosixSystem::WriteConsole(std::string_view text) {
   // Written straight to the descriptor: there is no stream buffer that a
   // failure could leave unflushed.
   while (!text.empty()) {
-    ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return FailureForConsole(errno);
-    }
-    if (written == 0) return kDiskFull;  // takes no more bytes
+    ssize_t written = RetryOnInterrupt(
+        [&] { return ::write(STDOUT_FILENO, text.data(), text.size()); });
+    if (written < 0) return ConsoleFailure(errno);
+    if (written == 0) return ConsoleFailure(ENOSPC);  // takes no more bytes
     text.remove_prefix(static_cast<std::size_t>(written));
   }
-  return kNoFailure;
+  return Succeeded();
 }
 
 bool PosixSystem::ConsoleIsInteractive() {
   return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
 }
 
-void PosixSystem::WaitForKey() {
+SystemResult PosixSystem::WaitForKey() {
   termios saved{};
-  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return ConsoleFailure(errno);
   termios raw = saved;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0)
+    return ConsoleFailure(errno);
 
   // A short pause, so that a key already on its way is counted as
   // type-ahead and does not answer the prompt unread.
   timespec pause{0, 250 * 1000 * 1000};
-  while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-  }
-  // The prompt is the run's last act: when the terminal cannot be flushed
-  // or read, the wait is simply shorter, and a mode that cannot be put back
-  // leaves nothing else to try.
+  SystemResult result = Succeeded();
+  if (RetryOnInterrupt([&] { return ::nanosleep(&pause, &pause); }) != 0)
+    result = ConsoleFailure(errno);
+  // When the terminal cannot be flushed or read, the wait is simply
+  // shorter; the mode is put back either way.
   if (::tcflush(STDIN_FILENO, TCIFLUSH) == 0) {
     char key = 0;
-    ssize_t got;
-    do {
-      got = ::read(STDIN_FILENO, &key, 1);
-    } while (got < 0 && errno == EINTR);
-    if (got == 1) ::tcflush(STDIN_FILENO, TCIFLUSH);
+    ssize_t got =
+        RetryOnInterrupt([&] { return ::read(STDIN_FILENO, &key, 1); });
+    if (got < 0 && result.ok()) result = ConsoleFailure(errno);
+    if (got == 1 && ::tcflush(STDIN_FILENO, TCIFLUSH) != 0 && result.ok())
+      result = ConsoleFailure(errno);
+  } else if (result.ok()) {
+    result = ConsoleFailure(errno);
   }
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &saved) != 0 && result.ok())
+    result = ConsoleFailure(errno);
+  return result;
 }
 
-int PosixSystem::IgnoreInterrupts() {
+SystemResult PosixSystem::IgnoreInterrupts() {
   // SIGPIPE and SIGXFSZ would otherwise end the run in the middle of its
   // copies; ignored, they become EPIPE and EFBIG of the write that met them.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
-  if (::sigemptyset(&ignore.sa_mask) != 0) return kIllegalFunctionCall;
+  if (::sigemptyset(&ignore.sa_mask) != 0)
+    return FailedWithErrno(kIllegalFunctionCall, errno);
   for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) {
-    if (::sigaction(signal, &ignore, nullptr) != 0) return kIllegalFunctionCall;
+    if (::sigaction(signal, &ignore, nullptr) != 0)
+      return FailedWithErrno(kIllegalFunctionCall, errno);
   }
-  return kNoFailure;
+  return Succeeded();
 }
 
 void PosixSystem::Exit(int code) { std::exit(code); }

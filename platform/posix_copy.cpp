@@ -19,12 +19,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/errno_failures.h"
-#include "platform/failure.h"
+#include "calendar/plain_text.h"
+#include "platform/failure_numbers.h"
+#include "platform/posix_errno_failures.h"
+#include "platform/posix_file_io.h"
+#include "platform/posix_regular_file.h"
+#include "platform/posix_retry.h"
 #include "platform/posix_system.h"
-#include "platform/regular_file.h"
-#include "platform/temporary_files.h"
-#include "platform/unique_fd.h"
+#include "platform/posix_temporary_files.h"
+#include "platform/posix_unique_fd.h"
 
 namespace kepstamp {
 namespace {
@@ -49,57 +52,25 @@ StepError AttributeError(int error) {
   return StepError{FailureForAttributes(error), error};
 }
 
-CopyOutcome WithStatus(CopyStatus status) {
-  CopyOutcome outcome;
-  outcome.status = status;
-  return outcome;
-}
-
 // A copy not made for a reason of the program's own, not the system's.
-CopyOutcome NotMade(CopyStatus status, const char* reason) {
-  CopyOutcome outcome;
-  outcome.status = status;
-  outcome.failure_number = kPathFileAccessError;
-  outcome.reason = reason;
-  return outcome;
+SystemResult NotMade(const char* reason) {
+  return FailedWith(kPathFileAccessError, reason);
 }
 
-CopyOutcome Failed(StepError step) {
-  CopyOutcome outcome;
-  outcome.status = CopyStatus::kFailed;
-  outcome.failure_number = step.failure_number;
-  outcome.reason = std::strerror(step.error);
-  return outcome;
+SystemResult Failed(StepError step) {
+  return FailedWithErrno(step.failure_number, step.error);
 }
 
-CopyOutcome Failed(int failure_number, int error) {
+SystemResult Failed(int failure_number, int error) {
   return Failed(StepError{failure_number, error});
 }
 
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
+// The member is its own copy only under its own name, spelt in any case.
+bool SameNameIgnoringAsciiCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-// Writes all of a buffer at an offset, looping on short counts. Answers 0 or
-// an errno.
-int WriteAllAt(int fd, const char* data, std::size_t size, off_t offset) {
-  while (size > 0) {
-    ssize_t written = ::pwrite(fd, data, size, offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return ENOSPC;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-    offset += written;
-  }
-  return 0;
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return UpperAscii(x) == UpperAscii(y);
+         });
 }
 
 // Asks the kernel to start writing a range to disk now, without waiting. A
@@ -136,10 +107,10 @@ class RangeCopier {
       off_t in_offset = at, out_offset = at;
       std::size_t want =
           static_cast<std::size_t>(std::min<off_t>(kCopyChunk, to - at));
-      ssize_t copied =
-          ::copy_file_range(in_, &in_offset, out_, &out_offset, want, 0);
+      ssize_t copied = RetryOnInterrupt([&] {
+        return ::copy_file_range(in_, &in_offset, out_, &out_offset, want, 0);
+      });
       if (copied < 0) {
-        if (errno == EINTR) continue;
         if (!proven_ && KernelRefusedCopy(errno)) {
           in_kernel_ = false;
           break;
@@ -171,11 +142,9 @@ class RangeCopier {
       if (!buffer_) buffer_.reset(new char[kFallbackBuffer]);
       std::size_t want = static_cast<std::size_t>(
           std::min<off_t>(static_cast<off_t>(kFallbackBuffer), to - at));
-      ssize_t got = ::pread(in_, buffer_.get(), want, at);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
+      ssize_t got = RetryOnInterrupt(
+          [&] { return ::pread(in_, buffer_.get(), want, at); });
+      if (got < 0) return errno;
       if (got == 0) break;  // the file shrank
       if (int error = WriteAllAt(out_, buffer_.get(),
                                  static_cast<std::size_t>(got), at))
@@ -344,43 +313,51 @@ int RenameWithoutReplacing(const std::string& temporary,
 
 // Removes the temporary file of a copy that failed. When even that fails,
 // the reason says so: the file is left for a later run to tidy.
-CopyOutcome RemoveTemporary(const std::string& temporary, CopyOutcome outcome) {
+SystemResult RemoveTemporary(const std::string& temporary,
+                             SystemResult result) {
   if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-    outcome.reason += "; ";
-    outcome.reason += temporary;
-    outcome.reason += " not removed: ";
-    outcome.reason += std::strerror(errno);
+    result.reason += "; ";
+    result.reason += temporary;
+    result.reason += " not removed: ";
+    result.reason += std::strerror(errno);
   }
-  return outcome;
+  return result;
 }
 
 }  // namespace
 
-void PosixSystem::TidyAbandonedCopies() { RemoveAbandonedTemporaryFiles(); }
-
-std::optional<std::int64_t> PosixSystem::ModificationTime(
-    const std::string& name) {
-  struct stat status {};
-  if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !S_ISREG(status.st_mode))
-    return std::nullopt;
-  return static_cast<std::int64_t>(status.st_mtim.tv_sec);
+SystemResult PosixSystem::TidyAbandonedCopies() {
+  if (int error = RemoveAbandonedTemporaryFiles())
+    return FailedWithErrno(FailureForListing(error), error);
+  return Succeeded();
 }
 
-CopyOutcome PosixSystem::CopyFile(const std::string& source,
-                                  const std::string& target,
-                                  const CopyConditions& conditions) {
+SystemResult PosixSystem::ModificationTime(const std::string& name,
+                                           std::int64_t* seconds) {
+  struct stat status {};
+  if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    return Failed(FailureForExistingOpen(errno), errno);
+  if (!S_ISREG(status.st_mode)) return NotMade("not a regular file");
+  *seconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+  return Succeeded();
+}
+
+SystemResult PosixSystem::CopyFile(const std::string& source,
+                                   const std::string& target,
+                                   const CopyConditions& conditions,
+                                   CopyStatus* status) {
   // Everything below is judged on the open descriptor, not the name.
   RegularFileOpen opened = OpenRegularFile(source.c_str(), O_RDONLY);
   UniqueFd in(opened.fd);
-  if (opened.not_regular)
-    return NotMade(CopyStatus::kFailed, "not a regular file");
+  if (opened.not_regular) return NotMade("not a regular file");
   if (opened.error != 0)
     return Failed(FailureForExistingOpen(opened.error), opened.error);
   const struct stat& source_status = opened.status;
   if (conditions.modified_before &&
-      !(source_status.st_mtim.tv_sec < *conditions.modified_before))
-    return NotMade(CopyStatus::kSourceChanged, "changed after the period end");
+      !(source_status.st_mtim.tv_sec < *conditions.modified_before)) {
+    *status = CopyStatus::kSourceChanged;
+    return NotMade("changed after the period end");
+  }
 
   // The member is its own copy only under its own name; under another name,
   // a hard link to it is replaced by a real copy, which then no longer
@@ -388,10 +365,11 @@ CopyOutcome PosixSystem::CopyFile(const std::string& source,
   struct stat target_status {};
   if (::fstatat(AT_FDCWD, target.c_str(), &target_status,
                 AT_SYMLINK_NOFOLLOW) == 0) {
-    if (target_status.st_dev == source_status.st_dev &&
-        target_status.st_ino == source_status.st_ino &&
-        EqualIgnoringAsciiCase(source, target))
-      return WithStatus(CopyStatus::kSameFile);
+    if (SameFile(target_status, source_status) &&
+        SameNameIgnoringAsciiCase(source, target)) {
+      *status = CopyStatus::kSameFile;
+      return Succeeded();
+    }
   } else if (errno != ENOENT) {
     return Failed(FailureForOpen(errno), errno);
   }
@@ -415,9 +393,10 @@ CopyOutcome PosixSystem::CopyFile(const std::string& source,
 
   if (!conditions.replace_target) {
     int error = RenameWithoutReplacing(temporary, target);
-    if (error == EEXIST)
-      return RemoveTemporary(temporary, NotMade(CopyStatus::kTargetExists,
-                                                "a file of that name exists"));
+    if (error == EEXIST) {
+      *status = CopyStatus::kTargetExists;
+      return RemoveTemporary(temporary, NotMade("a file of that name exists"));
+    }
     if (error != 0)
       return RemoveTemporary(temporary, Failed(FailureForWrite(error), error));
   } else if (::rename(temporary.c_str(), target.c_str()) != 0) {
@@ -425,7 +404,8 @@ CopyOutcome PosixSystem::CopyFile(const std::string& source,
     return RemoveTemporary(temporary, Failed(FailureForWrite(error), error));
   }
   if (lock_holder.Close() != 0) return Failed(FailureForWrite(errno), errno);
-  return WithStatus(CopyStatus::kCopied);
+  *status = CopyStatus::kCopied;
+  return Succeeded();
 }
 
 }  // namespace kepstamp

@@ -6,11 +6,11 @@
 
 #include <cerrno>
 
-#include "platform/directory_reader.h"
-#include "platform/errno_failures.h"
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
+#include "platform/posix_directory_reader.h"
+#include "platform/posix_errno_failures.h"
 #include "platform/posix_system.h"
-#include "platform/unique_fd.h"
+#include "platform/posix_unique_fd.h"
 
 namespace kepstamp {
 namespace {
@@ -35,14 +35,11 @@ int ClassifyEntry(int directory_fd, unsigned char type, const char* name,
 
 }  // namespace
 
-DirectoryListing PosixSystem::ListDirectory(
-    const std::function<bool(std::string_view)>& wanted) {
-  DirectoryListing listing;
-  UniqueFd directory(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.valid()) {
-    listing.failure_number = FailureForOpen(errno);
-    return listing;
-  }
+SystemResult PosixSystem::ListDirectory(
+    const std::function<bool(std::string_view)>& wanted,
+    std::vector<DirectoryEntry>* entries) {
+  UniqueFd directory = OpenCurrentDirectory();
+  if (!directory.valid()) return FailedWithErrno(FailureForOpen(errno), errno);
   int entry_error = 0;
   int error = ForEachDirectoryEntry(
       directory.get(), [&](const char* name, unsigned char type) {
@@ -56,24 +53,25 @@ DirectoryListing PosixSystem::ListDirectory(
           entry_error = looked;
           return;
         }
-        listing.entries.push_back(std::move(entry));
+        entries->push_back(std::move(entry));
       });
   // An error would silently shorten the file set.
   if (error == 0) error = entry_error;
   if (directory.Close() != 0 && error == 0) error = errno;
-  if (error != 0) listing.failure_number = FailureForListing(error);
-  return listing;
+  if (error != 0) return FailedWithErrno(FailureForListing(error), error);
+  return Succeeded();
 }
 
-int PosixSystem::SyncDirectory() {
-  UniqueFd directory(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.valid()) return FailureForOpen(errno);
+SystemResult PosixSystem::SyncDirectory() {
+  UniqueFd directory = OpenCurrentDirectory();
+  if (!directory.valid()) return FailedWithErrno(FailureForOpen(errno), errno);
   // Some file systems cannot flush a directory; their entries are then as
   // durable as they can be made.
-  if (::fsync(directory.get()) != 0 && errno != EINVAL && errno != EROFS) {
-    return FailureForWrite(errno);
-  }
-  return directory.Close() == 0 ? kNoFailure : FailureForWrite(errno);
+  if (::fsync(directory.get()) != 0 && errno != EINVAL && errno != EROFS)
+    return FailedWithErrno(FailureForWrite(errno), errno);
+  if (directory.Close() != 0)
+    return FailedWithErrno(FailureForWrite(errno), errno);
+  return Succeeded();
 }
 
 }  // namespace kepstamp

@@ -12,11 +12,13 @@
 #include <ctime>
 #include <string>
 
-#include "platform/errno_failures.h"
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
+#include "platform/posix_errno_failures.h"
+#include "platform/posix_file_io.h"
+#include "platform/posix_regular_file.h"
+#include "platform/posix_retry.h"
 #include "platform/posix_system.h"
-#include "platform/regular_file.h"
-#include "platform/unique_fd.h"
+#include "platform/posix_unique_fd.h"
 
 namespace kepstamp {
 namespace {
@@ -28,19 +30,11 @@ namespace {
 constexpr int kLockTries = 1000;
 constexpr long kLockRetryNanoseconds = 10L * 1000 * 1000;
 
-RecordOutcome Failed(RecordStage stage, int failure_number) {
-  RecordOutcome outcome;
-  outcome.failed_stage = stage;
-  outcome.failure_number = failure_number;
-  return outcome;
-}
-
 // Answers 0 or an errno.
 int Pause(long nanoseconds) {
   timespec left{0, nanoseconds};
-  while (::nanosleep(&left, &left) != 0) {
-    if (errno != EINTR) return errno;
-  }
+  if (RetryOnInterrupt([&] { return ::nanosleep(&left, &left); }) != 0)
+    return errno;
   return 0;
 }
 
@@ -51,8 +45,8 @@ int LockWholeFile(int fd) {
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   for (int tries = 1;; ++tries) {
-    if (::fcntl(fd, F_SETLK, &lock) == 0) return 0;
-    if (errno == EINTR) continue;
+    if (RetryOnInterrupt([&] { return ::fcntl(fd, F_SETLK, &lock); }) == 0)
+      return 0;
     if (errno != EAGAIN && errno != EACCES) return errno;
     if (tries == kLockTries) return EAGAIN;
     if (int error = Pause(kLockRetryNanoseconds)) return error;
@@ -62,11 +56,9 @@ int LockWholeFile(int fd) {
 // Reads exactly size bytes at offset. Answers 0 or an errno.
 int ReadAt(int fd, char* data, std::size_t size, off_t offset) {
   while (size > 0) {
-    ssize_t got = ::pread(fd, data, size, offset);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
+    ssize_t got =
+        RetryOnInterrupt([&] { return ::pread(fd, data, size, offset); });
+    if (got < 0) return errno;
     if (got == 0) return EIO;  // the file shrank under the lock
     data += got;
     size -= static_cast<std::size_t>(got);
@@ -75,21 +67,11 @@ int ReadAt(int fd, char* data, std::size_t size, off_t offset) {
   return 0;
 }
 
-// Writes all of a buffer at offset. Answers 0, ENOSPC for a write that takes
-// nothing, or an errno.
-int WriteAt(int fd, const char* data, std::size_t size, off_t offset) {
-  while (size > 0) {
-    ssize_t written = ::pwrite(fd, data, size, offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return ENOSPC;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-    offset += written;
-  }
-  return 0;
+// A record file that could not be opened as a regular file of its own.
+SystemResult OpenFailure(const RegularFileOpen& opened) {
+  if (opened.not_regular)
+    return FailedWith(kPathFileAccessError, "not a regular file");
+  return FailedWithErrno(FailureForOpen(opened.error), opened.error);
 }
 
 // Puts the file back as it was before a line that could not be written
@@ -101,7 +83,7 @@ int Restore(int fd, const std::string& tail, off_t tail_start,
   if (line_offset < old_size) {
     std::size_t skip = static_cast<std::size_t>(line_offset - tail_start);
     if (int error =
-            WriteAt(fd, tail.data() + skip, tail.size() - skip, line_offset))
+            WriteAllAt(fd, tail.data() + skip, tail.size() - skip, line_offset))
       return error;
   }
   if (::ftruncate(fd, old_size) != 0) return errno;
@@ -111,71 +93,73 @@ int Restore(int fd, const std::string& tail, off_t tail_start,
 
 }  // namespace
 
-RecordOutcome PosixSystem::WriteRecordLine(const std::string& name,
-                                           std::string_view line,
-                                           std::size_t tail_window,
-                                           LineOffsetRule rule) {
+SystemResult PosixSystem::WriteRecordLine(const std::string& name,
+                                          std::string_view line,
+                                          std::size_t tail_window,
+                                          LineOffsetRule rule,
+                                          RecordStage* failed_stage) {
+  auto failed = [failed_stage](RecordStage stage, SystemResult result) {
+    *failed_stage = stage;
+    return result;
+  };
+  auto write_failed = [&](RecordStage stage, int error) {
+    return failed(stage, FailedWithErrno(FailureForWrite(error), error));
+  };
   // Never through a link, never a FIFO or device, but waiting for a lease on
   // the log as any plain open would.
   RegularFileOpen opened = OpenRegularFile(name.c_str(), O_RDWR | O_CREAT);
-  if (opened.not_regular)
-    return Failed(RecordStage::kOpen, kPathFileAccessError);
-  if (opened.fd < 0)
-    return Failed(RecordStage::kOpen, FailureForOpen(opened.error));
+  if (opened.fd < 0) return failed(RecordStage::kOpen, OpenFailure(opened));
   UniqueFd file(opened.fd);
   struct stat status = opened.status;
 
   if (int error = LockWholeFile(file.get())) {
-    return Failed(RecordStage::kWrite,
-                  error == EAGAIN ? kPermissionDenied : FailureForWrite(error));
+    if (error == EAGAIN)
+      return failed(RecordStage::kWrite,
+                    FailedWith(kPermissionDenied, "the log stayed locked"));
+    return write_failed(RecordStage::kWrite, error);
   }
   // The size is taken again under the lock: another run may have just
   // added its line.
   if (::fstat(file.get(), &status) != 0)
-    return Failed(RecordStage::kWrite, FailureForWrite(errno));
+    return write_failed(RecordStage::kWrite, errno);
   const off_t old_size = status.st_size;
   const off_t tail_start = old_size > static_cast<off_t>(tail_window)
                                ? old_size - static_cast<off_t>(tail_window)
                                : 0;
   std::string tail(static_cast<std::size_t>(old_size - tail_start), '\0');
   if (int error = ReadAt(file.get(), tail.data(), tail.size(), tail_start))
-    return Failed(RecordStage::kWrite, FailureForWrite(error));
+    return write_failed(RecordStage::kWrite, error);
 
   const off_t line_offset =
       static_cast<off_t>(rule(tail, static_cast<std::uint64_t>(old_size)));
   // One write, so that a reader never sees half a line; a short count is a
   // full disk.
-  ssize_t written;
-  do {
-    written = ::pwrite(file.get(), line.data(), line.size(), line_offset);
-  } while (written < 0 && errno == EINTR);
+  ssize_t written = RetryOnInterrupt([&] {
+    return ::pwrite(file.get(), line.data(), line.size(), line_offset);
+  });
   if (written != static_cast<ssize_t>(line.size())) {
-    int failure = written < 0 ? FailureForWrite(errno) : kDiskFull;
-    Restore(file.get(), tail, tail_start, line_offset, old_size);
-    return Failed(RecordStage::kWrite, failure);
+    int error = written < 0 ? errno : ENOSPC;
+    // The failure reported stays the line's own either way.
+    (void)Restore(file.get(), tail, tail_start, line_offset, old_size);
+    return write_failed(RecordStage::kWrite, error);
   }
   if (::fsync(file.get()) != 0) {
-    int failure = FailureForWrite(errno);
-    Restore(file.get(), tail, tail_start, line_offset, old_size);
-    return Failed(RecordStage::kClose, failure);
+    int error = errno;
+    (void)Restore(file.get(), tail, tail_start, line_offset, old_size);
+    return write_failed(RecordStage::kClose, error);
   }
-  if (file.Close() != 0)
-    return Failed(RecordStage::kClose, FailureForWrite(errno));
-  return RecordOutcome{};
+  if (file.Close() != 0) return write_failed(RecordStage::kClose, errno);
+  return Succeeded();
 }
 
-RecordOutcome PosixSystem::TruncateRecordFile(const std::string& name) {
+SystemResult PosixSystem::TruncateRecordFile(const std::string& name) {
   // A link, FIFO or device in the marker's place is refused, not opened.
   RegularFileOpen opened =
       OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-  if (opened.not_regular)
-    return Failed(RecordStage::kOpen, kPathFileAccessError);
-  if (opened.fd < 0)
-    return Failed(RecordStage::kOpen, FailureForOpen(opened.error));
+  if (opened.fd < 0) return OpenFailure(opened);
   UniqueFd file(opened.fd);
-  if (file.Close() != 0)
-    return Failed(RecordStage::kClose, FailureForWrite(errno));
-  return RecordOutcome{};
+  if (file.Close() != 0) return FailedWithErrno(FailureForWrite(errno), errno);
+  return Succeeded();
 }
 
 }  // namespace kepstamp

@@ -3,24 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "app/run_sequence.h"
-#include "platform/failure.h"
 #include "tests/unit/fake_system.h"
 
 namespace kepstamp {
 namespace {
 
-using testing::ExitCalled;
 using testing::FakeSystem;
 using testing::RegularFile;
 
 int ExitCodeOf(FakeSystem& system) {
-  try {
-    RunKepstamp(system);
-  } catch (const ExitCalled& exit) {
-    return exit.code;
-  }
-  ADD_FAILURE() << "the run did not end through Exit";
-  return -1;
+  return testing::ExitCodeOf(system, &RunKepstamp);
 }
 
 TEST(LostConsoleOutput, TheRunDoesItsWorkThenFails) {
@@ -28,9 +20,7 @@ TEST(LostConsoleOutput, TheRunDoesItsWorkThenFails) {
   system.command_text = "SALES";
   system.console_failure = kDiskFull;
   system.directory = {RegularFile("SALES.001")};
-  CopyOutcome same;
-  same.status = CopyStatus::kSameFile;
-  system.copy_outcomes["SALES.001"] = same;
+  system.copy_outcomes["SALES.001"].status = CopyStatus::kSameFile;
   EXPECT_EQ(ExitCodeOf(system), 255);
   EXPECT_EQ(system.calls, (std::vector<std::string>{
                               "tidy", "copy SALES.001 SALE0195.001",
@@ -45,8 +35,8 @@ TEST(LostConsoleOutput, AnEarlierFailureIsTheOneReported) {
   system.command_text = "SALES";
   system.console_failure = kDeviceIoError;
   system.directory = {RegularFile("SALES.001")};
-  system.log_outcome.failed_stage = RecordStage::kOpen;
-  system.log_outcome.failure_number = kPathFileAccessError;
+  system.log_failed_stage = RecordStage::kOpen;
+  system.log_failure = kPathFileAccessError;
   EXPECT_EQ(ExitCodeOf(system), 255);
   EXPECT_EQ(system.console,
             "\nPath/File access error in module KEPSTAMP at address "

@@ -1,4 +1,5 @@
-// The preview's note that a weekly copy takes the name of the one before.
+// The preview's lines, from a run on the fake system, and its note that a
+// weekly copy takes the name of the one before.
 #include "app/preview.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,62 @@
 #include <string>
 #include <vector>
 
+#include "app/run_sequence.h"
 #include "calendar/calendar_rules.h"
 #include "calendar/period_dates.h"
+#include "tests/unit/fake_system.h"
 
 namespace kepstamp {
 namespace {
+
+using testing::FakeSystem;
+using testing::RegularFile;
+
+std::string PreviewOf(FakeSystem& system) {
+  EXPECT_EQ(testing::ExitCodeOf(system, &RunKepstamp), 0);
+  EXPECT_TRUE(system.calls.empty()) << "a preview writes nothing";
+  return system.console;
+}
+
+TEST(FormatPreview, EveryMemberWithItsDecisionAndTheCatchUp) {
+  FakeSystem system;
+  system.command_text = "SALES /P /C";
+  system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
+  DirectoryEntry fifo;
+  fifo.name = "SALES.003";
+  system.directory = {RegularFile("SALES.001"), RegularFile("sales.001"),
+                      RegularFile("SALES.BAK"), fifo,
+                      RegularFile("SALE0195.001")};
+  const std::int64_t february_first = 9162 * 86400;  // 1995-02-01 UTC
+  system.modified = {{"SALES.001", february_first - 1},
+                     {"sales.001", february_first}};
+  EXPECT_EQ(PreviewOf(system),
+            "File set: SALES, monthly\n"
+            "Today: 02/01/95, closes no period; next copying day 02/28/95, "
+            "copies as SALE0295\n"
+            "Members:\n"
+            "  SALES.001 -> SALE0295.001\n"
+            "  sales.001: not copied, another member has the same target\n"
+            "  SALES.BAK: not copied, extension neither three digits nor USE "
+            "or LOG\n"
+            "  SALES.003: not copied, not a regular file\n"
+            "Log line: SALES was Copied to SALE0295 on 02/28/95 at 9:15 AM\n"
+            "Catch-up for 01/31/95, as SALE0195:\n"
+            "  SALES.001 -> SALE0195.001: not made, a copy of that name "
+            "exists\n"
+            "  sales.001 -> SALE0195.001: not made, a copy of that name "
+            "exists\n");
+}
+
+TEST(FormatPreview, NoPeriodAndNoMembers) {
+  FakeSystem system;
+  system.command_text = "SALES /X /P /C";
+  EXPECT_EQ(PreviewOf(system),
+            "File set: SALES, no period\n"
+            "Today: 01/31/95, closes no period; no day ever does\n"
+            "Members: none\n"
+            "Catch-up: none, no period\n");
+}
 
 DateTime Date(int year, int month, int day) {
   DateTime date;

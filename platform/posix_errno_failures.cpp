@@ -1,9 +1,10 @@
 // Maps the system's error codes to the program's failure numbers.
-#include "platform/errno_failures.h"
+#include "platform/posix_errno_failures.h"
 
 #include <cerrno>
+#include <cstring>
 
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
 
 namespace kepstamp {
 namespace {
@@ -41,6 +42,10 @@ int CommonFailure(int error) {
 }
 
 }  // namespace
+
+SystemResult FailedWithErrno(int failure_number, int error) {
+  return FailedWith(failure_number, std::strerror(error));
+}
 
 int FailureForOpen(int error) {
   if (error == ENOENT || error == ENOTDIR) return kPathNotFound;

@@ -1,6 +1,6 @@
 // Opens a regular file of the current directory without following a link
 // or opening a special file put in its place.
-#include "platform/regular_file.h"
+#include "platform/posix_regular_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,23 +8,17 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/unique_fd.h"
+#include "platform/posix_file_io.h"
+#include "platform/posix_retry.h"
+#include "platform/posix_unique_fd.h"
 
 namespace kepstamp {
 namespace {
 
 int OpenRetrying(const char* name, int flags, mode_t mode = 0) {
-  int fd;
   // A lease break is waited for interruptibly: a signal must not turn it
   // into a failure.
-  do {
-    fd = ::open(name, flags, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  return RetryOnInterrupt([&] { return ::open(name, flags, mode); });
 }
 
 // Hands an open descriptor over, or closes it when the open is refused.

@@ -7,8 +7,8 @@
 // belongs to no living run: either a crashed run left it, or a run has just
 // created it and not locked it yet. That second run sees, once it holds its
 // lock, that its file is gone, and makes another.
-#ifndef KEPSTAMP_PLATFORM_TEMPORARY_FILES_H_
-#define KEPSTAMP_PLATFORM_TEMPORARY_FILES_H_
+#ifndef KEPSTAMP_PLATFORM_POSIX_TEMPORARY_FILES_H_
+#define KEPSTAMP_PLATFORM_POSIX_TEMPORARY_FILES_H_
 
 #include <string>
 #include <string_view>
@@ -26,9 +26,11 @@ bool IsTemporaryName(std::string_view name);
 int CreateTemporaryFile(std::string* name);
 
 // Removes the temporary files of the current directory that are certainly
-// this program's and that no living run holds. Follows no link.
-void RemoveAbandonedTemporaryFiles();
+// this program's and that no living run holds. Follows no link. Answers 0,
+// or the errno of a directory that could not be opened or read to its end;
+// a file that cannot be removed now is simply left for a later run.
+int RemoveAbandonedTemporaryFiles();
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_PLATFORM_TEMPORARY_FILES_H_
+#endif  // KEPSTAMP_PLATFORM_POSIX_TEMPORARY_FILES_H_

@@ -1,8 +1,13 @@
 // Maps the system's error codes to the program's failure numbers.
-#ifndef KEPSTAMP_PLATFORM_ERRNO_FAILURES_H_
-#define KEPSTAMP_PLATFORM_ERRNO_FAILURES_H_
+#ifndef KEPSTAMP_PLATFORM_POSIX_ERRNO_FAILURES_H_
+#define KEPSTAMP_PLATFORM_POSIX_ERRNO_FAILURES_H_
+
+#include "platform/system_result.h"
 
 namespace kepstamp {
+
+// A failure with the system's words for errno `error`.
+SystemResult FailedWithErrno(int failure_number, int error);
 
 // An error from opening or creating a file or the directory.
 int FailureForOpen(int error);
@@ -19,4 +24,4 @@ int FailureForAttributes(int error);
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_PLATFORM_ERRNO_FAILURES_H_
+#endif  // KEPSTAMP_PLATFORM_POSIX_ERRNO_FAILURES_H_

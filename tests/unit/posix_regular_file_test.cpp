@@ -1,6 +1,6 @@
 // Opening a regular file of the current directory: every other kind of
 // entry is refused without being opened, and a file is created only anew.
-#include "platform/regular_file.h"
+#include "platform/posix_regular_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,32 +13,12 @@
 #include <sstream>
 #include <string>
 
+#include "tests/unit/in_temporary_directory.h"
+
 namespace kepstamp {
 namespace {
 
-class RegularFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kepstamp-unit-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_NE(::getcwd(previous_, sizeof previous_), nullptr);
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(::chdir(previous_), 0);
-    std::string command = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-  static std::string Read(const std::string& name) {
-    std::ostringstream content;
-    content << std::ifstream(name, std::ios::binary).rdbuf();
-    return content.str();
-  }
-
-  std::string dir_;
-  char previous_[4096] = {};
-};
+class RegularFile : public testing::InTemporaryDirectory {};
 
 TEST_F(RegularFile, OnlyARegularFileIsOpenedNeverWhatALinkNames) {
   std::ofstream("plain") << "plain\n";

@@ -8,8 +8,8 @@
 // plain open, for the holder of a lease (Samba's kernel oplocks, an NFS
 // server's delegation) to let go, instead of failing because it may not
 // block.
-#ifndef KEPSTAMP_PLATFORM_REGULAR_FILE_H_
-#define KEPSTAMP_PLATFORM_REGULAR_FILE_H_
+#ifndef KEPSTAMP_PLATFORM_POSIX_REGULAR_FILE_H_
+#define KEPSTAMP_PLATFORM_POSIX_REGULAR_FILE_H_
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -32,4 +32,4 @@ RegularFileOpen OpenRegularFile(const char* name, int access,
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_PLATFORM_REGULAR_FILE_H_
+#endif  // KEPSTAMP_PLATFORM_POSIX_REGULAR_FILE_H_

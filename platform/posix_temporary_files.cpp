@@ -1,5 +1,5 @@
 // The temporary files that copies are made in.
-#include "platform/temporary_files.h"
+#include "platform/posix_temporary_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/directory_reader.h"
-#include "platform/unique_fd.h"
+#include "platform/posix_directory_reader.h"
+#include "platform/posix_file_io.h"
+#include "platform/posix_retry.h"
+#include "platform/posix_unique_fd.h"
 
 namespace kepstamp {
 namespace {
@@ -27,10 +29,6 @@ constexpr int kCreateTries = 100;
 bool IsLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
          (c >= '0' && c <= '9');
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Whether the name in the directory still names the open file. Answers 0
@@ -101,11 +99,8 @@ int CreateTemporaryFile(std::string* name) {
     int fd = ::mkostemps(candidate.data(), static_cast<int>(kSuffix.size()),
                          O_CLOEXEC);
     if (fd < 0) return -1;
-    int locked;
-    do {
-      locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
+    if (RetryOnInterrupt([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }) !=
+        0) {
       if (errno != EWOULDBLOCK) return GiveUp(fd, errno);
       // A tidy-up of another run holds it, and removes it.
       ::close(fd);
@@ -124,15 +119,12 @@ int CreateTemporaryFile(std::string* name) {
   return -1;
 }
 
-void RemoveAbandonedTemporaryFiles() {
-  // Tidying is a courtesy: a directory that cannot be opened or read to its
-  // end leaves its leftovers for a later run, and the run's own listing
-  // reports a directory that cannot be read.
-  UniqueFd directory(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.valid()) return;
+int RemoveAbandonedTemporaryFiles() {
+  UniqueFd directory = OpenCurrentDirectory();
+  if (!directory.valid()) return errno;
   const int dir = directory.get();
   const uid_t user = ::geteuid();
-  (void)ForEachDirectoryEntry(
+  return ForEachDirectoryEntry(
       dir, [dir, user](const char* name, unsigned char type) {
         if (!IsTemporaryName(name)) return;
         if (type != DT_REG && type != DT_UNKNOWN) return;
