@@ -1,16 +1,18 @@
 // The command line.
 #include "app/command_line.h"
 
+#include "calendar/plain_text.h"
+
 namespace kepstamp {
 namespace {
 
-std::string TrimTrailingBlanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
-
 bool Holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
+}
+
+// The words that ask for the usage: DOS's and the Unix habits.
+bool AsksForHelp(std::string_view whole) {
+  return whole == "/?" || whole == "--HELP" || whole == "-H" || whole == "-?";
 }
 
 }  // namespace
@@ -21,7 +23,7 @@ std::string NormalizeCommandText(std::string_view raw) {
   std::string text;
   for (char c : raw.substr(start)) {
     if (c == '\r' || c == '\0') break;
-    text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    text += UpperAscii(c);
   }
   return text;
 }
@@ -44,8 +46,8 @@ ExtraOptions ExtractExtraOptions(std::string_view text) {
 
 ParsedCommandLine ParseCommandText(std::string_view full_text) {
   ParsedCommandLine parsed;
-  const std::string whole = TrimTrailingBlanks(full_text);
-  if (whole == "/?" || whole == "--HELP") {
+  const std::string_view whole = TrimTrailingBlanks(full_text);
+  if (AsksForHelp(whole)) {
     parsed.request = CommandRequest::kHelp;
     parsed.stop = true;
     return parsed;
@@ -73,14 +75,14 @@ ParsedCommandLine ParseCommandText(std::string_view full_text) {
 
   std::size_t slash = text.find('/');
   if (slash != std::string_view::npos) {
-    parsed.search_name = TrimTrailingBlanks(text.substr(0, slash));
+    parsed.search_name = std::string(TrimTrailingBlanks(text.substr(0, slash)));
     // Later tests overwrite earlier ones: /M wins over /W, /W over /D.
-    if (Holds(text, "/D")) parsed.period_code = "D";
-    if (Holds(text, "/W")) parsed.period_code = "W";
-    if (Holds(text, "/M")) parsed.period_code = "M";
+    if (Holds(text, "/D")) parsed.period = Period::kDaily;
+    if (Holds(text, "/W")) parsed.period = Period::kWeekly;
+    if (Holds(text, "/M")) parsed.period = Period::kMonthly;
   } else {
-    parsed.period_code = "M";
-    parsed.search_name = TrimTrailingBlanks(text);
+    parsed.period = Period::kMonthly;
+    parsed.search_name = std::string(TrimTrailingBlanks(text));
   }
 
   if (Holds(parsed.search_name, ".")) {

@@ -7,13 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/period.h"
+
 namespace kepstamp {
 
 enum class CommandRequest { kRun, kHelp, kVersion };
 
 struct ParsedCommandLine {
   std::string search_name;
-  std::string period_code;            // "D", "W", "M" or empty
+  Period period = Period::kNone;
   std::vector<std::string> messages;  // console lines, without line ends
   CommandRequest request = CommandRequest::kRun;
   bool preview = false;   // /P: show what a run would do, write nothing

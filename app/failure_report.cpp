@@ -21,11 +21,19 @@ void FormatPoint(std::uint32_t point, char* text) {
   }
 }
 
+// The console lines of a failing run: one that cannot be written is lost,
+// and the run ends the same.
+void Show(System& system, std::string_view text) {
+  (void)system.WriteConsole(text);
+}
+
 [[noreturn]] void PromptAndExit(System& system) {
   if (system.ConsoleIsInteractive()) {
-    system.WriteConsole("\nHit any key to return to system");
-    system.WaitForKey();
-    system.WriteConsole("\n");
+    Show(system, "\nHit any key to return to system");
+    // The prompt is the run's last act: a key that cannot be waited for
+    // leaves nothing else to try.
+    (void)system.WaitForKey();
+    Show(system, "\n");
   }
   system.Exit(kExitFailure);
   std::abort();  // Exit never returns; the compiler cannot see it
@@ -78,18 +86,18 @@ std::string FormatFailureReport(const Failure& failure) {
 }
 
 void Fail(System& system, const Failure& failure) {
-  system.WriteConsole(FormatFailureReport(failure));
+  Show(system, FormatFailureReport(failure));
   PromptAndExit(system);
 }
 
 void FailWithoutMemory(System& system, const Failure& failure) {
   char point[9];
   FormatPoint(failure.point, point);
-  system.WriteConsole("\n");
-  system.WriteConsole(FailureText(failure.number));
-  system.WriteConsole(kModule);
-  system.WriteConsole(std::string_view(point, sizeof point));
-  system.WriteConsole("\n");
+  Show(system, "\n");
+  Show(system, FailureText(failure.number));
+  Show(system, kModule);
+  Show(system, std::string_view(point, sizeof point));
+  Show(system, "\n");
   PromptAndExit(system);
 }
 

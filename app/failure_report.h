@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/failure.h"
+#include "app/failing_points.h"
 #include "platform/system.h"
 
 namespace kepstamp {

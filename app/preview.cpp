@@ -5,16 +5,24 @@
 #include "calendar/date_text.h"
 #include "calendar/period_dates.h"
 #include "calendar/target_base.h"
-#include "copyset/member_rules.h"
+#include "copyset/copy_plan.h"
+#include "copyset/shown_name.h"
 #include "records/activity_log.h"
 
 namespace kepstamp {
 namespace {
 
-std::string PeriodName(const std::string& code) {
-  if (code == "D") return "daily";
-  if (code == "W") return "weekly";
-  if (code == "M") return "monthly";
+std::string PeriodName(Period period) {
+  switch (period) {
+    case Period::kDaily:
+      return "daily";
+    case Period::kWeekly:
+      return "weekly";
+    case Period::kMonthly:
+      return "monthly";
+    case Period::kNone:
+      break;
+  }
   return "no period";
 }
 
@@ -22,25 +30,29 @@ std::string Slashed(const DateTime& date) {
   return DateText(date, DatePattern::kSlashedDate);
 }
 
-std::string MemberLine(const DirectoryEntry& member,
-                       const std::string& target_base,
-                       const SpecialExtensions& special) {
-  std::string line = "  " + member.name;
-  if (!member.regular_file) return line + ": not copied, not a regular file\n";
-  if (!MemberQualifies(member.name, special))
-    return line +
-           ": not copied, extension neither three digits nor USE or LOG\n";
-  if (target_base.empty()) return line + ": not copied, no period\n";
-  return line + " -> " + TargetName(target_base, member.name) + "\n";
+std::string MemberLines(const CopyPlan& plan) {
+  if (plan.empty()) return "Members: none\n";
+  std::string text = "Members:\n";
+  for (const PlannedMember& member : plan) {
+    text += "  " + ShownName(member.source);
+    if (member.decision == MemberDecision::kCopy)
+      text += " -> " + ShownName(member.target) + "\n";
+    else
+      text += ": not copied, " + std::string(DecisionReason(member.decision)) +
+              "\n";
+  }
+  return text;
 }
 
 std::string CatchUpLines(const CatchUpPlan& plan) {
-  std::string text = "Catch-up for " + Slashed(plan.period_end) + ", as " +
-                     plan.target_base + ":";
+  const std::string end = Slashed(plan.period.period_end);
+  std::string text = "Catch-up for " + end + ", as " +
+                     ShownName(plan.period.target_base) + ":";
   if (plan.copies.empty()) return text + " no member to copy\n";
   text += "\n";
   for (const CatchUpCopy& copy : plan.copies) {
-    text += "  " + copy.source + " -> " + copy.target + ": ";
+    text +=
+        "  " + ShownName(copy.source) + " -> " + ShownName(copy.target) + ": ";
     switch (copy.decision) {
       case CatchUpDecision::kMake:
         text += "to be made\n";
@@ -49,58 +61,74 @@ std::string CatchUpLines(const CatchUpPlan& plan) {
         text += "not made, a copy of that name exists\n";
         break;
       case CatchUpDecision::kChangedAfter:
-        text += "not made, changed after " + Slashed(plan.period_end) + "\n";
+        text += "not made, changed after " + end + "\n";
         break;
     }
   }
   return text;
 }
 
+// ", replacing the copy of mm/dd/yy" when a weekly copying day takes the
+// name of the Saturday before it; empty otherwise.
+std::string ReplacedCopyNote(Period period, const DateTime& copying_day) {
+  if (period != Period::kWeekly) return "";
+  std::optional<DateTime> earlier = EarlierSaturdayOfTheSameName(copying_day);
+  if (!earlier) return "";
+  return ", replacing the copy of " + Slashed(*earlier);
+}
+
 }  // namespace
 
-std::string FormatPreview(const PreviewFacts& facts) {
-  std::string text = "File set: " + facts.search_name + ", " +
-                     PeriodName(facts.period_code) + "\n";
-  // The copying run this preview speaks of: today's, or the next one.
+std::optional<DateTime> EarlierSaturdayOfTheSameName(const DateTime& saturday) {
+  const DateTime earlier = AddDays(saturday, -7);
+  // The name without a search name is the period's part of it alone.
+  if (BuildTargetBase("", Period::kWeekly, earlier) !=
+      BuildTargetBase("", Period::kWeekly, saturday))
+    return std::nullopt;
+  return earlier;
+}
+
+std::string FormatPreview(const RunState& state) {
+  const ParsedCommandLine& command = state.command;
+  std::string text = "File set: " + ShownName(command.search_name) + ", " +
+                     PeriodName(command.period) + "\n";
+  // The copying run this preview speaks of: today's, or the next one, at
+  // today's time of day: the run is expected at the same hour.
   std::optional<DateTime> copying_day =
-      facts.copy_due ? std::optional<DateTime>(facts.today)
-                     : NextPeriodEnd(facts.period_code, facts.today);
+      state.copy_due ? std::optional<DateTime>(state.today)
+                     : NextPeriodEnd(command.period, state.today);
   std::string target_base;
   if (copying_day) {
-    // The time of day stays today's: the run is expected at the same hour.
-    DateTime day = *copying_day;
-    day.hour = facts.today.hour;
-    day.minute = facts.today.minute;
-    copying_day = day;
-    target_base = BuildTargetBase(facts.search_name, facts.period_code, day);
+    copying_day->hour = state.today.hour;
+    copying_day->minute = state.today.minute;
+    target_base =
+        BuildTargetBase(command.search_name, command.period, *copying_day);
   }
 
-  text += "Today: " + Slashed(facts.today);
-  if (facts.copy_due)
-    text += ", closes the period: copies as " + target_base + "\n";
+  text += "Today: " + Slashed(state.today);
+  if (state.copy_due)
+    text += ", closes the period: copies as " + ShownName(target_base) +
+            ReplacedCopyNote(command.period, *copying_day) + "\n";
   else if (copying_day)
     text += ", closes no period; next copying day " + Slashed(*copying_day) +
-            ", copies as " + target_base + "\n";
+            ", copies as " + ShownName(target_base) +
+            ReplacedCopyNote(command.period, *copying_day) + "\n";
   else
     text += ", closes no period; no day ever does\n";
 
-  if (facts.members.empty()) {
-    text += "Members: none\n";
-  } else {
-    text += "Members:\n";
-    for (const DirectoryEntry& member : facts.members)
-      text += MemberLine(member, target_base, facts.special_extensions);
-  }
+  // The plan of that copying run, from the same rules as a run's own.
+  text += MemberLines(PlanCopies(state.listing, command.search_name,
+                                 target_base, state.special_extensions));
 
   if (copying_day) {
-    std::string line =
-        FormatLogLine(facts.search_name, target_base, *copying_day);
-    line.resize(line.size() - 2);  // the CR LF of the file
-    text += "Log line: " + line + "\n";
+    text += "Log line: " +
+            ShownName(
+                FormatLogLine(command.search_name, target_base, *copying_day)) +
+            "\n";
   }
-  if (facts.catch_up_asked) {
-    if (facts.catch_up)
-      text += CatchUpLines(*facts.catch_up);
+  if (command.catch_up) {
+    if (state.catch_up_plan)
+      text += CatchUpLines(*state.catch_up_plan);
     else
       text += "Catch-up: none, no period\n";
   }

@@ -6,27 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "calendar/date_time.h"
 #include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
 #include "copyset/special_extensions.h"
+#include "platform/directory_entry.h"
 
 namespace kepstamp {
 
 struct RunState {
   SpecialExtensions special_extensions;
-  std::string search_name;
-  std::string period_code;  // "D", "W", "M" or empty
-  bool stop = false;
-  bool preview = false;   // /P
-  bool catch_up = false;  // /C
-  DateTime today;         // one reading for the name and the decision
+  ParsedCommandLine command;
+  DateTime today;  // one reading for the name and the decision
   std::string target_base;
+  // With /C, the period end that is caught up, known before the listing.
+  std::optional<CatchUpPeriod> catch_up_period;
+  // The one listing of the run: the set's members and the files that
+  // already have one of the run's target names.
+  std::vector<DirectoryEntry> listing;
   CopyPlan copy_plan;
-  std::vector<DirectoryEntry> members;  // the whole file set, for /P
   bool copy_due = false;
   std::optional<CatchUpPlan> catch_up_plan;
-  Failure catch_up_failure;  // reported after the normal run
 };
 
 }  // namespace kepstamp

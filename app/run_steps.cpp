@@ -1,5 +1,5 @@
-// The steps of a run: each reads the run state, calls the rules and the
-// system, and stores its own result.
+// The steps of a run: each gathers what the system knows, hands it to the
+// rules, and stores their answer.
 #include "app/run_steps.h"
 
 #include "app/command_line.h"
@@ -7,19 +7,76 @@
 #include "app/preview.h"
 #include "app/usage.h"
 #include "calendar/calendar_rules.h"
+#include "calendar/period_dates.h"
 #include "calendar/period_end.h"
 #include "calendar/target_base.h"
 #include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
+#include "copyset/name_check.h"
+#include "copyset/shown_name.h"
 #include "records/activity_log.h"
-#include "records/catch_up_copies.h"
-#include "records/run_copies.h"
+#include "records/make_copies.h"
 
 namespace kepstamp::steps {
 namespace {
 
 void FailOn(System& system, const Failure& failure) {
   if (failure) Fail(system, failure);
+}
+
+// A console line that cannot be written does not stop the work: the console
+// watch remembers it, and the run's end reports it.
+void Show(System& system, std::string_view text) {
+  (void)system.WriteConsole(text);
+}
+
+// The failing points of what the rules and records answer, in one place.
+Failure NameCheckFailure(int number) {
+  if (number == kNoFailure) return Failure{};
+  return Failure{number, number == kDeviceUnavailable ? kPointDriveCheck
+                                                      : kPointNameCheck};
+}
+
+Failure CopyFailure(const CopiesMade& made, FailingPoint copy_point) {
+  if (made.failure == kNoFailure) return Failure{};
+  return Failure{made.failure,
+                 made.failed_at_flush ? kPointDirectorySync : copy_point};
+}
+
+Failure RecordFailure(const RecordResult& recorded) {
+  switch (recorded.step) {
+    case RecordStep::kNone:
+      break;
+    case RecordStep::kClock:
+      return Failure{recorded.failure, kPointLogClock};
+    case RecordStep::kFindNames:
+    case RecordStep::kLogOpen:
+      return Failure{recorded.failure, kPointLogOpen};
+    case RecordStep::kLogWrite:
+      return Failure{recorded.failure, kPointLogWrite};
+    case RecordStep::kLogClose:
+      return Failure{recorded.failure, kPointLogClose};
+    case RecordStep::kMarker:
+      return Failure{recorded.failure, kPointMarker};
+    case RecordStep::kDirectorySync:
+      return Failure{recorded.failure, kPointDirectorySync};
+  }
+  return Failure{};
+}
+
+// The bases whose copies may already be in the directory: today's, the
+// caught-up period's, and, for the preview, the next copying day's.
+std::vector<std::string> TargetBases(const RunState& state) {
+  std::vector<std::string> bases = {state.target_base};
+  if (state.catch_up_period)
+    bases.push_back(state.catch_up_period->target_base);
+  if (state.command.preview) {
+    if (std::optional<DateTime> next =
+            NextPeriodEnd(state.command.period, state.today))
+      bases.push_back(BuildTargetBase(state.command.search_name,
+                                      state.command.period, *next));
+  }
+  return bases;
 }
 
 }  // namespace
@@ -29,79 +86,119 @@ void LoadSpecialExtensionNames(RunState& state) {
 }
 
 bool ParseCommandLine(RunState& state, System& system) {
-  ParsedCommandLine parsed =
-      ParseCommandText(NormalizeCommandText(system.CommandText()));
-  for (const std::string& line : parsed.messages)
-    system.WriteConsole(line + "\n");
-  if (parsed.request == CommandRequest::kHelp) system.WriteConsole(kUsageText);
-  if (parsed.request == CommandRequest::kVersion)
-    system.WriteConsole(kVersionText);
-  state.search_name = parsed.search_name;
-  state.period_code = parsed.period_code;
-  state.stop = parsed.stop;
-  state.preview = parsed.preview;
-  state.catch_up = parsed.catch_up;
-  return state.stop;
+  state.command = ParseCommandText(NormalizeCommandText(system.CommandText()));
+  for (const std::string& line : state.command.messages)
+    Show(system, ShownName(line) + "\n");
+  if (state.command.request == CommandRequest::kHelp) Show(system, kUsageText);
+  if (state.command.request == CommandRequest::kVersion)
+    Show(system, kVersionText);
+  return state.command.stop;
 }
 
-void BuildTargetBase(RunState& state, System& system) {
-  // The first reading of the run; the decision uses the same one, so that
-  // name and decision always speak of the same day.
-  state.today = system.ReadClock();
+void ReadTodaysDate(RunState& state, System& system) {
+  SystemResult clock = system.ReadClock(&state.today);
+  if (!clock.ok()) Fail(system, Failure{clock.failure, kPointClock});
   if (!InSupportedRange(state.today))
     Fail(system, Failure{kIllegalFunctionCall, kPointClock});
-  state.target_base = kepstamp::BuildTargetBase(state.search_name,
-                                                state.period_code, state.today);
+}
+
+void BuildTargetBase(RunState& state) {
+  state.target_base = kepstamp::BuildTargetBase(
+      state.command.search_name, state.command.period, state.today);
+}
+
+void FindCatchUpPeriod(RunState& state, System& system) {
+  std::optional<DateTime> end =
+      PreviousPeriodEnd(state.command.period, state.today);
+  if (!end) return;
+  CatchUpPeriod period;
+  period.period_end = *end;
+  period.target_base = kepstamp::BuildTargetBase(state.command.search_name,
+                                                 state.command.period, *end);
+  // A day the time zone cannot place is a clock that cannot be read.
+  SystemResult placed =
+      system.StartOfLocalDay(AddDays(*end, 1), &period.closed_at);
+  if (!placed.ok()) Fail(system, Failure{placed.failure, kPointClock});
+  state.catch_up_period = period;
 }
 
 void BuildCopyPlan(RunState& state, System& system) {
-  CopyPlanResult result = kepstamp::BuildCopyPlan(
-      system, state.search_name, state.target_base, state.special_extensions);
-  FailOn(system, result.failure);
-  state.copy_plan = std::move(result.plan);
-  state.members = std::move(result.members);
+  const std::string& search_name = state.command.search_name;
+  FailOn(system, NameCheckFailure(CheckSearchName(search_name)));
+  const std::vector<std::string> bases = TargetBases(state);
+  SystemResult listed = system.ListDirectory(
+      [&search_name, &bases](std::string_view name) {
+        return WantedInListing(name, search_name, bases);
+      },
+      &state.listing);
+  if (!listed.ok())
+    Fail(system, Failure{listed.failure, kPointDirectorySearch});
+  state.copy_plan = PlanCopies(state.listing, search_name, state.target_base,
+                               state.special_extensions);
 }
 
 void DecidePeriodEnd(RunState& state) {
-  state.copy_due = kepstamp::DecidePeriodEnd(state.period_code, state.today);
+  state.copy_due = kepstamp::DecidePeriodEnd(state.command.period, state.today);
 }
 
 void PlanCatchUp(RunState& state, System& system) {
-  state.catch_up_plan =
-      kepstamp::PlanCatchUp(system, state.search_name, state.period_code,
-                            state.today, state.copy_plan);
+  if (!state.catch_up_period) return;
+  std::vector<std::optional<std::int64_t>> modified;
+  for (const PlannedMember& member : state.copy_plan) {
+    std::optional<std::int64_t> known;
+    std::int64_t seconds = 0;
+    // A time that cannot be read is not a failure of the run: the member
+    // is then not known to be unchanged, and its catch-up copy is not made.
+    if (Qualifies(member.decision) &&
+        system.ModificationTime(member.source, &seconds).ok())
+      known = seconds;
+    modified.push_back(known);
+  }
+  state.catch_up_plan = kepstamp::PlanCatchUp(
+      *state.catch_up_period, state.copy_plan, modified, state.listing);
 }
 
-void ShowPreview(RunState& state, System& system) {
-  PreviewFacts facts;
-  facts.search_name = state.search_name;
-  facts.period_code = state.period_code;
-  facts.today = state.today;
-  facts.copy_due = state.copy_due;
-  facts.members = state.members;
-  facts.special_extensions = state.special_extensions;
-  facts.catch_up_asked = state.catch_up;
-  facts.catch_up = state.catch_up_plan;
-  system.WriteConsole(FormatPreview(facts));
+void ShowPreview(const RunState& state, System& system) {
+  Show(system, FormatPreview(state));
 }
 
-void MakeCatchUpCopies(RunState& state, System& system) {
-  if (!state.catch_up_plan) return;
-  state.catch_up_failure = kepstamp::MakeCatchUpCopies(
-      system, state.search_name, *state.catch_up_plan);
+CatchUpCopies MakeCatchUpCopies(const RunState& state, System& system) {
+  std::vector<CopyJob> jobs;
+  if (state.catch_up_plan) {
+    for (const CatchUpCopy& copy : state.catch_up_plan->copies) {
+      if (copy.decision == CatchUpDecision::kMake)
+        jobs.push_back({copy.source, copy.target, {}});
+    }
+  }
+  if (jobs.empty()) return CatchUpCopies{};
+  CopyConditions conditions;
+  conditions.replace_target = false;
+  conditions.modified_before = state.catch_up_plan->period.closed_at;
+  CopiesMade made = MakeCopies(system, jobs, conditions);
+  return CatchUpCopies{made.made, CopyFailure(made, kPointCatchUpCopy)};
 }
 
-void ReportCatchUpFailure(RunState& state, System& system) {
-  FailOn(system, state.catch_up_failure);
+void RunCopies(const RunState& state, System& system) {
+  std::vector<CopyJob> jobs;
+  for (const PlannedMember& member : state.copy_plan) {
+    if (Qualifies(member.decision))
+      jobs.push_back({member.source, member.target,
+                      IsRefused(member.decision)
+                          ? DecisionReason(member.decision)
+                          : std::string_view()});
+  }
+  FailOn(system,
+         CopyFailure(MakeCopies(system, jobs, CopyConditions{}), kPointCopy));
 }
 
-void RunCopies(RunState& state, System& system) {
-  FailOn(system, kepstamp::RunCopies(system, state.copy_plan));
+Failure RecordRun(const RunState& state, System& system,
+                  const std::string& target_base) {
+  return RecordFailure(kepstamp::WriteActivityLog(
+      system, state.command.search_name, target_base));
 }
 
-void WriteActivityLog(RunState& state, System& system) {
-  FailOn(system, kepstamp::WriteActivityLog(system, state.search_name,
-                                            state.target_base));
+void WriteActivityLog(const RunState& state, System& system) {
+  FailOn(system, RecordRun(state, system, state.target_base));
 }
 
 }  // namespace kepstamp::steps

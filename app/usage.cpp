@@ -1,4 +1,4 @@
-// The texts of --help and --version.
+// The texts of the help (-h, --help, /?) and of --version.
 #include "app/usage.h"
 
 #ifndef KEPSTAMP_VERSION
@@ -9,6 +9,8 @@ namespace kepstamp {
 
 const std::string_view kUsageText =
     "Usage: kepstamp NAME [/D | /W | /M] [/P] [/C]\n"
+    "       kepstamp -h | --help | /?\n"
+    "       kepstamp --version\n"
     "Keeps period-end copies of the files NAME.* in the current directory.\n"
     "  /D  daily: copies every day\n"
     "  /W  weekly: copies on Saturdays\n"

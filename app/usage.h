@@ -1,4 +1,4 @@
-// The texts of --help and --version.
+// The texts of the help (-h, --help, /?) and of --version.
 #ifndef KEPSTAMP_APP_USAGE_H_
 #define KEPSTAMP_APP_USAGE_H_
 

@@ -43,11 +43,11 @@ void CivilFromDays(long days, DateTime* date) {
       static_cast<int>(year_of_era + era * 400 + (date->month <= 2 ? 1 : 0));
 }
 
-std::optional<DateTime> FirstPeriodEnd(const std::string& period_code,
-                                       const DateTime& from, int step) {
+std::optional<DateTime> FirstPeriodEnd(Period period, const DateTime& from,
+                                       int step) {
   DateTime date = from;
   for (int i = 0; i < kSearchDays; ++i) {
-    if (DecidePeriodEnd(period_code, date)) return date;
+    if (DecidePeriodEnd(period, date)) return date;
     date = AddDays(date, step);
   }
   return std::nullopt;
@@ -62,14 +62,13 @@ DateTime AddDays(const DateTime& date, int days) {
   return result;
 }
 
-std::optional<DateTime> PreviousPeriodEnd(const std::string& period_code,
+std::optional<DateTime> PreviousPeriodEnd(Period period,
                                           const DateTime& today) {
-  return FirstPeriodEnd(period_code, AddDays(today, -1), -1);
+  return FirstPeriodEnd(period, AddDays(today, -1), -1);
 }
 
-std::optional<DateTime> NextPeriodEnd(const std::string& period_code,
-                                      const DateTime& today) {
-  return FirstPeriodEnd(period_code, today, 1);
+std::optional<DateTime> NextPeriodEnd(Period period, const DateTime& today) {
+  return FirstPeriodEnd(period, today, 1);
 }
 
 }  // namespace kepstamp

@@ -4,9 +4,9 @@
 #define KEPSTAMP_CALENDAR_PERIOD_DATES_H_
 
 #include <optional>
-#include <string>
 
 #include "calendar/date_time.h"
+#include "calendar/period.h"
 
 namespace kepstamp {
 
@@ -14,14 +14,12 @@ namespace kepstamp {
 // calendar, with its weekday; the time of day is kept.
 DateTime AddDays(const DateTime& date, int days);
 
-// The latest date before today that closes the period; none for a code
+// The latest date before today that closes the period; none for a run
 // that selects no period.
-std::optional<DateTime> PreviousPeriodEnd(const std::string& period_code,
-                                          const DateTime& today);
+std::optional<DateTime> PreviousPeriodEnd(Period period, const DateTime& today);
 
 // The first date from today on that closes the period.
-std::optional<DateTime> NextPeriodEnd(const std::string& period_code,
-                                      const DateTime& today);
+std::optional<DateTime> NextPeriodEnd(Period period, const DateTime& today);
 
 }  // namespace kepstamp
 

@@ -5,12 +5,18 @@
 
 namespace kepstamp {
 
-bool DecidePeriodEnd(const std::string& period_code, const DateTime& today) {
+bool DecidePeriodEnd(Period period, const DateTime& today) {
   constexpr int kSaturday = 7;
-  if (period_code == "D") return true;
-  if (period_code == "W") return today.weekday == kSaturday;
-  if (period_code == "M")
-    return today.day == DaysInMonth(today.month, today.year);
+  switch (period) {
+    case Period::kDaily:
+      return true;
+    case Period::kWeekly:
+      return today.weekday == kSaturday;
+    case Period::kMonthly:
+      return today.day == DaysInMonth(today.month, today.year);
+    case Period::kNone:
+      break;
+  }
   return false;
 }
 

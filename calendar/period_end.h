@@ -1,16 +1,15 @@
-// Whether a day closes the period that a period code selects.
+// Whether a day closes the period.
 #ifndef KEPSTAMP_CALENDAR_PERIOD_END_H_
 #define KEPSTAMP_CALENDAR_PERIOD_END_H_
 
-#include <string>
-
 #include "calendar/date_time.h"
+#include "calendar/period.h"
 
 namespace kepstamp {
 
-// "D": every day. "W": Saturdays. "M": the last day of the month by the
-// program's own month lengths. Any other code: never.
-bool DecidePeriodEnd(const std::string& period_code, const DateTime& today);
+// Daily: every day. Weekly: Saturdays. Monthly: the last day of the month by
+// the program's own month lengths. No period: never.
+bool DecidePeriodEnd(Period period, const DateTime& today);
 
 }  // namespace kepstamp
 

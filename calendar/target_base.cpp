@@ -3,37 +3,44 @@
 
 #include "calendar/calendar_rules.h"
 #include "calendar/date_text.h"
+#include "calendar/name_characters.h"
+#include "calendar/plain_text.h"
 
 namespace kepstamp {
 namespace {
 
+// The first length characters of the name, without trailing blanks.
 std::string TrimmedPrefix(const std::string& name, std::size_t length) {
-  std::string prefix = name.substr(0, length);
-  while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
-  return prefix;
+  std::string prefix;
+  std::vector<std::string_view> characters = NameCharacters(name);
+  for (std::size_t i = 0; i < characters.size() && i < length; ++i)
+    prefix += characters[i];
+  return std::string(TrimTrailingBlanks(prefix));
 }
 
 }  // namespace
 
-std::string BuildTargetBase(const std::string& search_name,
-                            const std::string& period_code,
+std::string BuildTargetBase(const std::string& search_name, Period period,
                             const DateTime& today) {
-  if (period_code == "M") {
-    return TrimmedPrefix(search_name, 4) +
-           DateText(today, DatePattern::kMonthYear);
-  }
-  if (period_code == "W") {
-    return TrimmedPrefix(search_name, 3) +
-           std::to_string(WeekOfYear(today.month, today.day, today.year)) +
-           DateText(today, DatePattern::kYear) + "w";
-  }
-  if (period_code == "D") {
-    std::string ends;
-    if (!search_name.empty()) {
-      ends += search_name.front();
-      ends += search_name.back();
+  switch (period) {
+    case Period::kMonthly:
+      return TrimmedPrefix(search_name, 4) +
+             DateText(today, DatePattern::kMonthYear);
+    case Period::kWeekly:
+      return TrimmedPrefix(search_name, 3) +
+             std::to_string(WeekOfYear(today.month, today.day, today.year)) +
+             DateText(today, DatePattern::kYear) + "w";
+    case Period::kDaily: {
+      std::string ends;
+      std::vector<std::string_view> characters = NameCharacters(search_name);
+      if (!characters.empty()) {
+        ends += characters.front();
+        ends += characters.back();
+      }
+      return ends + DateText(today, DatePattern::kMonthDayYear);
     }
-    return ends + DateText(today, DatePattern::kMonthDayYear);
+    case Period::kNone:
+      break;
   }
   return {};
 }

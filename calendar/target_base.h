@@ -5,15 +5,15 @@
 #include <string>
 
 #include "calendar/date_time.h"
+#include "calendar/period.h"
 
 namespace kepstamp {
 
-// Monthly "M": the first four characters of the name, trimmed, and "mmyy".
-// Weekly "W": the first three, trimmed, the week number, "yy" and a
-// lower-case "w". Daily "D": the first and last characters and "mmddyy".
-// Any other code: empty.
-std::string BuildTargetBase(const std::string& search_name,
-                            const std::string& period_code,
+// Monthly: the first four characters of the name, trimmed, and "mmyy".
+// Weekly: the first three, trimmed, the week number, "yy" and a
+// lower-case "w". Daily: the first and last characters and "mmddyy".
+// No period: empty.
+std::string BuildTargetBase(const std::string& search_name, Period period,
                             const DateTime& today);
 
 }  // namespace kepstamp

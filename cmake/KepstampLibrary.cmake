@@ -5,12 +5,13 @@
 # what the program is made of: it throws nothing (the runtime's error paths
 # are routed to the failure report, app/runtime_failures.cpp), so the
 # exception machinery and the memory pool it sets up at every start stay
-# out of the binary, and the library's assertions are on.
+# out of the binary, and the library's assertions are on. Only the tests and
+# fuzz targets use the first, so it is built only for them.
 set(KEPSTAMP_LEAN_OPTIONS -fno-exceptions -D_GLIBCXX_ASSERTIONS)
 
 function(kepstamp_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_library(kepstamp_${name} STATIC ${ARG_SOURCES})
+  add_library(kepstamp_${name} STATIC EXCLUDE_FROM_ALL ${ARG_SOURCES})
   add_library(kepstamp_${name}_lean STATIC ${ARG_SOURCES})
   target_compile_options(kepstamp_${name}_lean PRIVATE ${KEPSTAMP_LEAN_OPTIONS})
   foreach(flavour "" "_lean")

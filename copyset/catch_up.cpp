@@ -1,8 +1,6 @@
 // The exact catch-up plan.
 #include "copyset/catch_up.h"
 
-#include "calendar/period_dates.h"
-#include "calendar/target_base.h"
 #include "copyset/dos_name.h"
 #include "copyset/member_rules.h"
 
@@ -18,31 +16,24 @@ CatchUpDecision DecideCatchUp(bool target_exists,
   return CatchUpDecision::kMake;
 }
 
-std::optional<CatchUpPlan> PlanCatchUp(System& system,
-                                       const std::string& search_name,
-                                       const std::string& period_code,
-                                       const DateTime& today,
-                                       const CopyPlan& plan) {
-  std::optional<DateTime> period_end = PreviousPeriodEnd(period_code, today);
-  if (!period_end) return std::nullopt;
+CatchUpPlan PlanCatchUp(
+    const CatchUpPeriod& period, const CopyPlan& plan,
+    const std::vector<std::optional<std::int64_t>>& modified,
+    const std::vector<DirectoryEntry>& listing) {
   CatchUpPlan catch_up;
-  catch_up.period_end = *period_end;
-  catch_up.target_base = BuildTargetBase(search_name, period_code, *period_end);
-  catch_up.closed_at = system.StartOfLocalDay(AddDays(*period_end, 1));
-
-  // The copies of that period that are there already, in any case.
-  const std::string& base = catch_up.target_base;
-  DirectoryListing existing = system.ListDirectory(
-      [&base](std::string_view name) { return IsMemberName(name, base); });
-  for (const PlannedCopy& member : plan) {
+  catch_up.period = period;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (!Qualifies(plan[i].decision)) continue;
     CatchUpCopy copy;
-    copy.source = member.source;
-    copy.target = TargetName(base, member.source);
+    copy.source = plan[i].source;
+    copy.target = TargetName(period.target_base, copy.source);
+    // The copies of that period that are there already, in any case.
     bool exists = false;
-    for (const DirectoryEntry& entry : existing.entries)
+    for (const DirectoryEntry& entry : listing)
       exists = exists || SameDosName(entry.name, copy.target);
-    copy.decision = DecideCatchUp(exists, system.ModificationTime(copy.source),
-                                  catch_up.closed_at);
+    copy.decision =
+        DecideCatchUp(exists, i < modified.size() ? modified[i] : std::nullopt,
+                      period.closed_at);
     catch_up.copies.push_back(std::move(copy));
   }
   return catch_up;

@@ -11,7 +11,7 @@
 
 #include "calendar/date_time.h"
 #include "copyset/copy_plan.h"
-#include "platform/system.h"
+#include "platform/directory_entry.h"
 
 namespace kepstamp {
 
@@ -28,10 +28,15 @@ struct CatchUpCopy {
   CatchUpDecision decision = CatchUpDecision::kMake;
 };
 
+// The period end that is caught up, found before the directory is read.
+struct CatchUpPeriod {
+  DateTime period_end;         // the last date before today that closed
+  std::string target_base;     // the name that date's copies have
+  std::int64_t closed_at = 0;  // the end of that day, local time
+};
+
 struct CatchUpPlan {
-  DateTime period_end;              // the last date before today that closed
-  std::string target_base;          // the name that date's copies have
-  std::int64_t closed_at = 0;       // the end of that day, local time
+  CatchUpPeriod period;
   std::vector<CatchUpCopy> copies;  // one per qualifying member, in order
 };
 
@@ -39,13 +44,13 @@ CatchUpDecision DecideCatchUp(bool target_exists,
                               std::optional<std::int64_t> modified,
                               std::int64_t closed_at);
 
-// Plans the catch-up of the last period end before today for the members of
-// a copy plan; none for a code that selects no period.
-std::optional<CatchUpPlan> PlanCatchUp(System& system,
-                                       const std::string& search_name,
-                                       const std::string& period_code,
-                                       const DateTime& today,
-                                       const CopyPlan& plan);
+// The catch-up of a period for the qualifying members of today's plan. The
+// listing is the run's; modified holds, for each entry of the plan, when
+// that member was last changed (none when that is not known).
+CatchUpPlan PlanCatchUp(
+    const CatchUpPeriod& period, const CopyPlan& plan,
+    const std::vector<std::optional<std::int64_t>>& modified,
+    const std::vector<DirectoryEntry>& listing);
 
 }  // namespace kepstamp
 

@@ -1,40 +1,54 @@
-// The ordered list of copies a run makes: one per qualifying member.
+// What a run does with each member of its file set: the copy it makes, or
+// why it makes none. The copies and the preview both read this one plan.
 #ifndef KEPSTAMP_COPYSET_COPY_PLAN_H_
 #define KEPSTAMP_COPYSET_COPY_PLAN_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "copyset/special_extensions.h"
-#include "platform/failure.h"
-#include "platform/system.h"
+#include "platform/directory_entry.h"
 
 namespace kepstamp {
 
-struct PlannedCopy {
+enum class MemberDecision {
+  kCopy,
+  kNotRegularFile,  // a link, directory, FIFO, socket or device
+  kNotQualifying,   // its extension carries no data
+  kNoPeriod,        // the run selects no period, so it has no target
+  kTwinTarget,      // refused: an earlier member has the same target
+  kTargetIsMember,  // refused: the target is another member of the set
+};
+
+struct PlannedMember {
   std::string source;  // the member's name exactly as the directory gave it
-  std::string target;
+  std::string target;  // spelt as an existing file of that name is spelt
+  MemberDecision decision = MemberDecision::kCopy;
 };
 
-using CopyPlan = std::vector<PlannedCopy>;
+// One entry per member of the set, in listing order.
+using CopyPlan = std::vector<PlannedMember>;
 
-struct CopyPlanResult {
-  CopyPlan plan;
-  std::vector<DirectoryEntry> members;  // every entry of the set, in order
-  Failure failure;
-};
+// A refused copy is a failed one: it fails the run, the others still made.
+bool IsRefused(MemberDecision decision);
+// A member that would be copied but for a refusal.
+bool Qualifies(MemberDecision decision);
+// The words the console uses for a member that is not copied.
+std::string_view DecisionReason(MemberDecision decision);
 
-// The copies for the members of a listing, in listing order. Entries that
-// are not regular files are never members.
-CopyPlan PlanCopies(const std::vector<DirectoryEntry>& members,
+// True for the names a run needs from the directory: the set's members, and
+// files that already have a target's name, for each base given.
+bool WantedInListing(std::string_view name, std::string_view search_name,
+                     const std::vector<std::string>& target_bases);
+
+// The plan for a listing, which holds the set's members and any file that
+// already has a target's name, in any case. Two members never get one
+// target, and no target is another member.
+CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,
+                    const std::string& search_name,
                     const std::string& target_base,
                     const SpecialExtensions& special);
-
-// Checks the search name, searches the current directory for the file set
-// and plans its copies.
-CopyPlanResult BuildCopyPlan(System& system, const std::string& search_name,
-                             const std::string& target_base,
-                             const SpecialExtensions& special);
 
 }  // namespace kepstamp
 

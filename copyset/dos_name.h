@@ -4,11 +4,9 @@
 
 #include <string_view>
 
-namespace kepstamp {
+#include "calendar/plain_text.h"
 
-inline char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+namespace kepstamp {
 
 // Equal but for the case of the ASCII letters; other bytes must match.
 inline bool SameDosName(std::string_view a, std::string_view b) {

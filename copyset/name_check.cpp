@@ -13,7 +13,7 @@ bool IsAsciiLetter(char c) {
 
 }  // namespace
 
-Failure CheckSearchName(std::string_view search_name) {
+int CheckSearchName(std::string_view search_name) {
   std::string_view base = search_name;
   bool drive = base.size() >= 2 && IsAsciiLetter(base[0]) && base[1] == ':';
   if (drive) base.remove_prefix(2);
@@ -25,9 +25,9 @@ Failure CheckSearchName(std::string_view search_name) {
       bad = true;
     }
   }
-  if (bad) return Failure{kBadFileName, kPointNameCheck};
-  if (drive) return Failure{kDeviceUnavailable, kPointDriveCheck};
-  return Failure{};
+  if (bad) return kBadFileName;
+  if (drive) return kDeviceUnavailable;
+  return kNoFailure;
 }
 
 }  // namespace kepstamp

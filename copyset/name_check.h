@@ -5,15 +5,16 @@
 
 #include <string_view>
 
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
 
 namespace kepstamp {
 
-// "Bad file name" for an empty name, one longer than eight characters, or
-// one holding a character DOS names do not allow (and wildcards or a path
-// separator, which have no place in a file-set name); "Device unavailable"
-// for a drive prefix, since there are no drive letters here.
-Failure CheckSearchName(std::string_view search_name);
+// kBadFileName for an empty name, one longer than eight characters, or one
+// holding a character DOS names do not allow (and wildcards or a path
+// separator, which have no place in a file-set name); kDeviceUnavailable
+// for a drive prefix, since there are no drive letters here; kNoFailure for
+// a valid name.
+int CheckSearchName(std::string_view search_name);
 
 }  // namespace kepstamp
 

@@ -1,4 +1,4 @@
-// Command text, console output, the key wait, interrupt keys and exit.
+// Command text, console output, the key wait, the run's signals and exit.
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -7,9 +7,34 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/failure_numbers.h"
+#include "platform/posix_errno_failures.h"
+#include "platform/posix_retry.h"
 #include "platform/posix_system.h"
 
 namespace kepstamp {
+namespace {
+
+// A console that cannot take its lines: a full device (or a file at its size
+// limit) is a full disk, anything else a device error.
+int FailureForConsole(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDiskFull;
+    default:
+      return kDeviceIoError;
+  }
+}
+
+// Without the system's words: the report of exhausted memory writes to the
+// console too, and a failure there must not need memory of its own.
+SystemResult ConsoleFailure(int error) {
+  return FailedWith(FailureForConsole(error));
+}
+
+}  // namespace
 
 std::string PosixSystem::CommandText() {
   std::string text;
@@ -20,51 +45,68 @@ std::string PosixSystem::CommandText() {
   return text;
 }
 
-void PosixSystem::WriteConsole(std::string_view text) {
+SystemResult PosixSystem::WriteConsole(std::string_view text) {
   // Written straight to the descriptor: there is no stream buffer that a
   // failure could leave unflushed.
   while (!text.empty()) {
-    ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // nowhere left to say anything
-    }
+    ssize_t written = RetryOnInterrupt(
+        [&] { return ::write(STDOUT_FILENO, text.data(), text.size()); });
+    if (written < 0) return ConsoleFailure(errno);
+    if (written == 0) return ConsoleFailure(ENOSPC);  // takes no more bytes
     text.remove_prefix(static_cast<std::size_t>(written));
   }
+  return Succeeded();
 }
 
 bool PosixSystem::ConsoleIsInteractive() {
   return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
 }
 
-void PosixSystem::WaitForKey() {
+SystemResult PosixSystem::WaitForKey() {
   termios saved{};
-  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return ConsoleFailure(errno);
   termios raw = saved;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0)
+    return ConsoleFailure(errno);
 
   // A short pause, so that a key already on its way is counted as
   // type-ahead and does not answer the prompt unread.
   timespec pause{0, 250 * 1000 * 1000};
-  while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  SystemResult result = Succeeded();
+  if (RetryOnInterrupt([&] { return ::nanosleep(&pause, &pause); }) != 0)
+    result = ConsoleFailure(errno);
+  // When the terminal cannot be flushed or read, the wait is simply
+  // shorter; the mode is put back either way.
+  if (::tcflush(STDIN_FILENO, TCIFLUSH) == 0) {
+    char key = 0;
+    ssize_t got =
+        RetryOnInterrupt([&] { return ::read(STDIN_FILENO, &key, 1); });
+    if (got < 0 && result.ok()) result = ConsoleFailure(errno);
+    if (got == 1 && ::tcflush(STDIN_FILENO, TCIFLUSH) != 0 && result.ok())
+      result = ConsoleFailure(errno);
+  } else if (result.ok()) {
+    result = ConsoleFailure(errno);
   }
-  ::tcflush(STDIN_FILENO, TCIFLUSH);
-  char key = 0;
-  while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
-  }
-  ::tcflush(STDIN_FILENO, TCIFLUSH);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &saved) != 0 && result.ok())
+    result = ConsoleFailure(errno);
+  return result;
 }
 
-void PosixSystem::IgnoreInterrupts() {
+SystemResult PosixSystem::IgnoreInterrupts() {
+  // SIGPIPE and SIGXFSZ would otherwise end the run in the middle of its
+  // copies; ignored, they become EPIPE and EFBIG of the write that met them.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGINT, &ignore, nullptr);
-  ::sigaction(SIGQUIT, &ignore, nullptr);
+  if (::sigemptyset(&ignore.sa_mask) != 0)
+    return FailedWithErrno(kIllegalFunctionCall, errno);
+  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) {
+    if (::sigaction(signal, &ignore, nullptr) != 0)
+      return FailedWithErrno(kIllegalFunctionCall, errno);
+  }
+  return Succeeded();
 }
 
 void PosixSystem::Exit(int code) { std::exit(code); }

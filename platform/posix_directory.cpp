@@ -6,58 +6,72 @@
 
 #include <cerrno>
 
-#include "platform/directory_reader.h"
-#include "platform/errno_failures.h"
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
+#include "platform/posix_directory_reader.h"
+#include "platform/posix_errno_failures.h"
 #include "platform/posix_system.h"
-#include "platform/unique_fd.h"
+#include "platform/posix_unique_fd.h"
 
 namespace kepstamp {
 namespace {
 
-// Whether an entry is a regular file. The type the directory reports is used
-// when it is definite; links and unknown types are followed with stat, so
-// that a link to a regular file counts as one and a dangling link as nothing.
-bool IsRegularFile(int directory_fd, unsigned char type, const char* name) {
-  if (type == DT_REG) return true;
-  if (type != DT_LNK && type != DT_UNKNOWN) return false;  // dir, FIFO, ...
+// Whether an entry is a regular file: the file itself, never what a link
+// names (a link planted by another user could name any file on the machine).
+// The type the directory reports is taken as it is; only a file system that
+// reports none costs a look at the entry. Answers 0 with the verdict, or the
+// errno of that look.
+int ClassifyEntry(int directory_fd, unsigned char type, const char* name,
+                  bool* regular_file) {
+  if (type != DT_UNKNOWN) {
+    *regular_file = type == DT_REG;
+    return 0;
+  }
   struct stat status {};
-  return ::fstatat(directory_fd, name, &status, 0) == 0 &&
-         S_ISREG(status.st_mode);
+  if (::fstatat(directory_fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno;
+  *regular_file = S_ISREG(status.st_mode);
+  return 0;
 }
 
 }  // namespace
 
-DirectoryListing PosixSystem::ListDirectory(
-    const std::function<bool(std::string_view)>& wanted) {
-  DirectoryListing listing;
-  UniqueFd directory(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.valid()) {
-    listing.failure_number = FailureForOpen(errno);
-    return listing;
-  }
+SystemResult PosixSystem::ListDirectory(
+    const std::function<bool(std::string_view)>& wanted,
+    std::vector<DirectoryEntry>* entries) {
+  UniqueFd directory = OpenCurrentDirectory();
+  if (!directory.valid()) return FailedWithErrno(FailureForOpen(errno), errno);
+  int entry_error = 0;
   int error = ForEachDirectoryEntry(
       directory.get(), [&](const char* name, unsigned char type) {
-        if (!wanted(name)) return;
+        if (entry_error != 0 || !wanted(name)) return;
         DirectoryEntry entry;
         entry.name = name;
-        entry.regular_file = IsRegularFile(directory.get(), type, name);
-        listing.entries.push_back(std::move(entry));
+        int looked =
+            ClassifyEntry(directory.get(), type, name, &entry.regular_file);
+        if (looked == ENOENT) return;  // gone since it was read: no entry
+        if (looked != 0) {
+          entry_error = looked;
+          return;
+        }
+        entries->push_back(std::move(entry));
       });
-  // A read error would silently shorten the file set.
-  if (error != 0) listing.failure_number = FailureForWrite(error);
-  return listing;
+  // An error would silently shorten the file set.
+  if (error == 0) error = entry_error;
+  if (directory.Close() != 0 && error == 0) error = errno;
+  if (error != 0) return FailedWithErrno(FailureForListing(error), error);
+  return Succeeded();
 }
 
-int PosixSystem::SyncDirectory() {
-  UniqueFd directory(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.valid()) return FailureForOpen(errno);
+SystemResult PosixSystem::SyncDirectory() {
+  UniqueFd directory = OpenCurrentDirectory();
+  if (!directory.valid()) return FailedWithErrno(FailureForOpen(errno), errno);
   // Some file systems cannot flush a directory; their entries are then as
   // durable as they can be made.
-  if (::fsync(directory.get()) != 0 && errno != EINVAL && errno != EROFS) {
-    return FailureForWrite(errno);
-  }
-  return directory.Close() == 0 ? kNoFailure : FailureForWrite(errno);
+  if (::fsync(directory.get()) != 0 && errno != EINVAL && errno != EROFS)
+    return FailedWithErrno(FailureForWrite(errno), errno);
+  if (directory.Close() != 0)
+    return FailedWithErrno(FailureForWrite(errno), errno);
+  return Succeeded();
 }
 
 }  // namespace kepstamp

@@ -1,45 +1,64 @@
 // Writes to the record files: the locked one-line write to the activity log
 // and the truncation of the run marker.
+//
+// Both are opened without following a symbolic link: a link planted in a
+// directory that others can write would otherwise let a root run create,
+// write or truncate any file on the machine.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <string>
 
-#include "platform/errno_failures.h"
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
+#include "platform/posix_errno_failures.h"
+#include "platform/posix_file_io.h"
+#include "platform/posix_regular_file.h"
+#include "platform/posix_retry.h"
 #include "platform/posix_system.h"
-#include "platform/unique_fd.h"
+#include "platform/posix_unique_fd.h"
 
 namespace kepstamp {
 namespace {
 
-RecordOutcome Failed(RecordStage stage, int failure_number) {
-  RecordOutcome outcome;
-  outcome.failed_stage = stage;
-  outcome.failure_number = failure_number;
-  return outcome;
+// A concurrent run holds the log's lock for milliseconds; anything that
+// holds it for longer (a file server's byte-range lock, a stuck program) is
+// waited for about ten seconds, in tries counted rather than timed, so that
+// a clock that stands still or jumps cannot stretch or cut the wait.
+constexpr int kLockTries = 1000;
+constexpr long kLockRetryNanoseconds = 10L * 1000 * 1000;
+
+// Answers 0 or an errno.
+int Pause(long nanoseconds) {
+  timespec left{0, nanoseconds};
+  if (RetryOnInterrupt([&] { return ::nanosleep(&left, &left); }) != 0)
+    return errno;
+  return 0;
 }
 
+// Locks the whole file for writing. Answers 0, EAGAIN when another holder
+// kept it for the whole wait, or another errno.
 int LockWholeFile(int fd) {
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  while (::fcntl(fd, F_SETLKW, &lock) != 0) {
-    if (errno != EINTR) return errno;
+  for (int tries = 1;; ++tries) {
+    if (RetryOnInterrupt([&] { return ::fcntl(fd, F_SETLK, &lock); }) == 0)
+      return 0;
+    if (errno != EAGAIN && errno != EACCES) return errno;
+    if (tries == kLockTries) return EAGAIN;
+    if (int error = Pause(kLockRetryNanoseconds)) return error;
   }
-  return 0;
 }
 
 // Reads exactly size bytes at offset. Answers 0 or an errno.
 int ReadAt(int fd, char* data, std::size_t size, off_t offset) {
   while (size > 0) {
-    ssize_t got = ::pread(fd, data, size, offset);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
+    ssize_t got =
+        RetryOnInterrupt([&] { return ::pread(fd, data, size, offset); });
+    if (got < 0) return errno;
     if (got == 0) return EIO;  // the file shrank under the lock
     data += got;
     size -= static_cast<std::size_t>(got);
@@ -48,80 +67,99 @@ int ReadAt(int fd, char* data, std::size_t size, off_t offset) {
   return 0;
 }
 
+// A record file that could not be opened as a regular file of its own.
+SystemResult OpenFailure(const RegularFileOpen& opened) {
+  if (opened.not_regular)
+    return FailedWith(kPathFileAccessError, "not a regular file");
+  return FailedWithErrno(FailureForOpen(opened.error), opened.error);
+}
+
 // Puts the file back as it was before a line that could not be written
-// whole: the bytes the line went over, and the old length.
-void Restore(int fd, const std::string& tail, off_t tail_start,
-             off_t line_offset, off_t old_size) {
+// whole: the bytes the line went over, and the old length. Answers 0 or the
+// errno of the step that failed; the failure the caller reports stays the
+// line's own either way.
+int Restore(int fd, const std::string& tail, off_t tail_start,
+            off_t line_offset, off_t old_size) {
   if (line_offset < old_size) {
     std::size_t skip = static_cast<std::size_t>(line_offset - tail_start);
-    ssize_t ignored =
-        ::pwrite(fd, tail.data() + skip, tail.size() - skip, line_offset);
-    (void)ignored;
+    if (int error =
+            WriteAllAt(fd, tail.data() + skip, tail.size() - skip, line_offset))
+      return error;
   }
-  if (::ftruncate(fd, old_size) == 0) ::fsync(fd);
+  if (::ftruncate(fd, old_size) != 0) return errno;
+  if (::fsync(fd) != 0) return errno;
+  return 0;
 }
 
 }  // namespace
 
-RecordOutcome PosixSystem::WriteRecordLine(const std::string& name,
-                                           std::string_view line,
-                                           std::size_t tail_window,
-                                           LineOffsetRule rule) {
-  UniqueFd file(::open(name.c_str(),
-                       O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                       0666));
-  if (!file.valid()) return Failed(RecordStage::kOpen, FailureForOpen(errno));
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0)
-    return Failed(RecordStage::kOpen, FailureForOpen(errno));
-  if (!S_ISREG(status.st_mode))
-    return Failed(RecordStage::kOpen, kPathFileAccessError);
+SystemResult PosixSystem::WriteRecordLine(const std::string& name,
+                                          std::string_view line,
+                                          std::size_t tail_window,
+                                          LineOffsetRule rule,
+                                          RecordStage* failed_stage) {
+  auto failed = [failed_stage](RecordStage stage, SystemResult result) {
+    *failed_stage = stage;
+    return result;
+  };
+  auto write_failed = [&](RecordStage stage, int error) {
+    return failed(stage, FailedWithErrno(FailureForWrite(error), error));
+  };
+  // Never through a link, never a FIFO or device, but waiting for a lease on
+  // the log as any plain open would.
+  RegularFileOpen opened = OpenRegularFile(name.c_str(), O_RDWR | O_CREAT);
+  if (opened.fd < 0) return failed(RecordStage::kOpen, OpenFailure(opened));
+  UniqueFd file(opened.fd);
+  struct stat status = opened.status;
 
-  if (int error = LockWholeFile(file.get()))
-    return Failed(RecordStage::kWrite, FailureForWrite(error));
+  if (int error = LockWholeFile(file.get())) {
+    if (error == EAGAIN)
+      return failed(RecordStage::kWrite,
+                    FailedWith(kPermissionDenied, "the log stayed locked"));
+    return write_failed(RecordStage::kWrite, error);
+  }
   // The size is taken again under the lock: another run may have just
   // added its line.
   if (::fstat(file.get(), &status) != 0)
-    return Failed(RecordStage::kWrite, FailureForWrite(errno));
+    return write_failed(RecordStage::kWrite, errno);
   const off_t old_size = status.st_size;
   const off_t tail_start = old_size > static_cast<off_t>(tail_window)
                                ? old_size - static_cast<off_t>(tail_window)
                                : 0;
   std::string tail(static_cast<std::size_t>(old_size - tail_start), '\0');
   if (int error = ReadAt(file.get(), tail.data(), tail.size(), tail_start))
-    return Failed(RecordStage::kWrite, FailureForWrite(error));
+    return write_failed(RecordStage::kWrite, error);
 
   const off_t line_offset =
       static_cast<off_t>(rule(tail, static_cast<std::uint64_t>(old_size)));
-  ssize_t written;
-  do {
-    written = ::pwrite(file.get(), line.data(), line.size(), line_offset);
-  } while (written < 0 && errno == EINTR);
+  // One write, so that a reader never sees half a line; a short count is a
+  // full disk.
+  ssize_t written = RetryOnInterrupt([&] {
+    return ::pwrite(file.get(), line.data(), line.size(), line_offset);
+  });
   if (written != static_cast<ssize_t>(line.size())) {
-    int failure = written < 0 ? FailureForWrite(errno) : kDiskFull;
-    Restore(file.get(), tail, tail_start, line_offset, old_size);
-    return Failed(RecordStage::kWrite, failure);
+    int error = written < 0 ? errno : ENOSPC;
+    // The failure reported stays the line's own either way.
+    (void)Restore(file.get(), tail, tail_start, line_offset, old_size);
+    return write_failed(RecordStage::kWrite, error);
   }
   if (::fsync(file.get()) != 0) {
-    int failure = FailureForWrite(errno);
-    Restore(file.get(), tail, tail_start, line_offset, old_size);
-    return Failed(RecordStage::kClose, failure);
+    int error = errno;
+    (void)Restore(file.get(), tail, tail_start, line_offset, old_size);
+    return write_failed(RecordStage::kClose, error);
   }
-  if (file.Close() != 0)
-    return Failed(RecordStage::kClose, FailureForWrite(errno));
-  return RecordOutcome{};
+  if (file.Close() != 0) return write_failed(RecordStage::kClose, errno);
+  return Succeeded();
 }
 
-RecordOutcome PosixSystem::TruncateRecordFile(const std::string& name) {
-  // Non-blocking: a FIFO in the marker's place fails instead of waiting for
-  // a reader.
-  UniqueFd file(::open(
-      name.c_str(),
-      O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-  if (!file.valid()) return Failed(RecordStage::kOpen, FailureForOpen(errno));
-  if (file.Close() != 0)
-    return Failed(RecordStage::kClose, FailureForWrite(errno));
-  return RecordOutcome{};
+SystemResult PosixSystem::TruncateRecordFile(const std::string& name) {
+  // A link, FIFO or device in the marker's place is refused, not opened.
+  RegularFileOpen opened =
+      OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+  if (opened.fd < 0) return OpenFailure(opened);
+  UniqueFd file(opened.fd);
+  if (file.Close() != 0) return FailedWithErrno(FailureForWrite(errno), errno);
+  return Succeeded();
 }
 
 }  // namespace kepstamp

@@ -11,25 +11,28 @@ class PosixSystem final : public System {
   PosixSystem(int argc, char** argv) : argc_(argc), argv_(argv) {}
 
   std::string CommandText() override;
-  void WriteConsole(std::string_view text) override;
+  SystemResult WriteConsole(std::string_view text) override;
   bool ConsoleIsInteractive() override;
-  void WaitForKey() override;
-  void IgnoreInterrupts() override;
+  SystemResult WaitForKey() override;
+  SystemResult IgnoreInterrupts() override;
   [[noreturn]] void Exit(int code) override;
-  DateTime ReadClock() override;
-  DirectoryListing ListDirectory(
-      const std::function<bool(std::string_view)>& wanted) override;
-  void TidyAbandonedCopies() override;
-  CopyOutcome CopyFile(const std::string& source, const std::string& target,
-                       const CopyConditions& conditions) override;
-  std::optional<std::int64_t> ModificationTime(
-      const std::string& name) override;
-  std::int64_t StartOfLocalDay(const DateTime& date) override;
-  int SyncDirectory() override;
-  RecordOutcome WriteRecordLine(const std::string& name, std::string_view line,
-                                std::size_t tail_window,
-                                LineOffsetRule rule) override;
-  RecordOutcome TruncateRecordFile(const std::string& name) override;
+  SystemResult ReadClock(DateTime* now) override;
+  SystemResult ListDirectory(
+      const std::function<bool(std::string_view)>& wanted,
+      std::vector<DirectoryEntry>* entries) override;
+  SystemResult TidyAbandonedCopies() override;
+  SystemResult CopyFile(const std::string& source, const std::string& target,
+                        const CopyConditions& conditions,
+                        CopyStatus* status) override;
+  SystemResult ModificationTime(const std::string& name,
+                                std::int64_t* seconds) override;
+  SystemResult StartOfLocalDay(const DateTime& date,
+                               std::int64_t* seconds) override;
+  SystemResult SyncDirectory() override;
+  SystemResult WriteRecordLine(const std::string& name, std::string_view line,
+                               std::size_t tail_window, LineOffsetRule rule,
+                               RecordStage* failed_stage) override;
+  SystemResult TruncateRecordFile(const std::string& name) override;
 
  private:
   int argc_;

@@ -2,8 +2,11 @@
 //
 // Everything outside platform/ sees the machine only through System, so the
 // rules can be tested with a fake and another system can sit beside the
-// POSIX implementation. Results are plain values; errors come back as
-// failure numbers, already mapped from the system's own codes.
+// POSIX implementation. Every call that can fail answers a SystemResult
+// (the failure number, already mapped from the system's own code, and the
+// system's words) and hands its values back through out-parameters, which
+// are set only on success unless the call says otherwise. The calls that
+// cannot fail answer plain values.
 #ifndef KEPSTAMP_PLATFORM_SYSTEM_H_
 #define KEPSTAMP_PLATFORM_SYSTEM_H_
 
@@ -16,23 +19,14 @@
 #include <vector>
 
 #include "calendar/date_time.h"
+#include "platform/directory_entry.h"
+#include "platform/system_result.h"
 
 namespace kepstamp {
 
-struct DirectoryEntry {
-  std::string name;           // as the directory returns it
-  bool regular_file = false;  // a regular file, or a link to one
-};
-
-struct DirectoryListing {
-  std::vector<DirectoryEntry> entries;  // in the order the directory gave
-  int failure_number = 0;               // the directory could not be read
-};
-
 enum class CopyStatus {
   kCopied,
-  kSameFile,  // source and target are one file: nothing to do
-  kFailed,
+  kSameFile,       // source and target are one file: nothing to do
   kTargetExists,   // a copy that may not replace found its target taken
   kSourceChanged,  // the source was modified after the time allowed
 };
@@ -44,19 +38,8 @@ struct CopyConditions {
   std::optional<std::int64_t> modified_before;
 };
 
-struct CopyOutcome {
-  CopyStatus status = CopyStatus::kFailed;
-  int failure_number = 0;
-  std::string reason;  // the system's words for a failed copy
-};
-
 // Which stage of a record-file write failed, so the caller can name it.
 enum class RecordStage { kNone, kOpen, kWrite, kClose };
-
-struct RecordOutcome {
-  RecordStage failed_stage = RecordStage::kNone;
-  int failure_number = 0;
-};
 
 // Given the last bytes of a file (at most the window asked for) and its size,
 // answers the offset at which a new line is to be written.
@@ -70,50 +53,68 @@ class System {
   // The program's arguments joined with single blanks.
   virtual std::string CommandText() = 0;
 
-  // Writes bytes to standard output as they are.
-  virtual void WriteConsole(std::string_view text) = 0;
+  // Writes bytes to standard output as they are. Fails for output that
+  // could not be written (a full device, a closed pipe); the caller goes on
+  // either way. Takes no memory, even to fail: it reports exhausted memory.
+  virtual SystemResult WriteConsole(std::string_view text) = 0;
   // True when both standard input and standard output are terminals.
   virtual bool ConsoleIsInteractive() = 0;
-  // Waits for one key press, not echoed, discarding type-ahead.
-  virtual void WaitForKey() = 0;
+  // Waits for one key press, not echoed, discarding type-ahead. Fails when
+  // the terminal cannot be set up or read: the wait was then shorter.
+  virtual SystemResult WaitForKey() = 0;
 
-  // Makes the interrupt and quit keys do nothing until the process ends.
-  virtual void IgnoreInterrupts() = 0;
+  // Makes the interrupt and quit keys, a closed output and a file-size limit
+  // unable to stop the process until it ends: the last two then come back as
+  // errors of the calls that met them.
+  virtual SystemResult IgnoreInterrupts() = 0;
   [[noreturn]] virtual void Exit(int code) = 0;
 
-  // The local date and time; a year of 0 when the clock cannot be read.
-  virtual DateTime ReadClock() = 0;
+  // The local date and time. A clock that cannot be read, or read as a
+  // local time, is an Illegal function call.
+  virtual SystemResult ReadClock(DateTime* now) = 0;
 
-  // Lists the current directory; only names the filter wants are kept and
-  // classified, so unrelated entries cost nothing beyond being read.
-  virtual DirectoryListing ListDirectory(
-      const std::function<bool(std::string_view)>& wanted) = 0;
+  // Lists the current directory into *entries, in the order the directory
+  // gives; only names the filter wants are kept and classified, so unrelated
+  // entries cost nothing beyond being read. A listing that fails part way
+  // leaves *entries incomplete: it is not to be used.
+  virtual SystemResult ListDirectory(
+      const std::function<bool(std::string_view)>& wanted,
+      std::vector<DirectoryEntry>* entries) = 0;
 
-  // Removes what copies of earlier, interrupted runs left behind.
-  virtual void TidyAbandonedCopies() = 0;
+  // Removes what copies of earlier, interrupted runs left behind. Fails when
+  // the directory could not be searched for them.
+  virtual SystemResult TidyAbandonedCopies() = 0;
   // Copies one file of the current directory to another name beside it,
-  // whole or not at all.
-  virtual CopyOutcome CopyFile(const std::string& source,
-                               const std::string& target,
-                               const CopyConditions& conditions) = 0;
-  // When a regular file (or a link to one) was last modified, in seconds
-  // since the epoch.
-  virtual std::optional<std::int64_t> ModificationTime(
-      const std::string& name) = 0;
-  // The first second of a local date, in seconds since the epoch.
-  virtual std::int64_t StartOfLocalDay(const DateTime& date) = 0;
+  // whole or not at all. On success *status is kCopied or kSameFile; a copy
+  // that the conditions forbid fails (Path/File access error, with a
+  // reason) with *status kTargetExists or kSourceChanged; any other failure
+  // leaves *status as it was.
+  virtual SystemResult CopyFile(const std::string& source,
+                                const std::string& target,
+                                const CopyConditions& conditions,
+                                CopyStatus* status) = 0;
+  // When a regular file (never a link) was last modified, in seconds since
+  // the epoch. Anything else under the name is a Path/File access error.
+  virtual SystemResult ModificationTime(const std::string& name,
+                                        std::int64_t* seconds) = 0;
+  // The first second of a local date, in seconds since the epoch; a date
+  // the time zone cannot place is an Illegal function call.
+  virtual SystemResult StartOfLocalDay(const DateTime& date,
+                                       std::int64_t* seconds) = 0;
   // Makes the directory's entries (new names, renames) durable.
-  virtual int SyncDirectory() = 0;
+  virtual SystemResult SyncDirectory() = 0;
 
   // Under an exclusive lock: reads the file's last tail_window bytes, asks
   // the rule where the line goes, writes it there in one write and flushes
-  // it to disk. Creates the file when absent.
-  virtual RecordOutcome WriteRecordLine(const std::string& name,
-                                        std::string_view line,
-                                        std::size_t tail_window,
-                                        LineOffsetRule rule) = 0;
+  // it to disk. Creates the file when absent. On failure, *failed_stage
+  // names the stage that failed.
+  virtual SystemResult WriteRecordLine(const std::string& name,
+                                       std::string_view line,
+                                       std::size_t tail_window,
+                                       LineOffsetRule rule,
+                                       RecordStage* failed_stage) = 0;
   // Creates the file empty, or cuts it to zero bytes.
-  virtual RecordOutcome TruncateRecordFile(const std::string& name) = 0;
+  virtual SystemResult TruncateRecordFile(const std::string& name) = 0;
 };
 
 }  // namespace kepstamp

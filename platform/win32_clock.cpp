@@ -1,4 +1,6 @@
 // The local clock and file times, on Windows.
+#include "platform/failure_numbers.h"
+#include "platform/win32_errors.h"
 #include "platform/win32_services.h"
 #include "platform/win32_windows.h"
 
@@ -33,7 +35,7 @@ std::int64_t UnixSeconds(const FILETIME& time) {
          kSecondsFrom1601To1970;
 }
 
-std::int64_t LocalMidnightSeconds(const DateTime& date) {
+SystemResult LocalMidnightSeconds(const DateTime& date, std::int64_t* seconds) {
   SYSTEMTIME local{};
   local.wYear = static_cast<WORD>(date.year);
   local.wMonth = static_cast<WORD>(date.month);
@@ -48,8 +50,9 @@ std::int64_t LocalMidnightSeconds(const DateTime& date) {
   if (::TzSpecificLocalTimeToSystemTime(have_year ? &zone : nullptr, &local,
                                         &universal) == 0 ||
       ::SystemTimeToFileTime(&universal, &time) == 0)
-    return -1;
-  return UnixSeconds(time);
+    return FailedWith(kIllegalFunctionCall, ErrorText(::GetLastError()));
+  *seconds = UnixSeconds(time);
+  return Succeeded();
 }
 
 }  // namespace kepstamp::win32

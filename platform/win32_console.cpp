@@ -1,5 +1,7 @@
 // The command line, console output, the key wait, the control keys and the
 // exit, on Windows.
+#include "platform/failure_numbers.h"
+#include "platform/win32_errors.h"
 #include "platform/win32_services.h"
 #include "platform/win32_text.h"
 #include "platform/win32_windows.h"
@@ -71,15 +73,19 @@ std::string CommandLineText() {
   return Utf16ToUtf8(AfterProgramName(std::wstring_view(line)));
 }
 
-bool WriteStandardOutput(std::string_view text) {
+SystemResult WriteStandardOutput(std::string_view text) {
   HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
+  if (out == nullptr || out == INVALID_HANDLE_VALUE)
+    return FailedWith(kDeviceIoError);
   const std::string lines = WithCrLf(text);
   // A console shows characters, whatever its code page; a file or a pipe
   // gets the UTF-8 bytes.
-  if (IsConsole(out))
-    return WriteAllToConsole(out, Utf8ToUtf16<wchar_t>(lines));
-  return WriteAllToFile(out, lines);
+  const bool written = IsConsole(out)
+                           ? WriteAllToConsole(out, Utf8ToUtf16<wchar_t>(lines))
+                           : WriteAllToFile(out, lines);
+  if (written) return Succeeded();
+  // No reason text: a failing write must take no memory.
+  return FailedWith(FailureForWrite(::GetLastError()));
 }
 
 bool StandardStreamsAreConsole() {
@@ -87,9 +93,9 @@ bool StandardStreamsAreConsole() {
          IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
-void WaitForKeyPress() {
+SystemResult WaitForKeyPress() {
   HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
-  if (!IsConsole(in)) return;
+  if (!IsConsole(in)) return FailedWith(kDeviceIoError);
   ::FlushConsoleInputBuffer(in);
   // A short pause, so that a key already on its way is counted as
   // type-ahead and does not answer the prompt unread.
@@ -99,16 +105,22 @@ void WaitForKeyPress() {
   for (;;) {
     INPUT_RECORD record{};
     DWORD read = 0;
-    if (::ReadConsoleInputW(in, &record, 1, &read) == 0) return;
+    if (::ReadConsoleInputW(in, &record, 1, &read) == 0)
+      return FailedWith(FailureForWrite(::GetLastError()));
     if (read == 1 && record.EventType == KEY_EVENT &&
         record.Event.KeyEvent.bKeyDown &&
         !IsModifierKey(record.Event.KeyEvent.wVirtualKeyCode))
       break;
   }
   ::FlushConsoleInputBuffer(in);
+  return Succeeded();
 }
 
-void SwallowControlKeys() { ::SetConsoleCtrlHandler(&SwallowInterrupt, TRUE); }
+SystemResult SwallowControlKeys() {
+  if (::SetConsoleCtrlHandler(&SwallowInterrupt, TRUE) == 0)
+    return FailedWith(kIllegalFunctionCall, ErrorText(::GetLastError()));
+  return Succeeded();
+}
 
 void ExitProcessWith(int code) { ::ExitProcess(static_cast<UINT>(code)); }
 

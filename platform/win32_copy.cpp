@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_handle.h"
 #include "platform/win32_paths.h"
@@ -25,25 +25,18 @@ namespace {
 constexpr DWORD kBlock = DWORD{1} << 20;
 constexpr std::wstring_view kTemporaryPrefix = L".kepstamp-";
 constexpr std::size_t kTemporaryRandomPart = 6;
+// As on POSIX: the suffix keeps a user's own ".kepstamp-config" out of the
+// form.
+constexpr std::wstring_view kTemporarySuffix = L".tmp";
 constexpr int kTemporaryNameTries = 100;
 // The answer of CarryAccessRules when the copy did not keep the rules.
 constexpr DWORD kRulesNotKept = ERROR_INVALID_ACL;
 
-CopyOutcome WithStatus(CopyStatus status) {
-  CopyOutcome outcome;
-  outcome.status = status;
-  return outcome;
+SystemResult Refused(int failure_number, std::string reason) {
+  return FailedWith(failure_number, std::move(reason));
 }
 
-CopyOutcome Refused(int failure_number, std::string reason) {
-  CopyOutcome outcome;
-  outcome.status = CopyStatus::kFailed;
-  outcome.failure_number = failure_number;
-  outcome.reason = std::move(reason);
-  return outcome;
-}
-
-CopyOutcome Failed(int failure_number, DWORD error) {
+SystemResult Failed(int failure_number, DWORD error) {
   return Refused(failure_number, ErrorText(error));
 }
 
@@ -73,8 +66,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool IsTemporaryName(std::wstring_view name) {
-  return name.size() == kTemporaryPrefix.size() + kTemporaryRandomPart &&
-         name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix;
+  return name.size() == kTemporaryPrefix.size() + kTemporaryRandomPart +
+                            kTemporarySuffix.size() &&
+         name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix &&
+         name.substr(kTemporaryPrefix.size() + kTemporaryRandomPart) ==
+             kTemporarySuffix;
 }
 
 // Not for secrecy: CREATE_NEW makes the name unique; this only makes a
@@ -94,6 +90,7 @@ std::wstring TemporaryName(int attempt) {
     state ^= state << 17;
     name += kDigits[state % 36];
   }
+  name += kTemporarySuffix;
   return name;
 }
 
@@ -314,8 +311,8 @@ bool OwnedByThisUser(HANDLE file) {
 
 }  // namespace
 
-CopyOutcome CopyMember(const std::string& source, const std::string& target,
-                       const CopyConditions& conditions) {
+SystemResult CopyMember(const std::string& source, const std::string& target,
+                        const CopyConditions& conditions, CopyStatus* status) {
   const std::wstring directory = CurrentDirectoryPrefix();
   const std::wstring source_path = directory + Utf8ToUtf16<wchar_t>(source);
   const std::wstring target_path = directory + Utf8ToUtf16<wchar_t>(target);
@@ -341,9 +338,11 @@ CopyOutcome CopyMember(const std::string& source, const std::string& target,
       (named != INVALID_FILE_ATTRIBUTES &&
        (named & FILE_ATTRIBUTE_REPARSE_POINT)))
     return Refused(kPathFileAccessError, "not a regular file");
-  if (conditions.modified_before &&
-      !(UnixSeconds(source_info.ftLastWriteTime) < *conditions.modified_before))
-    return WithStatus(CopyStatus::kSourceChanged);
+  if (conditions.modified_before && !(UnixSeconds(source_info.ftLastWriteTime) <
+                                      *conditions.modified_before)) {
+    *status = CopyStatus::kSourceChanged;
+    return Refused(kPathFileAccessError, "changed after the period end");
+  }
   const std::uint64_t size = (std::uint64_t{source_info.nFileSizeHigh} << 32) |
                              source_info.nFileSizeLow;
 
@@ -351,8 +350,10 @@ CopyOutcome CopyMember(const std::string& source, const std::string& target,
   if (existing.exists && SameFile(existing.info, source_info)) {
     // The member itself under its own name. Another name for the same file
     // (a hard link) is replaced by a real copy like any other target.
-    if (SameNameIgnoringCase(source, target))
-      return WithStatus(CopyStatus::kSameFile);
+    if (SameNameIgnoringCase(source, target)) {
+      *status = CopyStatus::kSameFile;
+      return Succeeded();
+    }
   }
   if (existing.exists && existing.read_only && conditions.replace_target)
     return Refused(kPathFileAccessError, "the target is read-only");
@@ -382,7 +383,8 @@ CopyOutcome CopyMember(const std::string& source, const std::string& target,
       if (!conditions.replace_target &&
           (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
         Discard(out);
-        return WithStatus(CopyStatus::kTargetExists);
+        *status = CopyStatus::kTargetExists;
+        return Refused(kPathFileAccessError, "a file of that name exists");
       }
     }
   }
@@ -399,29 +401,38 @@ CopyOutcome CopyMember(const std::string& source, const std::string& target,
     error = ::GetLastError();
     return Failed(FailureForWrite(error), error);
   }
-  return WithStatus(CopyStatus::kCopied);
+  *status = CopyStatus::kCopied;
+  return Succeeded();
 }
 
-std::optional<std::int64_t> LastWriteSeconds(const std::string& name) {
+SystemResult LastWriteSeconds(const std::string& name, std::int64_t* seconds) {
   UniqueHandle file(
       ::CreateFileW(InCurrentDirectory(name).c_str(), FILE_READ_ATTRIBUTES,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, 0, nullptr));
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!file.valid() || ::GetFileInformationByHandle(file.get(), &info) == 0 ||
-      !IsPlainFile(file.get(), info))
-    return std::nullopt;
-  return UnixSeconds(info.ftLastWriteTime);
+  if (!file.valid() || ::GetFileInformationByHandle(file.get(), &info) == 0) {
+    DWORD error = ::GetLastError();
+    return Failed(FailureForOpen(error), error);
+  }
+  if (!IsPlainFile(file.get(), info))
+    return Refused(kPathFileAccessError, "not a regular file");
+  *seconds = UnixSeconds(info.ftLastWriteTime);
+  return Succeeded();
 }
 
-void RemoveAbandonedTemporaryFiles() {
+SystemResult RemoveAbandonedTemporaryFiles() {
   const std::wstring directory = CurrentDirectoryPrefix();
   const std::wstring pattern = directory + L"*";
   WIN32_FIND_DATAW found{};
   UniqueFindHandle search(::FindFirstFileExW(
       pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
       FIND_FIRST_EX_LARGE_FETCH));
-  if (!search.valid()) return;  // nothing to tidy is no failure
+  if (!search.valid()) {
+    DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return Succeeded();
+    return Failed(FailureForOpen(error), error);
+  }
   do {
     if (!IsTemporaryName(found.cFileName) ||
         (found.dwFileAttributes &
@@ -438,6 +449,10 @@ void RemoveAbandonedTemporaryFiles() {
       continue;
     Discard(file);
   } while (::FindNextFileW(search.get(), &found) != 0);
+  DWORD error = ::GetLastError();
+  if (error != ERROR_NO_MORE_FILES)
+    return Failed(FailureForWrite(error), error);
+  return Succeeded();
 }
 
 }  // namespace kepstamp::win32

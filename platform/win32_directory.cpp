@@ -2,7 +2,7 @@
 //
 // Every entry is read and matched by the program's own rule: Windows' own
 // pattern matching would also match the 8.3 short names.
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_handle.h"
 #include "platform/win32_paths.h"
@@ -29,9 +29,9 @@ bool IsDotEntry(const wchar_t* name) {
 
 }  // namespace
 
-DirectoryListing ListCurrentDirectory(
-    const std::function<bool(std::string_view)>& wanted) {
-  DirectoryListing listing;
+SystemResult ListCurrentDirectory(
+    const std::function<bool(std::string_view)>& wanted,
+    std::vector<DirectoryEntry>* entries) {
   const std::wstring pattern = CurrentDirectoryPrefix() + L"*";
   WIN32_FIND_DATAW found{};
   UniqueFindHandle search(::FindFirstFileExW(
@@ -41,8 +41,8 @@ DirectoryListing ListCurrentDirectory(
     DWORD error = ::GetLastError();
     // The root of a drive has no "." entry: an empty one finds nothing.
     if (error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES)
-      listing.failure_number = FailureForOpen(error);
-    return listing;
+      return FailedWith(FailureForOpen(error), ErrorText(error));
+    return Succeeded();
   }
   do {
     if (IsDotEntry(found.cFileName)) continue;
@@ -51,13 +51,13 @@ DirectoryListing ListCurrentDirectory(
     DirectoryEntry entry;
     entry.name = std::move(name);
     entry.regular_file = IsNormalFile(found.dwFileAttributes);
-    listing.entries.push_back(std::move(entry));
+    entries->push_back(std::move(entry));
   } while (::FindNextFileW(search.get(), &found) != 0);
   // A read error would silently shorten the file set.
   DWORD error = ::GetLastError();
   if (error != ERROR_NO_MORE_FILES)
-    listing.failure_number = FailureForWrite(error);
-  return listing;
+    return FailedWith(FailureForWrite(error), ErrorText(error));
+  return Succeeded();
 }
 
 }  // namespace kepstamp::win32

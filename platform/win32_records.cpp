@@ -5,7 +5,7 @@
 // opened as itself, refused, and never written through.
 #include <string>
 
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_handle.h"
 #include "platform/win32_paths.h"
@@ -21,11 +21,12 @@ namespace {
 constexpr int kLockTries = 200;
 constexpr DWORD kLockPauseMilliseconds = 50;
 
-RecordOutcome Failed(RecordStage stage, int failure_number) {
-  RecordOutcome outcome;
-  outcome.failed_stage = stage;
-  outcome.failure_number = failure_number;
-  return outcome;
+// A failed record write: the stage that failed goes to *failed_stage, when
+// the caller asks for it.
+SystemResult Failed(RecordStage stage, int failure_number,
+                    RecordStage* failed_stage = nullptr) {
+  if (failed_stage != nullptr) *failed_stage = stage;
+  return FailedWith(failure_number);
 }
 
 OVERLAPPED At(std::uint64_t offset) {
@@ -131,26 +132,28 @@ void Restore(HANDLE file, const std::string& tail, std::uint64_t tail_start,
 
 }  // namespace
 
-RecordOutcome WriteLockedLine(const std::string& name, std::string_view line,
-                              std::size_t tail_window, LineOffsetRule rule) {
+SystemResult WriteLockedLine(const std::string& name, std::string_view line,
+                             std::size_t tail_window, LineOffsetRule rule,
+                             RecordStage* failed_stage) {
   UniqueHandle file;
   int failure = kNoFailure;
   if (OpenRecordFile(name, GENERIC_READ | GENERIC_WRITE, &file, &failure))
-    return Failed(RecordStage::kOpen, failure);
+    return Failed(RecordStage::kOpen, failure, failed_stage);
 
   if (int lock_failure = LockWholeFile(file.get()))
-    return Failed(RecordStage::kWrite, lock_failure);
+    return Failed(RecordStage::kWrite, lock_failure, failed_stage);
   // The size is taken under the lock: another run may have just added its
   // line.
   LARGE_INTEGER size{};
   if (::GetFileSizeEx(file.get(), &size) == 0)
-    return Failed(RecordStage::kWrite, FailureForWrite(::GetLastError()));
+    return Failed(RecordStage::kWrite, FailureForWrite(::GetLastError()),
+                  failed_stage);
   const std::uint64_t old_size = static_cast<std::uint64_t>(size.QuadPart);
   const std::uint64_t tail_start =
       old_size > tail_window ? old_size - tail_window : 0;
   std::string tail(static_cast<std::size_t>(old_size - tail_start), '\0');
   if (DWORD error = ReadAt(file.get(), tail.data(), tail.size(), tail_start))
-    return Failed(RecordStage::kWrite, FailureForWrite(error));
+    return Failed(RecordStage::kWrite, FailureForWrite(error), failed_stage);
 
   const std::uint64_t line_offset = rule(tail, old_size);
   OVERLAPPED at = At(line_offset);
@@ -161,21 +164,22 @@ RecordOutcome WriteLockedLine(const std::string& name, std::string_view line,
     int write_failure = wrote == 0 ? FailureForWrite(::GetLastError())
                                    : kDiskFull;  // a short write
     Restore(file.get(), tail, tail_start, line_offset, old_size);
-    return Failed(RecordStage::kWrite, write_failure);
+    return Failed(RecordStage::kWrite, write_failure, failed_stage);
   }
   if (::FlushFileBuffers(file.get()) == 0) {
     int flush_failure = FailureForWrite(::GetLastError());
     Restore(file.get(), tail, tail_start, line_offset, old_size);
-    return Failed(RecordStage::kClose, flush_failure);
+    return Failed(RecordStage::kClose, flush_failure, failed_stage);
   }
   OVERLAPPED from_start = At(0);
   ::UnlockFileEx(file.get(), 0, MAXDWORD, MAXDWORD, &from_start);
   if (!file.Close())
-    return Failed(RecordStage::kClose, FailureForWrite(::GetLastError()));
-  return RecordOutcome{};
+    return Failed(RecordStage::kClose, FailureForWrite(::GetLastError()),
+                  failed_stage);
+  return Succeeded();
 }
 
-RecordOutcome CreateOrTruncate(const std::string& name) {
+SystemResult CreateOrTruncate(const std::string& name) {
   UniqueHandle file;
   int failure = kNoFailure;
   if (OpenRecordFile(name, GENERIC_WRITE, &file, &failure))
@@ -184,7 +188,7 @@ RecordOutcome CreateOrTruncate(const std::string& name) {
     return Failed(RecordStage::kOpen, FailureForWrite(::GetLastError()));
   if (!file.Close())
     return Failed(RecordStage::kClose, FailureForWrite(::GetLastError()));
-  return RecordOutcome{};
+  return Succeeded();
 }
 
 }  // namespace kepstamp::win32

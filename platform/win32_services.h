@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calendar/date_time.h"
 #include "platform/system.h"
@@ -17,32 +18,35 @@ namespace kepstamp::win32 {
 
 // win32_console.cpp: command line, console, control keys, exit.
 std::string CommandLineText();
-// Answers false when the text could not be written whole.
-bool WriteStandardOutput(std::string_view text);
+// Fails when the text could not be written whole; takes no memory, even to
+// fail.
+SystemResult WriteStandardOutput(std::string_view text);
 bool StandardStreamsAreConsole();
-void WaitForKeyPress();
-void SwallowControlKeys();
+SystemResult WaitForKeyPress();
+SystemResult SwallowControlKeys();
 [[noreturn]] void ExitProcessWith(int code);
 
 // win32_clock.cpp: the local clock and file times.
 DateTime LocalNow();
-std::int64_t LocalMidnightSeconds(const DateTime& date);
+SystemResult LocalMidnightSeconds(const DateTime& date, std::int64_t* seconds);
 std::int64_t UnixSeconds(const FILETIME& time);
 
 // win32_directory.cpp: the listing of the current directory.
-DirectoryListing ListCurrentDirectory(
-    const std::function<bool(std::string_view)>& wanted);
+SystemResult ListCurrentDirectory(
+    const std::function<bool(std::string_view)>& wanted,
+    std::vector<DirectoryEntry>* entries);
 
 // win32_copy.cpp: copies, their temporary files, file times.
-CopyOutcome CopyMember(const std::string& source, const std::string& target,
-                       const CopyConditions& conditions);
-void RemoveAbandonedTemporaryFiles();
-std::optional<std::int64_t> LastWriteSeconds(const std::string& name);
+SystemResult CopyMember(const std::string& source, const std::string& target,
+                        const CopyConditions& conditions, CopyStatus* status);
+SystemResult RemoveAbandonedTemporaryFiles();
+SystemResult LastWriteSeconds(const std::string& name, std::int64_t* seconds);
 
 // win32_records.cpp: the record files.
-RecordOutcome WriteLockedLine(const std::string& name, std::string_view line,
-                              std::size_t tail_window, LineOffsetRule rule);
-RecordOutcome CreateOrTruncate(const std::string& name);
+SystemResult WriteLockedLine(const std::string& name, std::string_view line,
+                             std::size_t tail_window, LineOffsetRule rule,
+                             RecordStage* failed_stage);
+SystemResult CreateOrTruncate(const std::string& name);
 
 }  // namespace kepstamp::win32
 

@@ -1,66 +1,75 @@
 // Win32System: each method hands over to one Win32 service.
 #include "platform/win32_system.h"
 
-#include "platform/failure.h"
 #include "platform/win32_services.h"
 
 namespace kepstamp {
 
 std::string Win32System::CommandText() { return win32::CommandLineText(); }
 
-void Win32System::WriteConsole(std::string_view text) {
-  win32::WriteStandardOutput(text);
+SystemResult Win32System::WriteConsole(std::string_view text) {
+  return win32::WriteStandardOutput(text);
 }
 
 bool Win32System::ConsoleIsInteractive() {
   return win32::StandardStreamsAreConsole();
 }
 
-void Win32System::WaitForKey() { win32::WaitForKeyPress(); }
+SystemResult Win32System::WaitForKey() { return win32::WaitForKeyPress(); }
 
-void Win32System::IgnoreInterrupts() { win32::SwallowControlKeys(); }
+SystemResult Win32System::IgnoreInterrupts() {
+  return win32::SwallowControlKeys();
+}
 
 void Win32System::Exit(int code) { win32::ExitProcessWith(code); }
 
-DateTime Win32System::ReadClock() { return win32::LocalNow(); }
-
-DirectoryListing Win32System::ListDirectory(
-    const std::function<bool(std::string_view)>& wanted) {
-  return win32::ListCurrentDirectory(wanted);
+// GetLocalTime cannot fail.
+SystemResult Win32System::ReadClock(DateTime* now) {
+  *now = win32::LocalNow();
+  return Succeeded();
 }
 
-void Win32System::TidyAbandonedCopies() {
-  win32::RemoveAbandonedTemporaryFiles();
+SystemResult Win32System::ListDirectory(
+    const std::function<bool(std::string_view)>& wanted,
+    std::vector<DirectoryEntry>* entries) {
+  return win32::ListCurrentDirectory(wanted, entries);
 }
 
-CopyOutcome Win32System::CopyFile(const std::string& source,
-                                  const std::string& target,
-                                  const CopyConditions& conditions) {
-  return win32::CopyMember(source, target, conditions);
+SystemResult Win32System::TidyAbandonedCopies() {
+  return win32::RemoveAbandonedTemporaryFiles();
 }
 
-std::optional<std::int64_t> Win32System::ModificationTime(
-    const std::string& name) {
-  return win32::LastWriteSeconds(name);
+SystemResult Win32System::CopyFile(const std::string& source,
+                                   const std::string& target,
+                                   const CopyConditions& conditions,
+                                   CopyStatus* status) {
+  return win32::CopyMember(source, target, conditions, status);
 }
 
-std::int64_t Win32System::StartOfLocalDay(const DateTime& date) {
-  return win32::LocalMidnightSeconds(date);
+SystemResult Win32System::ModificationTime(const std::string& name,
+                                           std::int64_t* seconds) {
+  return win32::LastWriteSeconds(name, seconds);
+}
+
+SystemResult Win32System::StartOfLocalDay(const DateTime& date,
+                                          std::int64_t* seconds) {
+  return win32::LocalMidnightSeconds(date, seconds);
 }
 
 // A rename made with MOVEFILE_WRITE_THROUGH, and a record file flushed with
 // FlushFileBuffers, already have their directory entries on disk: Windows
 // has no separate flush of a directory.
-int Win32System::SyncDirectory() { return kNoFailure; }
+SystemResult Win32System::SyncDirectory() { return Succeeded(); }
 
-RecordOutcome Win32System::WriteRecordLine(const std::string& name,
-                                           std::string_view line,
-                                           std::size_t tail_window,
-                                           LineOffsetRule rule) {
-  return win32::WriteLockedLine(name, line, tail_window, rule);
+SystemResult Win32System::WriteRecordLine(const std::string& name,
+                                          std::string_view line,
+                                          std::size_t tail_window,
+                                          LineOffsetRule rule,
+                                          RecordStage* failed_stage) {
+  return win32::WriteLockedLine(name, line, tail_window, rule, failed_stage);
 }
 
-RecordOutcome Win32System::TruncateRecordFile(const std::string& name) {
+SystemResult Win32System::TruncateRecordFile(const std::string& name) {
   return win32::CreateOrTruncate(name);
 }
 

@@ -1,6 +1,8 @@
 // The activity log line and the run marker.
 #include "records/activity_log.h"
 
+#include <vector>
+
 #include "calendar/calendar_rules.h"
 #include "calendar/date_text.h"
 #include "copyset/dos_name.h"
@@ -26,29 +28,36 @@ void Prefer(const std::string& found, std::string_view usual, std::string* name,
   *exists = true;
 }
 
-RecordNames FindRecordNames(System& system) {
-  RecordNames names;
-  DirectoryListing listing = system.ListDirectory([](std::string_view name) {
-    return SameDosName(name, kLogName) || SameDosName(name, kMarkerName);
-  });
-  for (const DirectoryEntry& entry : listing.entries) {
+SystemResult FindRecordNames(System& system, RecordNames& names) {
+  std::vector<DirectoryEntry> entries;
+  SystemResult listed = system.ListDirectory(
+      [](std::string_view name) {
+        return SameDosName(name, kLogName) || SameDosName(name, kMarkerName);
+      },
+      &entries);
+  if (!listed.ok()) return listed;
+  for (const DirectoryEntry& entry : entries) {
     if (SameDosName(entry.name, kLogName))
       Prefer(entry.name, kLogName, &names.log, &names.log_exists);
     else
       Prefer(entry.name, kMarkerName, &names.marker, &names.marker_exists);
   }
-  return names;
+  return listed;
 }
 
-std::uint32_t PointFor(RecordStage stage) {
+RecordStep StepOf(RecordStage stage) {
   switch (stage) {
     case RecordStage::kOpen:
-      return kPointLogOpen;
+      return RecordStep::kLogOpen;
     case RecordStage::kWrite:
-      return kPointLogWrite;
+      return RecordStep::kLogWrite;
     default:
-      return kPointLogClose;
+      return RecordStep::kLogClose;
   }
+}
+
+RecordResult FailedAt(RecordStep step, const SystemResult& result) {
+  return RecordResult{result.failure, step};
 }
 
 }  // namespace
@@ -57,7 +66,7 @@ std::string FormatLogLine(const std::string& search_name,
                           const std::string& target_base, const DateTime& now) {
   return search_name + " was Copied to " + target_base + " on " +
          DateText(now, DatePattern::kSlashedDate) + " at " +
-         DateText(now, DatePattern::kClockTime) + "\r\n";
+         DateText(now, DatePattern::kClockTime);
 }
 
 std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size) {
@@ -66,30 +75,32 @@ std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size) {
   return file_size - tail.size() + mark;
 }
 
-Failure WriteActivityLog(System& system, const std::string& search_name,
-                         const std::string& target_base) {
-  DateTime now = system.ReadClock();
+RecordResult WriteActivityLog(System& system, const std::string& search_name,
+                              const std::string& target_base) {
+  DateTime now;
+  SystemResult clock = system.ReadClock(&now);
+  if (!clock.ok()) return FailedAt(RecordStep::kClock, clock);
   if (!InSupportedRange(now))
-    return Failure{kIllegalFunctionCall, kPointLogClock};
-  RecordNames names = FindRecordNames(system);
+    return RecordResult{kIllegalFunctionCall, RecordStep::kClock};
+  RecordNames names;
+  SystemResult found = FindRecordNames(system, names);
+  if (!found.ok()) return FailedAt(RecordStep::kFindNames, found);
 
-  RecordOutcome logged = system.WriteRecordLine(
-      names.log, FormatLogLine(search_name, target_base, now), kEndMarkWindow,
-      &LogLineOffset);
-  if (logged.failure_number != kNoFailure)
-    return Failure{logged.failure_number, PointFor(logged.failed_stage)};
+  RecordStage stage = RecordStage::kNone;
+  SystemResult logged = system.WriteRecordLine(
+      names.log, FormatLogLine(search_name, target_base, now) + "\r\n",
+      kEndMarkWindow, &LogLineOffset, &stage);
+  if (!logged.ok()) return FailedAt(StepOf(stage), logged);
 
-  RecordOutcome marked = system.TruncateRecordFile(names.marker);
-  if (marked.failure_number != kNoFailure)
-    return Failure{marked.failure_number, kPointMarker};
+  SystemResult marked = system.TruncateRecordFile(names.marker);
+  if (!marked.ok()) return FailedAt(RecordStep::kMarker, marked);
 
   // A record file made just now needs its directory entry made durable too.
   if (!names.log_exists || !names.marker_exists) {
-    int sync_failure = system.SyncDirectory();
-    if (sync_failure != kNoFailure)
-      return Failure{sync_failure, kPointDirectorySync};
+    SystemResult flushed = system.SyncDirectory();
+    if (!flushed.ok()) return FailedAt(RecordStep::kDirectorySync, flushed);
   }
-  return Failure{};
+  return RecordResult{};
 }
 
 }  // namespace kepstamp

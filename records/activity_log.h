@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "calendar/date_time.h"
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
 #include "platform/system.h"
 
 namespace kepstamp {
@@ -19,7 +19,8 @@ inline constexpr std::string_view kMarkerName = "Kepstamp.run";
 // How far back from its end a log is searched for an end-of-file mark.
 inline constexpr std::size_t kEndMarkWindow = 128;
 
-// "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM" and CR LF.
+// "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM"; the log ends it
+// with CR LF.
 std::string FormatLogLine(const std::string& search_name,
                           const std::string& target_base, const DateTime& now);
 
@@ -27,10 +28,30 @@ std::string FormatLogLine(const std::string& search_name,
 // tail: over the first Ctrl-Z among them, else after the last byte.
 std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size);
 
+// The step of recording a run that failed.
+enum class RecordStep {
+  kNone,
+  kClock,          // reading the clock for the line
+  kFindNames,      // listing the directory for the record files' names
+  kLogOpen,        // opening or creating the log
+  kLogWrite,       // locking, reading or writing the log
+  kLogClose,       // flushing or closing the log
+  kMarker,         // creating or emptying the run marker
+  kDirectorySync,  // making a new record file's entry durable
+};
+
+struct RecordResult {
+  int failure = kNoFailure;
+  RecordStep step = RecordStep::kNone;
+
+  explicit operator bool() const { return failure != kNoFailure; }
+};
+
 // Adds the line for this run to the log and then empties the marker; a log
-// that cannot be written leaves the marker alone.
-Failure WriteActivityLog(System& system, const std::string& search_name,
-                         const std::string& target_base);
+// that cannot be written leaves the marker alone. Answers the first failure
+// and the step it came from.
+RecordResult WriteActivityLog(System& system, const std::string& search_name,
+                              const std::string& target_base);
 
 }  // namespace kepstamp
 

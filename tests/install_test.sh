@@ -1,20 +1,56 @@
 #!/bin/sh
-# Installs the build into a fresh prefix and runs the installed program.
+# Installs the build into a fresh prefix, checks what is installed there and
+# that the examples name the program in that prefix, and runs it.
 # Usage: install_test.sh BUILD_DIR VERSION
 set -eu
-build=$1
+build=$(cd "$1" && pwd)
 version=$2
-prefix=$(mktemp -d /tmp/kepstamp-install.XXXXXX)
-trap 'rm -rf "$prefix"' EXIT
+work=$(mktemp -d /tmp/kepstamp-install.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+fail() {
+  echo "install_test: $*" >&2
+  exit 1
+}
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-test -x "$prefix/bin/kepstamp"
-test -f "$prefix/share/man/man1/kepstamp.1"
-test "$("$prefix/bin/kepstamp" --version)" = "kepstamp $version"
+(cd "$prefix" && find . -type f | sort) >"$work/files"
+sort >"$work/expected" <<'LIST'
+./bin/kepstamp
+./bin/kepstamp-all
+./share/doc/kepstamp/LICENSE
+./share/doc/kepstamp/NEWS
+./share/doc/kepstamp/examples/crontab
+./share/doc/kepstamp/examples/kepstamp-sales.service
+./share/doc/kepstamp/examples/kepstamp-sales.timer
+./share/doc/kepstamp/examples/kepstamp.list
+./share/man/man1/kepstamp-all.1
+./share/man/man1/kepstamp.1
+LIST
+diff -u "$work/expected" "$work/files" || fail "unexpected files installed"
+test -x "$prefix/bin/kepstamp" || fail "kepstamp not executable"
+test -x "$prefix/bin/kepstamp-all" || fail "kepstamp-all not executable"
+test "$("$prefix/bin/kepstamp" --version)" = "kepstamp $version" ||
+  fail "not version $version"
 
-mkdir "$prefix/data"
-cd "$prefix/data"
+# The examples and the wrapper name this prefix's program.
+examples=$prefix/share/doc/kepstamp/examples
+grep -qx "55 23 \* \* \* cd /srv/accounts && $prefix/bin/kepstamp SALES /C" \
+  "$examples/crontab" || fail "the cron line: $(tail -n 1 "$examples/crontab")"
+grep -qx "ExecStart=$prefix/bin/kepstamp SALES /C" \
+  "$examples/kepstamp-sales.service" || fail "the service's ExecStart"
+grep -qx "program=\${KEPSTAMP:-$prefix/bin/kepstamp}" "$prefix/bin/kepstamp-all" ||
+  fail "kepstamp-all does not default to this prefix's kepstamp"
+if grep -rl '@KEPSTAMP' "$prefix"; then fail "a template was left unfilled"; fi
+
+mkdir "$work/data"
+cd "$work/data"
 printf 'ledger\n' >SALES.001
 "$prefix/bin/kepstamp" SALES /D
-ls SS*.001 >/dev/null
-grep -q '^SALES was Copied to SS' Kepstamp.log
+ls SS*.001 >/dev/null || fail "no copy made"
+grep -q '^SALES was Copied to SS' Kepstamp.log || fail "no log line"
+
+# Uninstalling as the README says leaves no file behind.
+xargs rm -f <"$build/install_manifest.txt"
+left=$(find "$prefix" ! -type d)
+[ -z "$left" ] || fail "left after removing the manifest's files: $left"

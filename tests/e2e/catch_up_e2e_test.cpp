@@ -23,16 +23,12 @@ std::time_t Utc(int year, int month, int day, int hour = 0, int minute = 0,
   return ::timegm(&when);
 }
 
-class CatchUp : public ::testing::Test {
+class CatchUp : public RunTest {
  protected:
-  void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
-  }
   void Member(const std::string& name, std::time_t modified) {
     dir_.Write(name, "content of " + name + "\n");
     dir_.SetModified(name, modified);
   }
-  TempDir dir_;
 };
 
 TEST_F(CatchUp, MonthEndMissedIsCaughtUpFromUnchangedMembersOnly) {
@@ -103,19 +99,29 @@ TEST_F(CatchUp, OnAPeriodEndBothTheMissedAndTodaysCopiesAreMade) {
             "SALES was Copied to SALE0295 on 02/28/95 at 11:58 PM\r\n");
 }
 
-TEST_F(CatchUp, AFailedCatchUpCopyIsReportedAfterTheNormalRun) {
+TEST_F(CatchUp, AFailedCatchUpCopyIsReportedAfterTodaysCopiesAndLine) {
   Member("SALES.001", Utc(1995, 1, 20));
   Member("SALES.002", Utc(1995, 1, 20));
-  ::chmod(dir_.PathOf("SALES.002").c_str(), 0);
-  RunResult result = RunKepstamp(dir_, {"SALES", "/C"},
-                                 AsNobody(dir_, At("1995-02-01 09:15:00")));
+  // Only the catch-up copy of SALES.002 cannot be put in place.
+  RunOptions options = At("1995-02-28 23:58:00");
+  options.preload = {KEPSTAMP_REFUSE_SHIM};
+  options.extra_environment = {"KEPSTAMP_TEST_REFUSE=SALE0195.002"};
+  RunResult result = RunKepstamp(dir_, {"SALES", "/C"}, options);
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(result.out,
             "Cannot copy SALES.002 to SALE0195.002: Permission denied\n"
             "\nPath/File access error in module KEPSTAMP at address "
             "0003:0020\n");
   EXPECT_EQ(dir_.Read("SALE0195.001"), "content of SALES.001\n");
-  EXPECT_FALSE(dir_.Exists("Kepstamp.log"));
+  EXPECT_EQ(dir_.Read("SALE0295.001"), "content of SALES.001\n");
+  EXPECT_EQ(dir_.Read("SALE0295.002"), "content of SALES.002\n");
+  // Today's run is whole and recorded; the catch-up is not.
+  EXPECT_EQ(dir_.Read("Kepstamp.log"),
+            "SALES was Copied to SALE0295 on 02/28/95 at 11:58 PM\r\n");
+  EXPECT_EQ(Names(dir_),
+            (std::vector<std::string>{
+                "Kepstamp.log", "Kepstamp.run", "SALE0195.001", "SALE0295.001",
+                "SALE0295.002", "SALES.001", "SALES.002"}));
 }
 
 TEST_F(CatchUp, NothingToCatchUpWritesNothing) {
@@ -207,6 +213,22 @@ TEST_F(CatchUp, PreviewOfACopyingDayAndOfNoPeriod) {
       RunKepstamp(dir_, {"A|B", "/P"}, At("1995-01-31 23:58:00"));
   EXPECT_EQ(bad_name.exit_code, 255);
   EXPECT_EQ(TakeSnapshot(dir_), before);
+}
+
+// A day that the clock moves on is 23 hours long: the end of the missed
+// day is local midnight, not UTC's, nor a fixed offset's.
+TEST_F(CatchUp, TheMissedDayEndsAtLocalMidnightAcrossAClockChange) {
+  // 2 April 1995: New York moved its clocks from EST (-5) to EDT (-4).
+  Member("SALES.001", Utc(1995, 4, 3, 3, 30));  // 23:30 on 2 April, local
+  Member("SALES.002", Utc(1995, 4, 3, 4, 30));  // 00:30 on 3 April, local
+  RunOptions options = At("1995-04-03 09:00:00");
+  options.extra_environment = {"TZ=America/New_York"};
+  RunResult result = RunKepstamp(dir_, {"SALES", "/D", "/C"}, options);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(dir_.Read("SS040295.001"), "content of SALES.001\n");
+  EXPECT_FALSE(dir_.Exists("SS040295.002"));
+  EXPECT_EQ(dir_.Read("SS040395.002"), "content of SALES.002\n");
 }
 
 }  // namespace

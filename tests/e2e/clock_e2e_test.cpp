@@ -6,13 +6,12 @@
 namespace kepstamp::e2e {
 namespace {
 
-class Clock : public ::testing::Test {
+class Clock : public RunTest {
  protected:
   void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
+    RunTest::SetUp();
     dir_.Write("SALES.001", "ledger\n");
   }
-  TempDir dir_;
 };
 
 TEST_F(Clock, DaysThatCloseNoPeriodWriteNothing) {

@@ -7,15 +7,14 @@
 namespace kepstamp::e2e {
 namespace {
 
-class CommandLine : public ::testing::Test {
+class CommandLine : public RunTest {
  protected:
   void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
+    RunTest::SetUp();
     // 31 January 1995 closes the month; a Tuesday, so no week.
     dir_.Write("SALES.001", "ledger\n");
     dir_.Write("SALES.USE", "users\n");
   }
-  TempDir dir_;
 };
 
 TEST_F(CommandLine, EndsWithMessagesAndWritesNothing) {

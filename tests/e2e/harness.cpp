@@ -5,14 +5,18 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <semaphore.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +39,65 @@ int ChownEntry(const char* path, const struct stat*, int, struct FTW*) {
   return ::lchown(path, kNobody, kNobody);
 }
 
+// Removes a directory and everything in it.
+void RemoveTree(const std::string& path) {
+  ::nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// Makes a directory under /tmp that every user can enter, named for this
+// build so that what the suite leaves can be told from anything else.
+std::string MakeTempDirectory(const std::string& purpose) {
+  std::string pattern =
+      "/tmp/kepstamp-" + purpose + "-" KEPSTAMP_TEST_TAG "-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) Die("mkdtemp " + pattern);
+  if (::chmod(pattern.c_str(), 0755) != 0) Die("chmod " + pattern);
+  return pattern;
+}
+
+void CopyFileTo(const std::string& from, const std::string& to, mode_t mode) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) Die("open " + from);
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  out << in.rdbuf();
+  out.close();
+  if (!out) Die("write " + to);
+  if (::chmod(to.c_str(), mode) != 0) Die("chmod " + to);
+}
+
+// Copies of the program and the libraries preloaded into it, in a directory
+// that every user can reach: a checkout may sit where the unprivileged user
+// cannot go (a home directory of mode 0700). Made once per test process
+// and removed when it ends.
+class ReachableCopies {
+ public:
+  ~ReachableCopies() {
+    if (!directory_.empty()) RemoveTree(directory_);
+  }
+
+  const std::string& Of(const std::string& path) {
+    auto found = copies_.find(path);
+    if (found != copies_.end()) return found->second;
+    if (directory_.empty()) directory_ = MakeTempDirectory("program");
+    std::string copy = directory_ + "/" + std::to_string(copies_.size()) + "-" +
+                       path.substr(path.rfind('/') + 1);
+    CopyFileTo(path, copy, 0755);
+    return copies_[path] = copy;
+  }
+
+ private:
+  std::string directory_;
+  std::map<std::string, std::string> copies_;
+};
+
+ReachableCopies& Reachable() {
+  static ReachableCopies copies;
+  return copies;
+}
+
+std::string SharedMemoryPath(const std::string& name) {
+  return "/dev/shm/" + name;
+}
+
 void ReadAvailable(int fd, std::string* into, bool* open) {
   char buffer[4096];
   ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -46,12 +109,7 @@ void ReadAvailable(int fd, std::string* into, bool* open) {
 
 }  // namespace
 
-TempDir::TempDir() {
-  char pattern[] = "/tmp/kepstamp-test-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) Die("mkdtemp");
-  path_ = pattern;
-  ::chmod(path_.c_str(), 0755);
-}
+TempDir::TempDir() : path_(MakeTempDirectory("test")) {}
 
 TempDir::TempDir(std::size_t tmpfs_bytes) : TempDir() {
   std::string options = "size=" + std::to_string(tmpfs_bytes) + ",mode=0755";
@@ -67,7 +125,7 @@ TempDir::~TempDir() {
     ::rmdir(path_.c_str());
     return;
   }
-  ::nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  RemoveTree(path_);
 }
 
 std::string TempDir::PathOf(const std::string& name) const {
@@ -169,7 +227,84 @@ bool UnderWrapper() {
   return wrapper != nullptr && *wrapper != '\0';
 }
 
-std::vector<std::string> ProgramEnvironment(const RunOptions& options) {
+// The semaphore and shared memory in which libfaketime keeps the state it
+// shares with the program's children, made by the harness for one run and
+// removed after it. Without them the library makes its own pair, named by
+// the program's process id, and removes it only when the program exits
+// normally: each killed run would leave two entries in /dev/shm, and a
+// later program that happened to get the same process id would fail to
+// start. The pair belongs to the user the run is, so that the library can
+// open it in the sticky /dev/shm.
+class SharedClock {
+ public:
+  explicit SharedClock(uid_t owner) {
+    static std::atomic<unsigned> serial{0};
+    const std::string stem = "kepstamp-" KEPSTAMP_TEST_TAG "-" +
+                             std::to_string(::getpid()) + "-" +
+                             std::to_string(serial++);
+    semaphore_ = "/faketime_sem_" + stem;
+    memory_ = "/faketime_shm_" + stem;
+    // A pair of this name can only be left by an earlier test process of
+    // this build that had the same process id and was killed.
+    Remove();
+    sem_t* semaphore =
+        ::sem_open(semaphore_.c_str(), O_CREAT | O_EXCL, 0600, 1);
+    if (semaphore == SEM_FAILED) Die("sem_open " + semaphore_);
+    ::sem_close(semaphore);
+    int memory = ::shm_open(memory_.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+    if (memory < 0) Fail("shm_open " + memory_);
+    // Larger than the library's state, which it maps from the start.
+    if (::ftruncate(memory, 4096) != 0) Fail("ftruncate " + memory_);
+    const std::string semaphore_file =
+        SharedMemoryPath("sem." + semaphore_.substr(1));
+    if (owner != ::geteuid() &&
+        (::fchown(memory, owner, owner) != 0 ||
+         ::chown(semaphore_file.c_str(), owner, owner) != 0))
+      Fail("chown " + memory_);
+    ::close(memory);
+  }
+  ~SharedClock() { Remove(); }
+  SharedClock(const SharedClock&) = delete;
+  SharedClock& operator=(const SharedClock&) = delete;
+
+  std::string EnvironmentEntry() const {
+    return "FAKETIME_SHARED=" + semaphore_ + " " + memory_;
+  }
+
+ private:
+  void Remove() const {
+    ::sem_unlink(semaphore_.c_str());
+    ::shm_unlink(memory_.c_str());
+  }
+  [[noreturn]] void Fail(const std::string& what) const {
+    int error = errno;
+    Remove();
+    errno = error;
+    Die(what);
+  }
+
+  std::string semaphore_;
+  std::string memory_;
+};
+
+namespace {
+
+// What a child reports back when it could not become the program.
+struct StartFailure {
+  int step = 0;  // one of the steps below
+  int error = 0;
+};
+enum StartStep { kEnterDirectory = 1, kChangeUser, kExecute };
+
+[[noreturn]] void FailStart(int report, StartStep step) {
+  StartFailure failure{step, errno};
+  ssize_t ignored = ::write(report, &failure, sizeof failure);
+  (void)ignored;
+  ::_exit(127);
+}
+
+std::vector<std::string> EnvironmentWith(const RunOptions& options,
+                                         const std::string& libfaketime) {
   std::vector<std::string> environment = {
       "PATH=/usr/bin:/bin",
       "TZ=UTC",
@@ -178,7 +313,7 @@ std::vector<std::string> ProgramEnvironment(const RunOptions& options) {
   };
   std::string preload;
   for (const std::string& library : options.preload) preload += library + " ";
-  if (!options.fake_time.empty()) preload += KEPSTAMP_LIBFAKETIME;
+  if (!options.fake_time.empty()) preload += libfaketime;
   if (!preload.empty()) environment.push_back("LD_PRELOAD=" + preload);
   if (!options.fake_time.empty()) {
     environment.push_back("FAKETIME=" + options.fake_time);
@@ -199,16 +334,39 @@ std::vector<std::string> ProgramEnvironment(const RunOptions& options) {
   return environment;
 }
 
+}  // namespace
+
+std::vector<std::string> ProgramEnvironment(const RunOptions& options) {
+  return EnvironmentWith(options, KEPSTAMP_LIBFAKETIME);
+}
+
 StartedRun::StartedRun(const TempDir& dir, const std::vector<std::string>& args,
                        const RunOptions& options)
     : timeout_seconds_(options.timeout_seconds) {
-  std::vector<std::string> environment = ProgramEnvironment(options);
+  const bool change_user = options.unprivileged && RunningAsRoot();
+  // The user a run changes to may not reach the build folder: it is
+  // started from copies that it can reach.
+  RunOptions reachable = options;
+  std::string program = KEPSTAMP_BINARY;
+  std::string libfaketime = KEPSTAMP_LIBFAKETIME;
+  if (change_user) {
+    program = Reachable().Of(program);
+    for (std::string& library : reachable.preload)
+      library = Reachable().Of(library);
+    if (!options.fake_time.empty()) libfaketime = Reachable().Of(libfaketime);
+  }
+  std::vector<std::string> environment =
+      EnvironmentWith(reachable, libfaketime);
+  if (!options.fake_time.empty()) {
+    clock_ = std::make_unique<SharedClock>(change_user ? kNobody : ::geteuid());
+    environment.push_back(clock_->EnvironmentEntry());
+  }
   std::vector<std::string> command;
   if (UnderWrapper()) {
     std::istringstream words(std::getenv("KEPSTAMP_TEST_WRAPPER"));
     for (std::string word; words >> word;) command.push_back(word);
   }
-  command.push_back(KEPSTAMP_BINARY);
+  command.push_back(program);
   command.insert(command.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
@@ -217,8 +375,12 @@ StartedRun::StartedRun(const TempDir& dir, const std::vector<std::string>& args,
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
-  int out_pipe[2], err_pipe[2];
-  if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) Die("pipe");
+  // The report pipe closes unread when the program starts.
+  int out_pipe[2], err_pipe[2], report_pipe[2];
+  if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0 ||
+      ::pipe2(report_pipe, O_CLOEXEC) != 0)
+    Die("pipe");
+  ::clock_gettime(CLOCK_REALTIME, &started_at_);
   pid_ = ::fork();
   if (pid_ < 0) Die("fork");
   if (pid_ == 0) {
@@ -228,20 +390,38 @@ StartedRun::StartedRun(const TempDir& dir, const std::vector<std::string>& args,
     ::dup2(err_pipe[1], STDERR_FILENO);
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
-    if (options.unprivileged && RunningAsRoot()) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
-          ::setuid(kNobody) != 0)
-        ::_exit(121);
-    }
+    ::close(report_pipe[0]);
+    if (::chdir(dir.path().c_str()) != 0)
+      FailStart(report_pipe[1], kEnterDirectory);
+    if (change_user && (::setgroups(0, nullptr) != 0 ||
+                        ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      FailStart(report_pipe[1], kChangeUser);
     // A wrapper is found on the test's own PATH.
     ::execvpe(argv[0], argv.data(), envp.data());
-    ::_exit(122);
+    FailStart(report_pipe[1], kExecute);
   }
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
+  ::close(report_pipe[1]);
   out_ = out_pipe[0];
   err_ = err_pipe[0];
+  StartFailure failure;
+  ssize_t got;
+  while ((got = ::read(report_pipe[0], &failure, sizeof failure)) < 0 &&
+         errno == EINTR) {
+  }
+  ::close(report_pipe[0]);
+  if (got <= 0) return;
+
+  Finish();
+  const std::string as_whom =
+      change_user ? " as user " + std::to_string(kNobody) : "";
+  std::string what = "start " + command.front() + as_whom;
+  if (failure.step == kEnterDirectory) what = "enter " + dir.path() + as_whom;
+  if (failure.step == kChangeUser)
+    what = "become user " + std::to_string(kNobody);
+  throw std::runtime_error("the test could not " + what + ": " +
+                           std::strerror(failure.error));
 }
 
 StartedRun::~StartedRun() {
@@ -284,12 +464,41 @@ RunResult StartedRun::Finish() {
   }
   ::close(out_);
   ::close(err_);
+  AwaitExitAndCheckSharedMemory();
   int status = 0;
   while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   finished_ = true;
+  clock_.reset();
   return result;
+}
+
+void StartedRun::AwaitExitAndCheckSharedMemory() {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) !=
+             0 &&
+         errno == EINTR) {
+  }
+  if (!clock_) return;
+  // Until it is reaped no other process can have this id: an entry of this
+  // id made since the run started is the run's.
+  const std::string id = std::to_string(pid_);
+  for (const std::string& name :
+       {"faketime_shm_" + id, "sem.faketime_sem_" + id}) {
+    struct stat status {};
+    const std::string path = SharedMemoryPath(name);
+    if (::lstat(path.c_str(), &status) != 0) continue;
+    const timespec made = status.st_ctim;
+    if (made.tv_sec < started_at_.tv_sec ||
+        (made.tv_sec == started_at_.tv_sec &&
+         made.tv_nsec < started_at_.tv_nsec))
+      continue;
+    ::unlink(path.c_str());
+    ADD_FAILURE() << "the run left " << path
+                  << ": libfaketime did not use the shared clock made for it";
+  }
 }
 
 RunOptions At(const std::string& when) {

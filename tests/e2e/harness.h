@@ -3,11 +3,13 @@
 #ifndef KEPSTAMP_TESTS_E2E_HARNESS_H_
 #define KEPSTAMP_TESTS_E2E_HARNESS_H_
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@ namespace kepstamp::e2e {
 
 inline constexpr uid_t kNobody = 65534;
 
-// A directory under /tmp, removed with everything in it at the end.
+// A directory under /tmp, removed with everything in it at the end. Its name
+// carries this build's tag, so that a check after the suite can tell what
+// this suite left from what other programs keep there.
 class TempDir {
  public:
   TempDir();
@@ -66,7 +70,8 @@ struct RunOptions {
   // libfaketime's absolute form; empty for the real clock.
   std::string fake_time = "1995-01-31 23:58:00";
   // Run as an unprivileged user (only possible as root; otherwise the
-  // program already runs unprivileged).
+  // program already runs unprivileged), from copies of the program and its
+  // preloaded libraries that this user can reach.
   bool unprivileged = false;
   std::vector<std::string> extra_environment;
   // Libraries preloaded before libfaketime, for fault injection.
@@ -76,12 +81,17 @@ struct RunOptions {
 
 struct RunResult {
   int exit_code = -1;  // -1 when killed or timed out
+  int signal = 0;      // the signal that ended the run, if one did
   std::string out;
   std::string err;
   bool timed_out = false;
 };
 
-// A run that has been started and not yet waited for.
+class SharedClock;
+
+// A run that has been started and not yet waited for. A run that cannot be
+// started (the program not reachable as the user it is to run as, say)
+// throws, naming what could not be done and why.
 class StartedRun {
  public:
   StartedRun(const TempDir& dir, const std::vector<std::string>& args,
@@ -98,11 +108,17 @@ class StartedRun {
   RunResult Finish();
 
  private:
+  // Waits for the program to end and checks, while its process id is still
+  // its own, that libfaketime left nothing of this run in shared memory.
+  void AwaitExitAndCheckSharedMemory();
+
   pid_t pid_ = -1;
   int out_ = -1;
   int err_ = -1;
   int timeout_seconds_;
   bool finished_ = false;
+  std::unique_ptr<SharedClock> clock_;
+  timespec started_at_{};
 };
 
 RunResult RunKepstamp(const TempDir& dir, const std::vector<std::string>& args,
@@ -124,6 +140,21 @@ bool HaveFakeTime();
 // (KEPSTAMP_TEST_WRAPPER); tests that signal it or time it then skip.
 bool UnderWrapper();
 bool RunningAsRoot();
+
+// The fixture of most tests: a fresh directory to run in, and a skip where
+// the clock cannot be moved.
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
+  }
+  TempDir dir_;
+};
+
+// The same for a table of cases run one by one.
+template <typename Case>
+class RunTestWithParam : public RunTest,
+                         public ::testing::WithParamInterface<Case> {};
 
 }  // namespace kepstamp::e2e
 

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "tests/e2e/harness.h"
 
 namespace kepstamp::e2e {
@@ -11,13 +15,12 @@ const std::string kLine =
     "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n";
 const std::string kCtrlZ(1, '\x1a');
 
-class Records : public ::testing::Test {
+class Records : public RunTest {
  protected:
   void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
+    RunTest::SetUp();
     dir_.Write("SALES.001", "ledger\n");
   }
-  TempDir dir_;
 };
 
 TEST_F(Records, TheLineGoesAtTheEndOrOverTheFirstCtrlZNearIt) {
@@ -60,38 +63,60 @@ TEST_F(Records, MarkerIsEmptiedAndALogInAnyCaseIsTheLog) {
   EXPECT_EQ(dir_.Read("KEPSTAMP.RUN"), "");
 }
 
-TEST_F(Records, ReadOnlyLogFailsAfterTheCopiesAndLeavesTheMarker) {
-  dir_.Write("Kepstamp.log", "old\r\n", 0444);
-  dir_.Write("Kepstamp.run", "marker", 0644);
-  RunResult result = RunKepstamp(dir_, {"SALES"}, AsNobody(dir_));
-  EXPECT_EQ(result.exit_code, 255);
-  EXPECT_EQ(result.out,
-            "\nPath/File access error in module KEPSTAMP at address "
-            "0004:0010\n");
-  EXPECT_EQ(dir_.Read("SALE0195.001"), "ledger\n");
-  EXPECT_EQ(dir_.Read("Kepstamp.log"), "old\r\n");
-  EXPECT_EQ(dir_.Read("Kepstamp.run"), "marker");
-}
-
-TEST_F(Records, DirectoryNamedLikeTheLog) {
-  ASSERT_EQ(::mkdir(dir_.PathOf("Kepstamp.log").c_str(), 0755), 0);
-  RunResult result = RunKepstamp(dir_, {"SALES"});
-  EXPECT_EQ(result.exit_code, 255);
-  EXPECT_EQ(result.out,
-            "\nPath/File access error in module KEPSTAMP at address "
-            "0004:0010\n");
-  EXPECT_EQ(dir_.Read("SALE0195.001"), "ledger\n");
-  EXPECT_FALSE(dir_.Exists("Kepstamp.run"));
-}
-
-TEST_F(Records, DirectoryNamedLikeTheMarker) {
-  ASSERT_EQ(::mkdir(dir_.PathOf("Kepstamp.run").c_str(), 0755), 0);
-  RunResult result = RunKepstamp(dir_, {"SALES"});
-  EXPECT_EQ(result.exit_code, 255);
-  EXPECT_EQ(result.out,
-            "\nPath/File access error in module KEPSTAMP at address "
-            "0005:0010\n");
-  EXPECT_EQ(dir_.Read("Kepstamp.log"), kLine);
+// A record file that cannot be written fails the run after the copies; a
+// failed log leaves the marker as it was.
+TEST_F(Records, ARecordFileThatCannotBeWrittenFailsAtItsOwnPoint) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> make;
+    bool as_nobody;  // root ignores a read-only mode
+    const char* point;
+    std::optional<std::string> log, marker;  // none: absent
+  };
+  auto directory = [](const char* name) {
+    return [name](const TempDir& dir) {
+      ASSERT_EQ(::mkdir(dir.PathOf(name).c_str(), 0755), 0);
+    };
+  };
+  const Case cases[] = {
+      {"a read-only log",
+       [](const TempDir& dir) {
+         dir.Write("Kepstamp.log", "old\r\n", 0444);
+         dir.Write("Kepstamp.run", "marker", 0644);
+       },
+       true, "0004:0010", "old\r\n", "marker"},
+      {"a directory named like the log", directory("Kepstamp.log"), false,
+       "0004:0010", std::nullopt, std::nullopt},
+      {"a read-only marker",
+       [](const TempDir& dir) { dir.Write("Kepstamp.run", "", 0444); }, true,
+       "0005:0010", kLine, ""},
+      {"a directory named like the marker", directory("Kepstamp.run"), false,
+       "0005:0010", kLine, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("SALES.001", "ledger\n");
+    c.make(dir);
+    RunOptions options;
+    if (c.as_nobody) options = AsNobody(dir);
+    RunResult result = RunKepstamp(dir, {"SALES"}, options);
+    EXPECT_EQ(result.exit_code, 255) << c.what;
+    EXPECT_EQ(result.out,
+              std::string("\nPath/File access error in module KEPSTAMP at "
+                          "address ") +
+                  c.point + "\n")
+        << c.what;
+    EXPECT_EQ(dir.Read("SALE0195.001"), "ledger\n") << c.what;
+    auto content = [&dir](const char* name) -> std::optional<std::string> {
+      struct stat status {};
+      if (::stat(dir.PathOf(name).c_str(), &status) != 0 ||
+          !S_ISREG(status.st_mode))
+        return std::nullopt;
+      return dir.Read(name);
+    };
+    EXPECT_EQ(content("Kepstamp.log"), c.log) << c.what;
+    EXPECT_EQ(content("Kepstamp.run"), c.marker) << c.what;
+  }
 }
 
 TEST_F(Records, NoTemporaryFileIsLeftBehind) {

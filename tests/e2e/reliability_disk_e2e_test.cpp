@@ -21,10 +21,10 @@ void FillUp(const TempDir& dir, const std::string& name) {
   ::close(fd);
 }
 
-class FullDisk : public ::testing::Test {
+class FullDisk : public RunTest {
  protected:
   void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
+    RunTest::SetUp();
     if (!RunningAsRoot()) GTEST_SKIP() << "mounting a tmpfs needs root";
   }
 };

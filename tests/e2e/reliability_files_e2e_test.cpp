@@ -7,9 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstring>
-#include <thread>
 
 #include "tests/e2e/harness.h"
 
@@ -19,25 +17,7 @@ namespace {
 const std::string kLine =
     "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n";
 
-class Files : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
-  }
-  TempDir dir_;
-};
-
-TEST_F(Files, ReadOnlyMarkerFailsAfterTheLogLine) {
-  dir_.Write("SALES.001", "ledger\n");
-  dir_.Write("Kepstamp.run", "", 0444);
-  RunResult result = RunKepstamp(dir_, {"SALES"}, AsNobody(dir_));
-  EXPECT_EQ(result.exit_code, 255);
-  EXPECT_EQ(result.out,
-            "\nPath/File access error in module KEPSTAMP at address "
-            "0005:0010\n");
-  EXPECT_EQ(dir_.Read("SALE0195.001"), "ledger\n");
-  EXPECT_EQ(dir_.Read("Kepstamp.log"), kLine);
-}
+class Files : public RunTest {};
 
 TEST_F(Files, DirectoryThatIsNotWritableNamesEveryMemberAndLogsNothing) {
   dir_.Write("SALES.001", "one\n");
@@ -92,39 +72,30 @@ TEST_F(Files, MemoryRunningOutIsReportedAsSuch) {
   EXPECT_EQ(Names(dir_), std::vector<std::string>{});
 }
 
-// The byte a growing test file holds at an offset.
-char PatternAt(std::size_t offset) {
-  return static_cast<char>('a' + (offset / 7) % 26);
-}
-
-std::string Pattern(std::size_t from, std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = PatternAt(from + i);
-  return bytes;
-}
-
-TEST_F(Files, MemberThatGrowsWhileCopiedGivesAConsistentCopy) {
-  const std::size_t initial = 32u << 20;
-  dir_.Write("SALES.001", Pattern(0, initial));
-  std::atomic<bool> stop{false};
-  std::thread writer([&] {
-    int fd = ::open(dir_.PathOf("SALES.001").c_str(), O_WRONLY | O_APPEND);
-    std::size_t size = initial;
-    const std::size_t chunk = 256 << 10;
-    while (!stop && size < initial + (128u << 20)) {
-      std::string bytes = Pattern(size, chunk);
-      if (::write(fd, bytes.data(), bytes.size()) != ssize_t(chunk)) break;
-      size += chunk;
-    }
-    ::close(fd);
-  });
-  RunResult result = RunKepstamp(dir_, {"SALES"});
-  stop = true;
-  writer.join();
+// A member that grows after the program has opened it (a program still
+// writing to it) is copied as it was at open: exactly its size then.
+void ExpectCopyOfTheSizeAtOpen(const TempDir& dir, const std::string& member) {
+  dir.Write("SALES.001", member);
+  RunOptions options;
+  options.preload = {KEPSTAMP_GROW_SHIM};
+  options.extra_environment = {"KEPSTAMP_TEST_GROW=SALES.001"};
+  RunResult result = RunKepstamp(dir, {"SALES"}, options);
   EXPECT_EQ(result.exit_code, 0);
-  std::string copy = dir_.Read("SALE0195.001");
-  EXPECT_GE(copy.size(), initial);
-  EXPECT_TRUE(copy == Pattern(0, copy.size())) << "the copy is not a prefix";
+  EXPECT_EQ(result.out, "");
+  ASSERT_GT(dir.Read("SALES.001").size(), member.size())
+      << "the member did not grow while it was copied";
+  const std::string copy = dir.Read("SALE0195.001");
+  EXPECT_EQ(copy.size(), member.size());
+  EXPECT_TRUE(copy == member) << "the copy is not the member as it was";
+  EXPECT_EQ(dir.Read("Kepstamp.log"), kLine);
+}
+
+TEST_F(Files, MemberThatGrowsWhileCopiedIsCopiedAtItsSizeAtOpen) {
+  // Several pieces long, each byte telling its offset apart.
+  std::string member(20u << 20, '\0');
+  for (std::size_t i = 0; i < member.size(); ++i)
+    member[i] = static_cast<char>('a' + (i / 7) % 26);
+  ExpectCopyOfTheSizeAtOpen(dir_, member);
 }
 
 TEST_F(Files, EntriesThatAreNotFilesAreSkippedWithoutHanging) {
@@ -160,11 +131,16 @@ TEST_F(Files, OddNamesThatDosAllowsCopyLikeAnyOther) {
     std::string target;  // monthly, January 1995
   };
   const Case cases[] = {
-      {"\xc3\x84RGER", "\xc3\x84RG0195"},  // UTF-8
-      {"\xc4RGER", "\xc4RGE0195"},         // Latin-1
+      {"\xc3\x84RGER", "\xc3\x84RGE0195"},  // UTF-8: four characters
+      {"\xc4RGER", "\xc4RGE0195"},          // Latin-1
       {"S A", "S A0195"},
       {"$%'-@~`!", "$%'-0195"},
       {"(){}^#&", "(){}0195"},
+      // What a shell would read: no name ever reaches one.
+      {"$A", "$A0195"},
+      {"A&B", "A&B0195"},
+      {"`X`", "`X`0195"},
+      {"(C)", "(C)0195"},
   };
   for (const Case& c : cases) {
     TempDir dir;

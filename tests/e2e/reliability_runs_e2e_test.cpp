@@ -4,9 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
-#include <random>
+#include <ostream>
 #include <thread>
 
 #include "tests/e2e/harness.h"
@@ -17,13 +18,12 @@ namespace {
 const std::string kLine =
     "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n";
 
-class Runs : public ::testing::Test {
+class Runs : public RunTest {
  protected:
   void SetUp() override {
-    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
+    RunTest::SetUp();
     if (UnderWrapper()) GTEST_SKIP() << "signals and timing need the bare run";
   }
-  TempDir dir_;
 };
 
 // True when the log is nothing but whole copies of the line.
@@ -46,45 +46,97 @@ bool HasExited(pid_t pid) {
          info.si_pid == pid;
 }
 
-TEST_F(Runs, KilledAtAnyPointLeavesOldOrNewWholeFilesAndWholeLines) {
-  const std::string member(64u << 20, 'n');
+// A run killed just after one step of its copy sequence. The steps, in
+// order: the temporary file is created, the data written in pieces and
+// flushed, the file renamed over the target (for each member), the
+// directory flushed, the log line written.
+struct KillPoint {
+  const char* step;       // as the kill shim names it, with its count
+  bool copy_in_progress;  // a temporary file of an unfinished copy remains
+  bool both_copies_made;
+  bool line_written;
+};
+
+void PrintTo(const KillPoint& point, std::ostream* out) { *out << point.step; }
+
+class KilledRun : public RunTestWithParam<KillPoint> {};
+
+std::vector<std::string> TemporaryFiles(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const std::string& name : Names(dir))
+    if (name.front() == '.') names.push_back(name);
+  return names;
+}
+
+TEST_P(KilledRun, LeavesOldOrNewWholeFilesAndTheNextRunTidiesUp) {
+  const KillPoint& point = GetParam();
+  // Large enough to be written in several pieces; the second member has no
+  // earlier copy, the first has one that a copy must replace whole.
+  const std::string member(12u << 20, 'n');
+  const std::string small = "small member\n";
   const std::string old_copy = "the old whole copy\n";
   dir_.Write("SALES.001", member);
-  dir_.Write("SALES.002", "small member\n");
+  dir_.Write("SALES.002", small);
   dir_.Write("SALE0195.001", old_copy);
-  std::mt19937 random(20261222);
-  std::uniform_int_distribution<int> delay_us(0, 250000);
-  for (int round = 0; round < 50; ++round) {
-    {
-      StartedRun run(dir_, {"SALES"}, RunOptions{});
-      std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
-      ::kill(run.pid(), SIGKILL);
-      run.Finish();
-    }
-    std::string target = dir_.Read("SALE0195.001");
-    ASSERT_TRUE(target == old_copy || target == member)
-        << "round " << round << ": a target of " << target.size() << " bytes";
-    if (dir_.Exists("SALE0195.002")) {
-      ASSERT_EQ(dir_.Read("SALE0195.002"), "small member\n");
-    }
-    std::size_t lines = 0;
-    ASSERT_TRUE(WholeLines(dir_.Read("Kepstamp.log"), &lines));
+  RunOptions options;
+  options.preload = {KEPSTAMP_KILL_SHIM};
+  options.extra_environment = {std::string("KEPSTAMP_TEST_KILL_AT=") +
+                               point.step};
+
+  RunResult killed = RunKepstamp(dir_, {"SALES"}, options);
+  ASSERT_EQ(killed.signal, SIGKILL) << "the run was not killed at that step";
+  EXPECT_EQ(dir_.Read("SALES.001"), member);
+  EXPECT_EQ(dir_.Read("SALES.002"), small);
+  const std::string first = dir_.Read("SALE0195.001");
+  EXPECT_TRUE(first == old_copy || first == member)
+      << "a first target of " << first.size() << " bytes";
+  if (dir_.Exists("SALE0195.002") || point.both_copies_made) {
+    EXPECT_EQ(dir_.Read("SALE0195.002"), small);
   }
-  // A normal run afterwards removes what the killed ones left, and none of
-  // it becomes a member or reaches the log.
-  RunResult result = RunKepstamp(dir_, {"SALES"});
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.out, "");
+  if (point.both_copies_made) {
+    EXPECT_EQ(first, member);
+  }
+  EXPECT_EQ(TemporaryFiles(dir_).size(), point.copy_in_progress ? 1u : 0u);
+  EXPECT_EQ(dir_.Read("Kepstamp.log"), point.line_written ? kLine : "");
+  EXPECT_FALSE(dir_.Exists("Kepstamp.run"));
+
+  // The next run makes both copies, adds its own whole line and removes
+  // what the killed one left; none of it becomes a member.
+  RunResult next = RunKepstamp(dir_, {"SALES"});
+  EXPECT_EQ(next.exit_code, 0);
+  EXPECT_EQ(next.out, "");
   EXPECT_EQ(dir_.Read("SALE0195.001"), member);
-  std::size_t lines = 0;
-  EXPECT_TRUE(WholeLines(dir_.Read("Kepstamp.log"), &lines));
-  EXPECT_GE(lines, 1u);
-  for (const auto& [name, state] : TakeSnapshot(dir_)) {
-    if (name.front() != '.') continue;
-    // Only a file killed before its first byte may stay; it is empty.
-    EXPECT_EQ(state.content, "") << name;
-  }
+  EXPECT_EQ(dir_.Read("SALE0195.002"), small);
+  EXPECT_EQ(dir_.Read("Kepstamp.log"),
+            point.line_written ? kLine + kLine : kLine);
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{
+                             "Kepstamp.log", "Kepstamp.run", "SALE0195.001",
+                             "SALE0195.002", "SALES.001", "SALES.002"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, KilledRun,
+    ::testing::Values(KillPoint{"write 1", true, false, false},
+                      KillPoint{"write 2", true, false, false},
+                      KillPoint{"sync 1", true, false, false},
+                      KillPoint{"rename 1", false, false, false},
+                      KillPoint{"rename 2", false, true, false},
+                      KillPoint{"dirsync 1", false, true, false},
+                      KillPoint{"log 1", false, true, true}),
+    [](const ::testing::TestParamInfo<KillPoint>& info) {
+      std::string name = info.param.step;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+// Killed before its first byte, a copy leaves an empty temporary file,
+// which the next run must tidy like any other it left.
+INSTANTIATE_TEST_SUITE_P(BeforeTheFirstByte, KilledRun,
+                         ::testing::Values(KillPoint{"create 1", true, false,
+                                                     false}),
+                         [](const ::testing::TestParamInfo<KillPoint>&) {
+                           return std::string("create_1");
+                         });
 
 TEST_F(Runs, InterruptAndQuitDuringALongCopyDoNotEndTheRun) {
   dir_.Write("SALES.001", std::string(256u << 20, 'q'));

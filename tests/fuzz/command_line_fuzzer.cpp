@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   Check(remaining.size() <= text.size());
 
   kepstamp::ParsedCommandLine parsed = kepstamp::ParseCommandText(text);
-  const std::string& code = parsed.period_code;
-  Check(code.empty() || code == "D" || code == "W" || code == "M");
+  using kepstamp::Period;
+  const Period period = parsed.period;
+  Check(period == Period::kNone || period == Period::kDaily ||
+        period == Period::kWeekly || period == Period::kMonthly);
   Check(parsed.search_name.empty() || parsed.search_name.back() != ' ');
   if (!parsed.stop) {
     Check(parsed.messages.empty());

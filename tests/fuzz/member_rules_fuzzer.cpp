@@ -24,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   std::string_view base = name.substr(0, name.find('.'));
   Check(kepstamp::IsMemberName(name, base));
-  kepstamp::Failure failure = kepstamp::CheckSearchName(name);
-  if (!failure) {
+  int failure = kepstamp::CheckSearchName(name);
+  Check(failure == kepstamp::kNoFailure || failure == kepstamp::kBadFileName ||
+        failure == kepstamp::kDeviceUnavailable);
+  if (failure == kepstamp::kNoFailure) {
     Check(!name.empty() && name.size() <= 8);
     for (char c : name) Check(static_cast<unsigned char>(c) >= 32);
   }

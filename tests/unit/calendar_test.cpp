@@ -6,6 +6,7 @@
 
 #include "calendar/calendar_rules.h"
 #include "calendar/date_text.h"
+#include "calendar/name_characters.h"
 #include "calendar/period_end.h"
 #include "calendar/target_base.h"
 
@@ -126,53 +127,105 @@ TEST(DateText, TheFivePatterns) {
 
 TEST(BuildTargetBase, FormsAndLengths) {
   struct Case {
-    std::string name, code;
+    std::string name;
+    Period period;
     DateTime when;
     std::string base;
   };
   const Case cases[] = {
-      {"SALES", "M", Date(1995, 1, 1), "SALE0195"},
-      {"SALES", "M", Date(1995, 1, 31), "SALE0195"},
-      {"SALES", "W", Date(1995, 6, 7), "SAL2395w"},
-      {"SALES", "W", Date(1995, 1, 2), "SAL095w"},
-      {"SALES", "W", Date(1995, 12, 31), "SAL5295w"},
-      {"SALES", "D", Date(1995, 1, 5), "SS010595"},
-      {"A", "D", Date(1995, 1, 5), "AA010595"},
-      {"A", "M", Date(1995, 1, 5), "A0195"},
-      {"AB", "M", Date(1995, 1, 5), "AB0195"},
-      {"AB", "W", Date(1995, 1, 5), "AB195w"},
-      {"", "M", Date(1995, 1, 5), "0195"},
-      {"", "D", Date(1995, 1, 5), "010595"},
-      {"SALES", "", Date(1995, 1, 31), ""},
-      {"AB C", "M", Date(1995, 1, 5), "AB C0195"},
-      {"AB CD", "W", Date(1995, 1, 5), "AB195w"},  // trimmed prefix
-      {"S X", "D", Date(1995, 1, 5), "SX010595"},
+      {"SALES", Period::kMonthly, Date(1995, 1, 1), "SALE0195"},
+      {"SALES", Period::kMonthly, Date(1995, 1, 31), "SALE0195"},
+      {"SALES", Period::kWeekly, Date(1995, 6, 7), "SAL2395w"},
+      {"SALES", Period::kWeekly, Date(1995, 1, 2), "SAL095w"},
+      {"SALES", Period::kWeekly, Date(1995, 12, 31), "SAL5295w"},
+      {"SALES", Period::kDaily, Date(1995, 1, 5), "SS010595"},
+      {"A", Period::kDaily, Date(1995, 1, 5), "AA010595"},
+      {"A", Period::kMonthly, Date(1995, 1, 5), "A0195"},
+      {"AB", Period::kMonthly, Date(1995, 1, 5), "AB0195"},
+      {"AB", Period::kWeekly, Date(1995, 1, 5), "AB195w"},
+      {"", Period::kMonthly, Date(1995, 1, 5), "0195"},
+      {"", Period::kDaily, Date(1995, 1, 5), "010595"},
+      {"SALES", Period::kNone, Date(1995, 1, 31), ""},
+      {"AB C", Period::kMonthly, Date(1995, 1, 5), "AB C0195"},
+      {"AB CD", Period::kWeekly, Date(1995, 1, 5), "AB195w"},  // trimmed prefix
+      {"S X", Period::kDaily, Date(1995, 1, 5), "SX010595"},
+      // UTF-8 names are cut by characters, other bytes one by one.
+      {"AB\xc3\x9c", Period::kWeekly, Date(1995, 6, 10),
+       "AB\xc3\x9c"
+       "2395w"},
+      {"\xc3\x9c\xc3\x9c\xc3\x9c\xc3\x9c"
+       "X",
+       Period::kMonthly, Date(1995, 1, 5),
+       "\xc3\x9c\xc3\x9c\xc3\x9c\xc3\x9c"
+       "0195"},
+      {"\xc3\x9c"
+       "BER\xe2\x82\xac",
+       Period::kDaily, Date(1995, 1, 5),
+       "\xc3\x9c\xe2\x82\xac"
+       "010595"},
+      {"AB\xdc", Period::kWeekly, Date(1995, 6, 10),
+       "AB\xdc"
+       "2395w"},  // Latin-1
+      {"\xdc\xdc\xc3", Period::kMonthly, Date(1995, 1, 5),
+       "\xdc\xdc\xc3"
+       "0195"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(BuildTargetBase(c.name, c.code, c.when), c.base)
-        << c.name << " " << c.code;
+    EXPECT_EQ(BuildTargetBase(c.name, c.period, c.when), c.base)
+        << c.name << " " << static_cast<int>(c.period);
+}
+
+TEST(NameCharacters, Utf8SequencesWhenValidElseBytes) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> characters;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"AB", {"A", "B"}},
+      {"A\xc3\x9c", {"A", "\xc3\x9c"}},
+      {"\xf0\x9f\x98\x80!", {"\xf0\x9f\x98\x80", "!"}},
+      {"A\xc3", {"A", "\xc3"}},                                // cut short
+      {"\xc0\xaf", {"\xc0", "\xaf"}},                          // overlong
+      {"\xed\xa0\x80", {"\xed", "\xa0", "\x80"}},              // surrogate
+      {"\xf4\x90\x80\x80", {"\xf4", "\x90", "\x80", "\x80"}},  // > U+10FFFF
+      {"\xc3\x9c\xdc", {"\xc3", "\x9c", "\xdc"}},  // one bad byte: all bytes
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (std::string_view character : NameCharacters(c.name))
+      got.emplace_back(character);
+    EXPECT_EQ(got, c.characters) << c.name;
+  }
 }
 
 TEST(DecidePeriodEnd, MonthEndsSaturdaysEveryDayOrNever) {
   struct Case {
-    std::string code;
+    Period period;
     DateTime when;
     bool due;
   };
   const Case cases[] = {
-      {"M", Date(1995, 1, 31), true},  {"M", Date(1995, 1, 30), false},
-      {"M", Date(1995, 4, 30), true},  {"M", Date(1995, 2, 28), true},
-      {"M", Date(1996, 2, 28), false}, {"M", Date(1996, 2, 29), true},
-      {"M", Date(2100, 2, 28), false}, {"M", Date(1995, 12, 31), true},
-      {"W", Date(1995, 1, 28), true},  {"W", Date(1995, 1, 27), false},
-      {"W", Date(1995, 1, 29), false}, {"D", Date(1995, 1, 30), true},
-      {"D", Date(1995, 1, 31), true},  {"", Date(1995, 1, 31), false},
-      {"", Date(1995, 1, 28), false},
+      {Period::kMonthly, Date(1995, 1, 31), true},
+      {Period::kMonthly, Date(1995, 1, 30), false},
+      {Period::kMonthly, Date(1995, 4, 30), true},
+      {Period::kMonthly, Date(1995, 2, 28), true},
+      {Period::kMonthly, Date(1996, 2, 28), false},
+      {Period::kMonthly, Date(1996, 2, 29), true},
+      {Period::kMonthly, Date(2100, 2, 28), false},
+      {Period::kMonthly, Date(1995, 12, 31), true},
+      {Period::kWeekly, Date(1995, 1, 28), true},
+      {Period::kWeekly, Date(1995, 1, 27), false},
+      {Period::kWeekly, Date(1995, 1, 29), false},
+      {Period::kDaily, Date(1995, 1, 30), true},
+      {Period::kDaily, Date(1995, 1, 31), true},
+      {Period::kNone, Date(1995, 1, 31), false},
+      {Period::kNone, Date(1995, 1, 28), false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(DecidePeriodEnd(c.code, c.when), c.due)
-        << c.code << " " << c.when.year << "-" << c.when.month << "-"
-        << c.when.day;
+    EXPECT_EQ(DecidePeriodEnd(c.period, c.when), c.due)
+        << static_cast<int>(c.period) << " " << c.when.year << "-"
+        << c.when.month << "-" << c.when.day;
 }
 
 }  // namespace

@@ -26,36 +26,36 @@ TEST(NormalizeCommandText, DropsLeadingBlanksUpperCasesAsciiEndsAtCrOrNul) {
     EXPECT_EQ(NormalizeCommandText(c.raw), c.normalized) << c.raw;
 }
 
-TEST(ParseCommandText, SearchNameAndPeriodCode) {
+TEST(ParseCommandText, SearchNameAndPeriod) {
   struct Case {
     std::string text;
     std::string search_name;
-    std::string period_code;
+    Period period;
   };
   const Case cases[] = {
-      {"SALES /M", "SALES", "M"},
-      {"SALES", "SALES", "M"},
-      {"SALES  ", "SALES", "M"},
-      {"SALES /D", "SALES", "D"},
-      {"SALES /W", "SALES", "W"},
-      {"SALES /D /W", "SALES", "W"},
-      {"SALES /W /D", "SALES", "W"},
-      {"SALES /M/W/D", "SALES", "M"},
-      {"SALES /D /M", "SALES", "M"},
-      {"SALES /X", "SALES", ""},
-      {"SALES /WEEKLY", "SALES", "W"},
-      {"SALES /MONTHLY", "SALES", "M"},
-      {"SALES   /W", "SALES", "W"},
-      {"SALES/D", "SALES", "D"},
-      {"/M", "", "M"},
-      {"ABCDEFGHIJ /D", "ABCDEFGHIJ", "D"},
-      {"SALES X /D", "SALES X", "D"},  // only trailing blanks go
-      {"SALES /X/D", "SALES", "D"},
+      {"SALES /M", "SALES", Period::kMonthly},
+      {"SALES", "SALES", Period::kMonthly},
+      {"SALES  ", "SALES", Period::kMonthly},
+      {"SALES /D", "SALES", Period::kDaily},
+      {"SALES /W", "SALES", Period::kWeekly},
+      {"SALES /D /W", "SALES", Period::kWeekly},
+      {"SALES /W /D", "SALES", Period::kWeekly},
+      {"SALES /M/W/D", "SALES", Period::kMonthly},
+      {"SALES /D /M", "SALES", Period::kMonthly},
+      {"SALES /X", "SALES", Period::kNone},
+      {"SALES /WEEKLY", "SALES", Period::kWeekly},
+      {"SALES /MONTHLY", "SALES", Period::kMonthly},
+      {"SALES   /W", "SALES", Period::kWeekly},
+      {"SALES/D", "SALES", Period::kDaily},
+      {"/M", "", Period::kMonthly},
+      {"ABCDEFGHIJ /D", "ABCDEFGHIJ", Period::kDaily},
+      {"SALES X /D", "SALES X", Period::kDaily},  // only trailing blanks go
+      {"SALES /X/D", "SALES", Period::kDaily},
   };
   for (const Case& c : cases) {
     ParsedCommandLine parsed = ParseCommandText(c.text);
     EXPECT_EQ(parsed.search_name, c.search_name) << c.text;
-    EXPECT_EQ(parsed.period_code, c.period_code) << c.text;
+    EXPECT_EQ(parsed.period, c.period) << c.text;
     EXPECT_FALSE(parsed.stop) << c.text;
     EXPECT_TRUE(parsed.messages.empty()) << c.text;
   }
@@ -68,7 +68,7 @@ TEST(ParseCommandText, EmptyTextAsksForTheSyntax) {
             std::vector<std::string>{"Please read the Docs, and Execute "
                                      "according to Syntax!"});
   EXPECT_EQ(parsed.search_name, "");
-  EXPECT_EQ(parsed.period_code, "");
+  EXPECT_EQ(parsed.period, Period::kNone);
 }
 
 TEST(ParseCommandText, NameWithExtensionIsRejectedWithTwoLines) {
@@ -86,9 +86,10 @@ TEST(ParseCommandText, NameWithExtensionIsRejectedWithTwoLines) {
 }
 
 TEST(ParseCommandText, HelpAndVersionOnlyAsTheWholeText) {
-  EXPECT_EQ(ParseCommandText("/?").request, CommandRequest::kHelp);
-  EXPECT_EQ(ParseCommandText("/?  ").request, CommandRequest::kHelp);
-  EXPECT_EQ(ParseCommandText("--HELP").request, CommandRequest::kHelp);
+  for (std::string text : {"/?", "/?  ", "--HELP", "-H", "-H ", "-?"}) {
+    EXPECT_EQ(ParseCommandText(text).request, CommandRequest::kHelp) << text;
+    EXPECT_TRUE(ParseCommandText(text).stop) << text;
+  }
   EXPECT_EQ(ParseCommandText("--VERSION").request, CommandRequest::kVersion);
   EXPECT_TRUE(ParseCommandText("--VERSION").stop);
   EXPECT_TRUE(ParseCommandText("--HELP").messages.empty());
@@ -96,8 +97,47 @@ TEST(ParseCommandText, HelpAndVersionOnlyAsTheWholeText) {
   ParsedCommandLine sales_help = ParseCommandText("SALES /?");
   EXPECT_EQ(sales_help.request, CommandRequest::kRun);
   EXPECT_EQ(sales_help.search_name, "SALES");
-  EXPECT_EQ(sales_help.period_code, "");
+  EXPECT_EQ(sales_help.period, Period::kNone);
   EXPECT_EQ(ParseCommandText("--HELP /D").request, CommandRequest::kRun);
+  ParsedCommandLine dash_h_daily = ParseCommandText("-H /D");
+  EXPECT_EQ(dash_h_daily.request, CommandRequest::kRun);
+  EXPECT_EQ(dash_h_daily.search_name, "-H");
+  EXPECT_EQ(dash_h_daily.period, Period::kDaily);
+  EXPECT_EQ(ParseCommandText("SALES -H").search_name, "SALES -H");
+  EXPECT_EQ(ParseCommandText("-HELP").search_name, "-HELP");
+}
+
+TEST(ExtractExtraOptions, PreviewAndCatchUpWordsAreTakenOut) {
+  struct Case {
+    std::string text;
+    std::string name;
+    Period period;
+    bool preview, catch_up;
+  };
+  const Case cases[] = {
+      {"SALES /P", "SALES", Period::kMonthly, true, false},
+      {"SALES /W /PREVIEW", "SALES", Period::kWeekly, true, false},
+      {"SALES/C/D", "SALES", Period::kDaily, false, true},
+      {"SALES /CATCHUP /P /D", "SALES", Period::kDaily, true, true},
+      {"SALES /PM", "SALES", Period::kMonthly, true,
+       false},  // the M is the word's own
+      {"/P SALES", "SALES", Period::kMonthly, true, false},
+      {"SALES /C/W/P", "SALES", Period::kWeekly, true, true},
+      {"SALES /X /P", "SALES", Period::kNone, true, false},
+      {"SALES /D", "SALES", Period::kDaily, false, false},
+      {"SALES /M/W/D", "SALES", Period::kMonthly, false, false},
+  };
+  for (const Case& c : cases) {
+    ParsedCommandLine parsed = ParseCommandText(c.text);
+    EXPECT_EQ(parsed.search_name, c.name) << c.text;
+    EXPECT_EQ(parsed.period, c.period) << c.text;
+    EXPECT_EQ(parsed.preview, c.preview) << c.text;
+    EXPECT_EQ(parsed.catch_up, c.catch_up) << c.text;
+    EXPECT_FALSE(parsed.stop) << c.text;
+  }
+  EXPECT_EQ(ExtractExtraOptions("A /PX/D /C").remaining, "A /D ");
+  EXPECT_TRUE(ParseCommandText("/P").stop);  // nothing left: the syntax line
+  EXPECT_EQ(ParseCommandText("SALES.DAT /P").messages.size(), 2u);
 }
 
 }  // namespace

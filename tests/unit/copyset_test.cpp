@@ -11,7 +11,6 @@
 namespace kepstamp {
 namespace {
 
-using testing::FakeSystem;
 using testing::RegularFile;
 
 const SpecialExtensions& Special() {
@@ -42,7 +41,7 @@ TEST(IsMemberName, BaseNameEqualsSearchNameIgnoringCase) {
       {"SALE.001", false},
       {".SALES", false},
       {"XSALES.001", false},
-      {".kepstamp-AbC123", false},
+      {".kepstamp-AbC123.tmp", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsMemberName(c.name, "SALES"), c.member) << c.name;
@@ -92,59 +91,106 @@ TEST(CheckSearchName, BadNamesAndDrives) {
       {"C:SALES", 68}, {"c:SALES", 68},  {"C:", 64},      {"1:SALES", 64},
   };
   for (const Case& c : cases) {
-    Failure failure = CheckSearchName(c.name);
-    EXPECT_EQ(failure.number, c.failure) << c.name;
+    EXPECT_EQ(CheckSearchName(c.name), c.failure) << c.name;
   }
-  EXPECT_EQ(CheckSearchName("").point, kPointNameCheck);
-  EXPECT_EQ(CheckSearchName("C:SALES").point, kPointDriveCheck);
 }
 
-TEST(BuildCopyPlan, QualifyingMembersInListingOrder) {
-  FakeSystem system;
-  system.directory = {
-      RegularFile("SALES.001"), RegularFile("SALES.BAK"),
-      RegularFile("OTHER.002"), RegularFile("SALES.USE"),
-      RegularFile("SALES.012"), RegularFile("SALES.LOG"),
-      RegularFile("SALES.1"),
-  };
-  CopyPlanResult result = BuildCopyPlan(system, "SALES", "SALE0195", Special());
-  EXPECT_FALSE(result.failure);
-  std::vector<std::string> targets;
-  for (const PlannedCopy& copy : result.plan) targets.push_back(copy.target);
-  EXPECT_EQ(targets,
-            (std::vector<std::string>{"SALE0195.001", "SALE0195.USE",
-                                      "SALE0195.012", "SALE0195.LOG"}));
-  EXPECT_EQ(result.plan[0].source, "SALES.001");
+std::vector<DirectoryEntry> Listing(const std::vector<std::string>& names) {
+  std::vector<DirectoryEntry> listing;
+  for (const std::string& name : names) listing.push_back(RegularFile(name));
+  return listing;
 }
 
-TEST(BuildCopyPlan, SkipsWhatIsNotARegularFile) {
-  DirectoryEntry directory;  // neither is a regular file
+// What the plan says of a member: its target, or "!" and the reason.
+std::vector<std::pair<std::string, std::string>> Outline(const CopyPlan& plan) {
+  std::vector<std::pair<std::string, std::string>> outline;
+  for (const PlannedMember& member : plan) {
+    outline.emplace_back(
+        member.source,
+        member.decision == MemberDecision::kCopy
+            ? member.target
+            : "!" + std::string(DecisionReason(member.decision)));
+  }
+  return outline;
+}
+
+TEST(PlanCopies, EveryMemberInListingOrderWithItsDecision) {
+  DirectoryEntry directory;  // not a regular file
   directory.name = "sales.002";
-  DirectoryEntry fifo;
-  fifo.name = "SALES.003";
-  FakeSystem system;
-  system.directory = {directory, fifo, RegularFile("sales.004")};
-  CopyPlanResult result = BuildCopyPlan(system, "SALES", "SALE0195", Special());
-  ASSERT_EQ(result.plan.size(), 1u);
-  EXPECT_EQ(result.plan[0].source, "sales.004");
-  EXPECT_EQ(result.plan[0].target, "SALE0195.004");
+  std::vector<DirectoryEntry> listing =
+      Listing({"SALES.001", "SALES.BAK", "OTHER.002", "SALES.USE", "SALES.012",
+               "SALES.LOG", "SALES.1"});
+  listing.push_back(directory);
+  EXPECT_EQ(Outline(PlanCopies(listing, "SALES", "SALE0195", Special())),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"SALES.001", "SALE0195.001"},
+                {"SALES.BAK", "!extension neither three digits nor USE or LOG"},
+                {"SALES.USE", "SALE0195.USE"},
+                {"SALES.012", "SALE0195.012"},
+                {"SALES.LOG", "SALE0195.LOG"},
+                {"SALES.1", "!extension neither three digits nor USE or LOG"},
+                {"sales.002", "!not a regular file"}}));
+  EXPECT_EQ(Outline(PlanCopies(Listing({"SALES.001"}), "SALES", "", Special())),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"SALES.001", "!no period"}}));
 }
 
-TEST(BuildCopyPlan, BadNameFailsBeforeTheSearch) {
-  FakeSystem system;
-  system.directory = {RegularFile("ABCDEFGHIJ.001")};
-  CopyPlanResult result =
-      BuildCopyPlan(system, "ABCDEFGHIJ", "ABCD0195", Special());
-  EXPECT_EQ(result.failure.number, kBadFileName);
-  EXPECT_EQ(system.listings, 0);
+// One plan, one listing: what is copied where, and what is refused.
+TEST(PlanCopies, NoTwoMembersShareATargetAndNoMemberIsATarget) {
+  struct Case {
+    const char* what;
+    std::string search_name;
+    std::vector<std::string> listing;
+    std::vector<std::pair<std::string, std::string>> plan;
+  };
+  const std::string twin = "!another member has the same target";
+  const std::string member = "!the target is another member of the file set";
+  const Case cases[] = {
+      {"case twins: the later is refused",
+       "SALES",
+       {"SALES.001", "sales.001", "SALES.002"},
+       {{"SALES.001", "SALE0195.001"},
+        {"sales.001", twin},
+        {"SALES.002", "SALE0195.002"}}},
+      {"twins by an extension in another case",
+       "SALES",
+       {"sales.use", "SALES.USE"},
+       {{"sales.use", "SALE0195.use"}, {"SALES.USE", twin}}},
+      {"an old copy in another case is the target",
+       "SALES",
+       {"SALES.001", "sale0195.001", "Sale0195.002", "SALES.002"},
+       {{"SALES.001", "sale0195.001"}, {"SALES.002", "Sale0195.002"}}},
+      {"the exact spelling wins over another case",
+       "SALES",
+       {"sale0195.001", "SALES.001", "SALE0195.001"},
+       {{"SALES.001", "SALE0195.001"}}},
+      {"a member that is its own target",
+       "SALE0195",
+       {"SALE0195.001", "Sale0195.002"},
+       {{"SALE0195.001", "SALE0195.001"}, {"Sale0195.002", "Sale0195.002"}}},
+      {"a target that is another member is refused",
+       "SALE0195",
+       {"sale0195.001", "SALE0195.001"},
+       {{"sale0195.001", member}, {"SALE0195.001", twin}}},
+      {"own target first, then its twin",
+       "SALE0195",
+       {"SALE0195.001", "sale0195.001"},
+       {{"SALE0195.001", "SALE0195.001"}, {"sale0195.001", twin}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Outline(PlanCopies(Listing(c.listing), c.search_name, "SALE0195",
+                                 Special())),
+              c.plan)
+        << c.what;
+  }
 }
 
-TEST(BuildCopyPlan, UnreadableDirectoryIsAFailureNotAnEmptySet) {
-  FakeSystem system;
-  system.listing_failure = kPathFileAccessError;
-  CopyPlanResult result = BuildCopyPlan(system, "SALES", "SALE0195", Special());
-  EXPECT_EQ(result.failure.number, kPathFileAccessError);
-  EXPECT_EQ(result.failure.point, kPointDirectorySearch);
+TEST(WantedInListing, MembersAndTheTargetNamesOfEachBase) {
+  const std::vector<std::string> bases = {"SALE0195", ""};
+  EXPECT_TRUE(WantedInListing("sales.001", "SALES", bases));
+  EXPECT_TRUE(WantedInListing("sale0195.001", "SALES", bases));
+  EXPECT_FALSE(WantedInListing("SALE0295.001", "SALES", bases));
+  EXPECT_FALSE(WantedInListing(".001", "SALES", bases));  // no empty base
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #ifndef KEPSTAMP_TESTS_UNIT_FAKE_SYSTEM_H_
 #define KEPSTAMP_TESTS_UNIT_FAKE_SYSTEM_H_
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -31,91 +33,146 @@ inline std::int64_t DaysSinceEpoch(const DateTime& date) {
   return days;
 }
 
+// What the fake's CopyFile answers for one copy.
+struct FakeCopy {
+  CopyStatus status = CopyStatus::kCopied;
+  int failure = kNoFailure;
+  std::string reason;
+};
+
+inline FakeCopy FailedCopy(int failure, const std::string& reason) {
+  return FakeCopy{CopyStatus::kCopied, failure, reason};
+}
+
 class FakeSystem : public System {
  public:
   std::string command_text;
-  std::string console;
+  std::string console;      // everything written, whether it got out or not
+  int console_failure = 0;  // what every console write answers
   bool interactive = false;
   int key_waits = 0;
   bool interrupts_ignored = false;
   DateTime clock{1995, 1, 31, 23, 58, 0, 3};
+  int clock_failure = 0;         // what every clock reading answers
+  int start_of_day_failure = 0;  // what placing a local day answers
   std::vector<DirectoryEntry> directory;
   int listing_failure = 0;
   int listings = 0;
-  std::map<std::string, CopyOutcome> copy_outcomes;  // by source; default ok
+  std::map<std::string, FakeCopy> copy_outcomes;    // by source; default ok
+  std::map<std::string, FakeCopy> target_outcomes;  // by target, first
   std::vector<std::string> calls;  // "copy A B", "log NAME", "marker NAME"
   std::string logged_line;
-  RecordOutcome log_outcome;
-  RecordOutcome marker_outcome;
+  RecordStage log_failed_stage = RecordStage::kNone;
+  int log_failure = 0;
+  int marker_failure = 0;
   int directory_syncs = 0;
+  int sync_failure = 0;  // what every directory flush answers
 
   std::string CommandText() override { return command_text; }
-  void WriteConsole(std::string_view text) override { console += text; }
+  SystemResult WriteConsole(std::string_view text) override {
+    console += text;
+    return FailedWith(console_failure);
+  }
   bool ConsoleIsInteractive() override { return interactive; }
-  void WaitForKey() override { ++key_waits; }
-  void IgnoreInterrupts() override { interrupts_ignored = true; }
+  SystemResult WaitForKey() override {
+    ++key_waits;
+    return Succeeded();
+  }
+  SystemResult IgnoreInterrupts() override {
+    interrupts_ignored = true;
+    return Succeeded();
+  }
   [[noreturn]] void Exit(int code) override { throw ExitCalled{code}; }
-  DateTime ReadClock() override { return clock; }
-
-  DirectoryListing ListDirectory(
-      const std::function<bool(std::string_view)>& wanted) override {
-    ++listings;
-    DirectoryListing listing;
-    listing.failure_number = listing_failure;
-    for (const DirectoryEntry& entry : directory) {
-      if (wanted(entry.name)) listing.entries.push_back(entry);
-    }
-    return listing;
+  SystemResult ReadClock(DateTime* now) override {
+    if (clock_failure != kNoFailure) return FailedWith(clock_failure);
+    *now = clock;
+    return Succeeded();
   }
 
-  void TidyAbandonedCopies() override { calls.push_back("tidy"); }
+  SystemResult ListDirectory(
+      const std::function<bool(std::string_view)>& wanted,
+      std::vector<DirectoryEntry>* entries) override {
+    ++listings;
+    for (const DirectoryEntry& entry : directory) {
+      if (wanted(entry.name)) entries->push_back(entry);
+    }
+    return FailedWith(listing_failure);
+  }
+
+  SystemResult TidyAbandonedCopies() override {
+    calls.push_back("tidy");
+    return Succeeded();
+  }
 
   std::map<std::string, std::int64_t> modified;  // by name; absent: none
-  std::int64_t StartOfLocalDay(const DateTime& date) override {
+  SystemResult StartOfLocalDay(const DateTime& date,
+                               std::int64_t* seconds) override {
+    if (start_of_day_failure != kNoFailure)
+      return FailedWith(start_of_day_failure);
     // UTC, by the day count: enough for the rules under test.
-    return DaysSinceEpoch(date) * 86400;
+    *seconds = DaysSinceEpoch(date) * 86400;
+    return Succeeded();
   }
-  std::optional<std::int64_t> ModificationTime(
-      const std::string& name) override {
+  SystemResult ModificationTime(const std::string& name,
+                                std::int64_t* seconds) override {
     auto found = modified.find(name);
-    if (found == modified.end()) return std::nullopt;
-    return found->second;
+    if (found == modified.end())
+      return FailedWith(kFileNotFound, "No such file or directory");
+    *seconds = found->second;
+    return Succeeded();
   }
 
-  CopyOutcome CopyFile(const std::string& source, const std::string& target,
-                       const CopyConditions& conditions) override {
+  SystemResult CopyFile(const std::string& source, const std::string& target,
+                        const CopyConditions& conditions,
+                        CopyStatus* status) override {
     calls.push_back((conditions.replace_target ? "copy " : "catch-up ") +
                     source + " " + target);
     if (conditions.modified_before && modified.count(source) != 0 &&
         modified[source] >= *conditions.modified_before) {
-      CopyOutcome changed;
-      changed.status = CopyStatus::kSourceChanged;
-      return changed;
+      *status = CopyStatus::kSourceChanged;
+      return FailedWith(kPathFileAccessError, "changed after the period end");
     }
-    auto found = copy_outcomes.find(source);
-    if (found != copy_outcomes.end()) return found->second;
-    CopyOutcome copied;
-    copied.status = CopyStatus::kCopied;
-    return copied;
+    FakeCopy answer;
+    auto by_target = target_outcomes.find(target);
+    auto by_source = copy_outcomes.find(source);
+    if (by_target != target_outcomes.end())
+      answer = by_target->second;
+    else if (by_source != copy_outcomes.end())
+      answer = by_source->second;
+    *status = answer.status;
+    return FailedWith(answer.failure, answer.reason);
   }
 
-  int SyncDirectory() override {
+  SystemResult SyncDirectory() override {
     ++directory_syncs;
-    return 0;
+    return FailedWith(sync_failure);
   }
 
-  RecordOutcome WriteRecordLine(const std::string& name, std::string_view line,
-                                std::size_t, LineOffsetRule) override {
+  SystemResult WriteRecordLine(const std::string& name, std::string_view line,
+                               std::size_t, LineOffsetRule,
+                               RecordStage* failed_stage) override {
     calls.push_back("log " + name);
     logged_line = std::string(line);
-    return log_outcome;
+    if (log_failure != kNoFailure) *failed_stage = log_failed_stage;
+    return FailedWith(log_failure);
   }
 
-  RecordOutcome TruncateRecordFile(const std::string& name) override {
+  SystemResult TruncateRecordFile(const std::string& name) override {
     calls.push_back("marker " + name);
-    return marker_outcome;
+    return FailedWith(marker_failure);
   }
 };
+
+// Runs the program on the fake to its end, and answers its exit code.
+inline int ExitCodeOf(System& system, void (*run)(System&)) {
+  try {
+    run(system);
+  } catch (const ExitCalled& exit) {
+    return exit.code;
+  }
+  ADD_FAILURE() << "the run did not end through Exit";
+  return -1;
+}
 
 inline DirectoryEntry RegularFile(const std::string& name) {
   DirectoryEntry entry;

@@ -9,35 +9,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/failure_numbers.h"
 #include "platform/posix_system.h"
+#include "tests/unit/in_temporary_directory.h"
 
 namespace kepstamp {
 namespace {
 
-class PosixCopy : public ::testing::Test {
+class PosixCopy : public testing::InTemporaryDirectory {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kepstamp-unit-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_NE(::getcwd(previous_, sizeof previous_), nullptr);
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(::chdir(previous_), 0);
-    std::string command = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
   static void Write(const std::string& name, const std::string& content,
                     std::time_t modified) {
     std::ofstream(name, std::ios::binary) << content;
     const timespec times[2] = {{modified, 0}, {modified, 0}};
     ::utimensat(AT_FDCWD, name.c_str(), times, 0);
-  }
-  static std::string Read(const std::string& name) {
-    std::ostringstream content;
-    content << std::ifstream(name, std::ios::binary).rdbuf();
-    return content.str();
   }
   static int EntryCount() {
     int count = 0;
@@ -46,8 +31,6 @@ class PosixCopy : public ::testing::Test {
     return count;
   }
 
-  std::string dir_;
-  char previous_[4096] = {};
   PosixSystem system_{0, nullptr};
 };
 
@@ -56,18 +39,23 @@ TEST_F(PosixCopy, ACopyThatMayNotReplaceLeavesAnExistingTargetAlone) {
   Write("SALE0195.001", "there first\n", 2000);
   CopyConditions conditions;
   conditions.replace_target = false;
-  CopyOutcome outcome =
-      system_.CopyFile("SALES.001", "SALE0195.001", conditions);
-  EXPECT_EQ(outcome.status, CopyStatus::kTargetExists);
+  CopyStatus status = CopyStatus::kCopied;
+  SystemResult refused =
+      system_.CopyFile("SALES.001", "SALE0195.001", conditions, &status);
+  EXPECT_EQ(status, CopyStatus::kTargetExists);
+  EXPECT_EQ(refused.failure, kPathFileAccessError);
+  EXPECT_EQ(refused.reason, "a file of that name exists");
   EXPECT_EQ(Read("SALE0195.001"), "there first\n");
   EXPECT_EQ(EntryCount(), 2);  // and no temporary file either
-  DirectoryListing all =
-      system_.ListDirectory([](std::string_view) { return true; });
-  EXPECT_EQ(all.entries.size(), 2u);
+  std::vector<DirectoryEntry> all;
+  EXPECT_TRUE(
+      system_.ListDirectory([](std::string_view) { return true; }, &all).ok());
+  EXPECT_EQ(all.size(), 2u);
 
   ASSERT_EQ(::unlink("SALE0195.001"), 0);
-  outcome = system_.CopyFile("SALES.001", "SALE0195.001", conditions);
-  EXPECT_EQ(outcome.status, CopyStatus::kCopied);
+  EXPECT_TRUE(
+      system_.CopyFile("SALES.001", "SALE0195.001", conditions, &status).ok());
+  EXPECT_EQ(status, CopyStatus::kCopied);
   EXPECT_EQ(Read("SALE0195.001"), "new\n");
 }
 
@@ -75,14 +63,23 @@ TEST_F(PosixCopy, ACopyFromAnUnchangedMemberOnly) {
   Write("SALES.001", "data\n", 5000);
   CopyConditions conditions;
   conditions.modified_before = 5000;
-  EXPECT_EQ(system_.CopyFile("SALES.001", "SALE0195.001", conditions).status,
-            CopyStatus::kSourceChanged);
+  CopyStatus status = CopyStatus::kCopied;
+  SystemResult changed =
+      system_.CopyFile("SALES.001", "SALE0195.001", conditions, &status);
+  EXPECT_EQ(status, CopyStatus::kSourceChanged);
+  EXPECT_EQ(changed.failure, kPathFileAccessError);
+  EXPECT_EQ(changed.reason, "changed after the period end");
   EXPECT_EQ(EntryCount(), 1);
   conditions.modified_before = 5001;
-  EXPECT_EQ(system_.CopyFile("SALES.001", "SALE0195.001", conditions).status,
-            CopyStatus::kCopied);
-  EXPECT_EQ(system_.ModificationTime("SALE0195.001"), 5000);
-  EXPECT_EQ(system_.ModificationTime("missing"), std::nullopt);
+  EXPECT_TRUE(
+      system_.CopyFile("SALES.001", "SALE0195.001", conditions, &status).ok());
+  EXPECT_EQ(status, CopyStatus::kCopied);
+  std::int64_t modified = 0;
+  EXPECT_TRUE(system_.ModificationTime("SALE0195.001", &modified).ok());
+  EXPECT_EQ(modified, 5000);
+  SystemResult missing = system_.ModificationTime("missing", &modified);
+  EXPECT_EQ(missing.failure, kFileNotFound);
+  EXPECT_EQ(missing.reason, "No such file or directory");
 }
 
 }  // namespace

@@ -3,28 +3,29 @@
 #include <gtest/gtest.h>
 
 #include "records/activity_log.h"
-#include "records/run_copies.h"
+#include "records/make_copies.h"
 #include "tests/unit/fake_system.h"
 
 namespace kepstamp {
 namespace {
 
+using testing::FakeCopy;
 using testing::FakeSystem;
 using testing::RegularFile;
 
-CopyOutcome FailedCopy(int number, const std::string& reason) {
-  CopyOutcome outcome;
-  outcome.status = CopyStatus::kFailed;
-  outcome.failure_number = number;
-  outcome.reason = reason;
-  return outcome;
+using testing::FailedCopy;
+
+CopiesMade Copy(FakeSystem& system, const std::vector<CopyJob>& jobs,
+                const CopyConditions& conditions = {}) {
+  return MakeCopies(system, jobs, conditions);
 }
 
-TEST(RunCopies, AllInOrderSilentlyThenOneDirectoryFlush) {
+TEST(MakeCopies, AllInOrderSilentlyThenOneDirectoryFlush) {
   FakeSystem system;
-  Failure failure = RunCopies(
-      system, {{"SALES.001", "SALE0195.001"}, {"SALES.USE", "SALE0195.USE"}});
-  EXPECT_FALSE(failure);
+  CopiesMade made = Copy(system, {{"SALES.001", "SALE0195.001", {}},
+                                  {"SALES.USE", "SALE0195.USE", {}}});
+  EXPECT_FALSE(made.failure);
+  EXPECT_EQ(made.made, 2);
   EXPECT_EQ(system.calls,
             (std::vector<std::string>{"tidy", "copy SALES.001 SALE0195.001",
                                       "copy SALES.USE SALE0195.USE"}));
@@ -32,38 +33,93 @@ TEST(RunCopies, AllInOrderSilentlyThenOneDirectoryFlush) {
   EXPECT_EQ(system.directory_syncs, 1);
 }
 
-TEST(RunCopies, FailedCopiesAreNamedTheRestStillRunTheFirstFailureCounts) {
+TEST(MakeCopies, FailedCopiesAreNamedTheRestStillRunTheFirstFailureCounts) {
   FakeSystem system;
   system.copy_outcomes["SALES.001"] = FailedCopy(75, "Permission denied");
   system.copy_outcomes["SALES.003"] = FailedCopy(61, "No space left on device");
-  Failure failure = RunCopies(system, {{"SALES.001", "SALE0195.001"},
-                                       {"SALES.002", "SALE0195.002"},
-                                       {"SALES.003", "SALE0195.003"}});
-  EXPECT_EQ(failure.number, 75);
-  EXPECT_EQ(failure.point, kPointCopy);
+  CopiesMade made = Copy(system, {{"SALES.001", "SALE0195.001", {}},
+                                  {"SALES.002", "SALE0195.002", {}},
+                                  {"SALES.003", "SALE0195.003", {}}});
+  EXPECT_EQ(made.failure, 75);
+  EXPECT_FALSE(made.failed_at_flush);
+  EXPECT_EQ(made.made, 1);
   EXPECT_EQ(system.calls.size(), 4u);  // tidy, then all three
   EXPECT_EQ(system.console,
             "Cannot copy SALES.001 to SALE0195.001: Permission denied\n"
             "Cannot copy SALES.003 to SALE0195.003: No space left on device\n");
 }
 
-TEST(RunCopies, SameFileIsSkippedWithALineAndIsNoFailure) {
+TEST(MakeCopies, SameFileIsSkippedWithALineAndIsNoFailure) {
   FakeSystem system;
-  CopyOutcome same;
-  same.status = CopyStatus::kSameFile;
-  system.copy_outcomes["SALE0195.001"] = same;
-  EXPECT_FALSE(RunCopies(system, {{"SALE0195.001", "SALE0195.001"}}));
+  system.copy_outcomes["SALE0195.001"].status = CopyStatus::kSameFile;
+  CopiesMade made = Copy(system, {{"SALE0195.001", "SALE0195.001", {}}});
+  EXPECT_FALSE(made.failure);
+  EXPECT_EQ(made.made, 0);
   EXPECT_EQ(system.console, "File cannot be copied onto itself\n");
   EXPECT_EQ(system.directory_syncs, 0);
+}
+
+TEST(MakeCopies, RefusedAndUnexplainedOutcomesAreFailuresWithAReason) {
+  FakeSystem system;
+  // No number, no reason: still a copy not made.
+  system.copy_outcomes["SALES.002"].status = CopyStatus::kTargetExists;
+  CopiesMade made =
+      Copy(system, {{"SALES.001", "SALE0195.001", {}},
+                    {"sales.001", "SALE0195.001", "another member is there"},
+                    {"SALES.002", "SALE0195.002", {}}});
+  EXPECT_EQ(made.failure, kPathFileAccessError);
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{"tidy", "copy SALES.001 SALE0195.001",
+                                      "copy SALES.002 SALE0195.002"}));
+  EXPECT_EQ(system.console,
+            "Cannot copy sales.001 to SALE0195.001: another member is there\n"
+            "Cannot copy SALES.002 to SALE0195.002: the copy was not made\n");
+}
+
+TEST(MakeCopies, WhatTheConditionsAskForIsACopyNotMadeNotAFailure) {
+  FakeSystem system;
+  system.copy_outcomes["SALES.001"] = FakeCopy{
+      CopyStatus::kTargetExists, kPathFileAccessError, "a file is there"};
+  system.modified["SALES.002"] = 2000;  // the fake answers kSourceChanged
+  CopyConditions catch_up;
+  catch_up.replace_target = false;
+  catch_up.modified_before = 1000;
+  CopiesMade made = Copy(system,
+                         {{"SALES.001", "SALE1294.001", {}},
+                          {"SALES.002", "SALE1294.002", {}},
+                          {"SALES.003", "SALE1294.003", {}}},
+                         catch_up);
+  EXPECT_FALSE(made.failure);
+  EXPECT_EQ(made.made, 1);
+  EXPECT_EQ(system.console, "");
+}
+
+TEST(MakeCopies, NamesAreShownWithoutControlBytes) {
+  FakeSystem system;
+  system.copy_outcomes["SALES.001\x1b]0;x\x07"] =
+      FailedCopy(75, "Permission denied");
+  Copy(system, {{"SALES.001\x1b]0;x\x07", "SALE0195.001\n\x7f", {}}});
+  EXPECT_EQ(system.console,
+            "Cannot copy SALES.001\\x1B]0;x\\x07 to SALE0195.001\\x0A\\x7F: "
+            "Permission denied\n");
+}
+
+TEST(WriteActivityLog, AnUnreadableDirectoryWritesNothing) {
+  FakeSystem system;
+  system.listing_failure = kDeviceIoError;
+  RecordResult recorded = WriteActivityLog(system, "SALES", "SALE0195");
+  EXPECT_EQ(recorded.failure, kDeviceIoError);
+  EXPECT_EQ(recorded.step, RecordStep::kFindNames);
+  EXPECT_TRUE(system.calls.empty());
 }
 
 TEST(FormatLogLine, Layout) {
   DateTime when{1995, 1, 31, 23, 58, 0, 3};
   EXPECT_EQ(FormatLogLine("SALES", "SALE0195", when),
-            "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n");
+            "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM");
   DateTime morning{2000, 7, 4, 0, 5, 0, 3};
   EXPECT_EQ(FormatLogLine("A", "AA070400", morning),
-            "A was Copied to AA070400 on 07/04/00 at 12:05 AM\r\n");
+            "A was Copied to AA070400 on 07/04/00 at 12:05 AM");
 }
 
 TEST(LogLineOffset, FirstCtrlZOfTheLast128BytesElseTheEnd) {
@@ -109,18 +165,20 @@ TEST(WriteActivityLog, NewRecordFilesGetTheUsualSpellingAndAFlush) {
 
 TEST(WriteActivityLog, AFailedLogLeavesTheMarkerAlone) {
   FakeSystem system;
-  system.log_outcome = RecordOutcome{RecordStage::kOpen, 75};
-  Failure failure = WriteActivityLog(system, "SALES", "SALE0195");
-  EXPECT_EQ(failure.number, 75);
-  EXPECT_EQ(failure.point, kPointLogOpen);
+  system.log_failed_stage = RecordStage::kOpen;
+  system.log_failure = 75;
+  RecordResult recorded = WriteActivityLog(system, "SALES", "SALE0195");
+  EXPECT_EQ(recorded.failure, 75);
+  EXPECT_EQ(recorded.step, RecordStep::kLogOpen);
   EXPECT_EQ(system.calls, std::vector<std::string>{"log Kepstamp.log"});
 }
 
 TEST(WriteActivityLog, ClockOutOfRangeWritesNothing) {
   FakeSystem system;
   system.clock.year = 2079;
-  Failure failure = WriteActivityLog(system, "SALES", "SALE0195");
-  EXPECT_EQ(failure.number, kIllegalFunctionCall);
+  RecordResult recorded = WriteActivityLog(system, "SALES", "SALE0195");
+  EXPECT_EQ(recorded.failure, kIllegalFunctionCall);
+  EXPECT_EQ(recorded.step, RecordStep::kClock);
   EXPECT_TRUE(system.calls.empty());
 }
 

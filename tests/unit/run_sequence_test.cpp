@@ -3,23 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/failure_numbers.h"
 #include "tests/unit/fake_system.h"
 
 namespace kepstamp {
 namespace {
 
-using testing::ExitCalled;
 using testing::FakeSystem;
 using testing::RegularFile;
 
 int ExitCodeOf(FakeSystem& system) {
-  try {
-    RunKepstamp(system);
-  } catch (const ExitCalled& exit) {
-    return exit.code;
-  }
-  ADD_FAILURE() << "the run did not end through Exit";
-  return -1;
+  return testing::ExitCodeOf(system, &RunKepstamp);
 }
 
 TEST(RunKepstamp, RejectedCommandLineSearchesNothing) {
@@ -95,16 +89,84 @@ TEST(RunKepstamp, BadNameFailsOnEveryDay) {
   EXPECT_EQ(ExitCodeOf(system), 255);
   EXPECT_EQ(system.console,
             "\nBad file name in module KEPSTAMP at address 0002:0010\n");
+  EXPECT_EQ(system.listings, 0);
+}
+
+TEST(RunKepstamp, UnreadableDirectoryIsAFailureNotAnEmptySet) {
+  FakeSystem system;
+  system.command_text = "SALES";
+  system.listing_failure = kPathFileAccessError;
+  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(system.console,
+            "\nPath/File access error in module KEPSTAMP at address "
+            "0002:0030\n");
+  EXPECT_TRUE(system.calls.empty());
+}
+
+TEST(RunKepstamp, OneListingServesThePlanTheCatchUpAndThePreview) {
+  FakeSystem system;
+  system.command_text = "SALES /C /P";
+  system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
+  system.directory = {RegularFile("SALES.001"), RegularFile("sale0195.001")};
+  system.modified["SALES.001"] = 0;
+  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(system.listings, 1);
+  EXPECT_NE(system.console.find("  SALES.001 -> SALE0195.001: not made, a "
+                                "copy of that name exists\n"),
+            std::string::npos);
+  EXPECT_TRUE(system.calls.empty());
+}
+
+TEST(RunKepstamp, AnOldCopyInAnotherCaseIsTheTarget) {
+  FakeSystem system;
+  system.command_text = "SALES";
+  system.directory = {RegularFile("SALES.001"), RegularFile("sale0195.001")};
+  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(system.calls[1], "copy SALES.001 sale0195.001");
+}
+
+TEST(RunKepstamp, CatchUpCopiesAndTheirLineComeBeforeTodays) {
+  FakeSystem system;
+  system.command_text = "SALES /D /C";
+  system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
+  system.directory = {RegularFile("SALES.001"), RegularFile("SALES.002")};
+  const std::int64_t february_first = 9162 * 86400;  // 1995-02-01 UTC
+  system.modified = {{"SALES.001", february_first - 1},
+                     {"SALES.002", february_first}};
+  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{
+                "tidy", "catch-up SALES.001 SS013195.001", "log Kepstamp.log",
+                "marker Kepstamp.run", "tidy", "copy SALES.001 SS020195.001",
+                "copy SALES.002 SS020195.002", "log Kepstamp.log",
+                "marker Kepstamp.run"}));
+  EXPECT_EQ(system.console, "");
+}
+
+TEST(RunKepstamp, AFailedCatchUpIsReportedAfterTodaysCopies) {
+  FakeSystem system;
+  system.command_text = "SALES /D /C";
+  system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
+  system.directory = {RegularFile("SALES.001")};
+  system.modified["SALES.001"] = 0;
+  system.target_outcomes["SS013195.001"] =
+      testing::FailedCopy(kDiskFull, "No space left on device");
+  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(system.calls, (std::vector<std::string>{
+                              "tidy", "catch-up SALES.001 SS013195.001", "tidy",
+                              "copy SALES.001 SS020195.001", "log Kepstamp.log",
+                              "marker Kepstamp.run"}));
+  EXPECT_EQ(system.console,
+            "Cannot copy SALES.001 to SS013195.001: No space left on device\n"
+            "\nDisk full in module KEPSTAMP at address 0003:0020\n");
 }
 
 TEST(RunKepstamp, FailedCopyEndsTheRunWithoutRecords) {
   FakeSystem system;
   system.command_text = "SALES";
   system.directory = {RegularFile("SALES.001"), RegularFile("SALES.002")};
-  CopyOutcome failed;
-  failed.failure_number = 61;
-  failed.reason = "No space left on device";
-  system.copy_outcomes["SALES.001"] = failed;
+  system.copy_outcomes["SALES.001"] =
+      testing::FailedCopy(61, "No space left on device");
   EXPECT_EQ(ExitCodeOf(system), 255);
   EXPECT_EQ(system.calls,
             (std::vector<std::string>{"tidy", "copy SALES.001 SALE0195.001",
@@ -112,6 +174,50 @@ TEST(RunKepstamp, FailedCopyEndsTheRunWithoutRecords) {
   EXPECT_EQ(system.console,
             "Cannot copy SALES.001 to SALE0195.001: No space left on device\n"
             "\nDisk full in module KEPSTAMP at address 0003:0010\n");
+}
+
+// Each failing call of a copying run, and the report it ends the run with.
+TEST(RunKepstamp, EachFailingCallIsReportedAtItsOwnPoint) {
+  struct Case {
+    const char* what;
+    void (*fault)(FakeSystem&);
+    const char* report;
+  };
+  const Case cases[] = {
+      {"clock", [](FakeSystem& s) { s.clock_failure = kIllegalFunctionCall; },
+       "Illegal function call in module KEPSTAMP at address 0001:0010"},
+      {"period end's local day",
+       [](FakeSystem& s) { s.start_of_day_failure = kIllegalFunctionCall; },
+       "Illegal function call in module KEPSTAMP at address 0001:0010"},
+      {"listing", [](FakeSystem& s) { s.listing_failure = kPathNotFound; },
+       "Path not found in module KEPSTAMP at address 0002:0030"},
+      {"flush after the copies",
+       [](FakeSystem& s) { s.sync_failure = kDeviceIoError; },
+       "Device I/O error in module KEPSTAMP at address 0005:0020"},
+      {"log write",
+       [](FakeSystem& s) {
+         s.log_failure = kDiskFull;
+         s.log_failed_stage = RecordStage::kWrite;
+       },
+       "Disk full in module KEPSTAMP at address 0004:0020"},
+      {"log close",
+       [](FakeSystem& s) {
+         s.log_failure = kDeviceIoError;
+         s.log_failed_stage = RecordStage::kClose;
+       },
+       "Device I/O error in module KEPSTAMP at address 0004:0030"},
+      {"marker", [](FakeSystem& s) { s.marker_failure = kPermissionDenied; },
+       "Permission denied in module KEPSTAMP at address 0005:0010"},
+  };
+  for (const Case& c : cases) {
+    FakeSystem system;
+    system.command_text = "SALES /C";
+    system.directory = {RegularFile("SALES.001"), RegularFile("Kepstamp.log"),
+                        RegularFile("Kepstamp.run")};
+    c.fault(system);
+    EXPECT_EQ(ExitCodeOf(system), 255) << c.what;
+    EXPECT_EQ(system.console, "\n" + std::string(c.report) + "\n") << c.what;
+  }
 }
 
 TEST(RunKepstamp, HelpAndVersion) {

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_windows.h"
 
@@ -81,6 +81,19 @@ class Win32SystemTest : public ::testing::Test {
     ::GetFileAttributesExW(name, GetFileExInfoStandard, &data);
     return data.ftLastWriteTime;
   }
+  // A copy's status, and its result in *result when asked for.
+  CopyStatus Copy(const char* source, const char* target,
+                  const CopyConditions& conditions = {},
+                  SystemResult* result = nullptr) {
+    CopyStatus status = CopyStatus::kCopied;
+    SystemResult copied = system_.CopyFile(source, target, conditions, &status);
+    const bool failed = !copied.ok() && status != CopyStatus::kTargetExists &&
+                        status != CopyStatus::kSourceChanged;
+    if (result != nullptr) *result = copied;
+    return failed ? kFailedCopy : status;
+  }
+  // Stands for a copy that failed for a reason other than its conditions.
+  static constexpr CopyStatus kFailedCopy = static_cast<CopyStatus>(-1);
   static int Count(const std::wstring& pattern) {
     WIN32_FIND_DATAW found{};
     HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
@@ -107,11 +120,16 @@ TEST_F(Win32SystemTest, OnlyNormalFilesAreMembers) {
   ASSERT_NE(::CreateDirectoryW(L"SALES.006", nullptr), 0);
   Write(L"SALES\u00DC.007", "f");
   Write(L"OTHER.001", "g");
-  DirectoryListing listing = system_.ListDirectory(
-      [](std::string_view name) { return name.substr(0, 5) == "SALES"; });
-  ASSERT_EQ(listing.failure_number, 0);
+  std::vector<DirectoryEntry> entries;
+  ASSERT_TRUE(system_
+                  .ListDirectory(
+                      [](std::string_view name) {
+                        return name.substr(0, 5) == "SALES";
+                      },
+                      &entries)
+                  .ok());
   std::map<std::string, bool> regular;
-  for (const DirectoryEntry& entry : listing.entries)
+  for (const DirectoryEntry& entry : entries)
     regular[entry.name] = entry.regular_file;
   const std::map<std::string, bool> expected = {
       {"SALES.001", true},        {"SALES.002", true},  {"SALES.003", true},
@@ -124,9 +142,9 @@ TEST_F(Win32SystemTest, ACopyKeepsDataTimeAndReadOnlyAttribute) {
   std::string data(3 << 20, 'x');  // more than one block
   data[12345] = 'y';
   Write(L"SALES.001", data, FILE_ATTRIBUTE_READONLY);
-  CopyOutcome outcome =
-      system_.CopyFile("SALES.001", "SALE0195.001", CopyConditions{});
-  ASSERT_EQ(outcome.status, CopyStatus::kCopied) << outcome.reason;
+  SystemResult result;
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+      << result.reason;
   HANDLE copy = ::CreateFileW(L"SALE0195.001", GENERIC_READ, FILE_SHARE_READ,
                               nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(copy, INVALID_HANDLE_VALUE);
@@ -143,10 +161,9 @@ TEST_F(Win32SystemTest, ACopyKeepsDataTimeAndReadOnlyAttribute) {
 TEST_F(Win32SystemTest, AReadOnlyTargetIsNotReplaced) {
   Write(L"SALES.001", "new");
   Write(L"SALE0195.001", "old", FILE_ATTRIBUTE_READONLY);
-  CopyOutcome outcome =
-      system_.CopyFile("SALES.001", "SALE0195.001", CopyConditions{});
-  EXPECT_EQ(outcome.status, CopyStatus::kFailed);
-  EXPECT_EQ(outcome.failure_number, kPathFileAccessError);
+  SystemResult result;
+  EXPECT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), kFailedCopy);
+  EXPECT_EQ(result.failure, kPathFileAccessError);
   EXPECT_EQ(Read(L"SALE0195.001"), "old");
   EXPECT_EQ(Count(dir_ + L"\\.kepstamp-*"), 0);
 }
@@ -156,30 +173,26 @@ TEST_F(Win32SystemTest, CopyConditions) {
   Write(L"SALE0195.001", "old");
   CopyConditions keep;
   keep.replace_target = false;
-  EXPECT_EQ(system_.CopyFile("SALES.001", "SALE0195.001", keep).status,
-            CopyStatus::kTargetExists);
+  EXPECT_EQ(Copy("SALES.001", "SALE0195.001", keep), CopyStatus::kTargetExists);
   EXPECT_EQ(Read(L"SALE0195.001"), "old");
-  EXPECT_EQ(system_.CopyFile("SALES.001", "SALE0295.001", keep).status,
-            CopyStatus::kCopied);
+  EXPECT_EQ(Copy("SALES.001", "SALE0295.001", keep), CopyStatus::kCopied);
   EXPECT_EQ(Read(L"SALE0295.001"), "new");
 
   CopyConditions unchanged;
-  const std::int64_t written = *system_.ModificationTime("SALES.001");
+  std::int64_t written = 0;
+  ASSERT_TRUE(system_.ModificationTime("SALES.001", &written).ok());
   EXPECT_EQ(written, 791553600);  // 1995-01-31 12:00 UTC
   unchanged.modified_before = written;
-  EXPECT_EQ(system_.CopyFile("SALES.001", "SALE0395.001", unchanged).status,
+  EXPECT_EQ(Copy("SALES.001", "SALE0395.001", unchanged),
             CopyStatus::kSourceChanged);
   unchanged.modified_before = written + 1;
-  EXPECT_EQ(system_.CopyFile("SALES.001", "SALE0395.001", unchanged).status,
-            CopyStatus::kCopied);
+  EXPECT_EQ(Copy("SALES.001", "SALE0395.001", unchanged), CopyStatus::kCopied);
   EXPECT_EQ(Count(dir_ + L"\\.kepstamp-*"), 0);
 }
 
 TEST_F(Win32SystemTest, TheMemberUnderItsOwnNameIsNotCopiedOntoItself) {
   Write(L"SALE0195.001", "same");
-  EXPECT_EQ(
-      system_.CopyFile("SALE0195.001", "sale0195.001", CopyConditions{}).status,
-      CopyStatus::kSameFile);
+  EXPECT_EQ(Copy("SALE0195.001", "sale0195.001"), CopyStatus::kSameFile);
   EXPECT_EQ(Read(L"SALE0195.001"), "same");
 }
 
@@ -187,28 +200,30 @@ TEST_F(Win32SystemTest, AHardLinkTargetIsReplacedByARealCopy) {
   Write(L"SALES.001", "data");
   if (::CreateHardLinkW(L"SALE0195.001", L"SALES.001", nullptr) == 0)
     GTEST_SKIP() << "no hard links here";
-  CopyOutcome outcome =
-      system_.CopyFile("SALES.001", "SALE0195.001", CopyConditions{});
-  ASSERT_EQ(outcome.status, CopyStatus::kCopied) << outcome.reason;
+  SystemResult result;
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+      << result.reason;
   Write(L"SALES.001", "changed");
   EXPECT_EQ(Read(L"SALE0195.001"), "data");
 }
 
 TEST_F(Win32SystemTest, OnlyAbandonedTemporaryFilesAreTidied) {
-  Write(L".kepstamp-abc123", "left by a crash", FILE_ATTRIBUTE_READONLY);
-  Write(L".kepstamp-empty0", "");
-  Write(L".kepstamp-held00", "in use");
+  Write(L".kepstamp-abc123.tmp", "left by a crash", FILE_ATTRIBUTE_READONLY);
+  Write(L".kepstamp-empty0.tmp", "");
+  Write(L".kepstamp-held00.tmp", "in use");
   Write(L".kepstamp-notes", "mine");
+  Write(L".kepstamp-config", "mine too");
   HANDLE held =
-      ::CreateFileW(L".kepstamp-held00", GENERIC_WRITE, FILE_SHARE_DELETE,
+      ::CreateFileW(L".kepstamp-held00.tmp", GENERIC_WRITE, FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  system_.TidyAbandonedCopies();
+  EXPECT_TRUE(system_.TidyAbandonedCopies().ok());
   ::CloseHandle(held);
-  EXPECT_EQ(Read(L".kepstamp-abc123"), "<absent>");
-  EXPECT_EQ(Read(L".kepstamp-empty0"), "<absent>");
-  EXPECT_EQ(Read(L".kepstamp-held00"), "in use");
+  EXPECT_EQ(Read(L".kepstamp-abc123.tmp"), "<absent>");
+  EXPECT_EQ(Read(L".kepstamp-empty0.tmp"), "<absent>");
+  EXPECT_EQ(Read(L".kepstamp-held00.tmp"), "in use");
   EXPECT_EQ(Read(L".kepstamp-notes"), "mine");
+  EXPECT_EQ(Read(L".kepstamp-config"), "mine too");
 }
 
 std::uint64_t AtEndMark(std::string_view tail, std::uint64_t size) {
@@ -218,22 +233,25 @@ std::uint64_t AtEndMark(std::string_view tail, std::uint64_t size) {
 
 TEST_F(Win32SystemTest, TheLogLineGoesOverTheEndMark) {
   Write(L"KEPSTAMP.LOG", "first\r\n\x1A");
-  RecordOutcome outcome =
-      system_.WriteRecordLine("KEPSTAMP.LOG", "second\r\n", 128, &AtEndMark);
-  EXPECT_EQ(outcome.failure_number, 0);
+  RecordStage stage = RecordStage::kNone;
+  EXPECT_TRUE(system_
+                  .WriteRecordLine("KEPSTAMP.LOG", "second\r\n", 128,
+                                   &AtEndMark, &stage)
+                  .ok());
   EXPECT_EQ(Read(L"KEPSTAMP.LOG"), "first\r\nsecond\r\n");
-  EXPECT_EQ(system_.WriteRecordLine("Kepstamp.log", "x", 128, &AtEndMark)
-                .failure_number,
-            0);
+  EXPECT_TRUE(
+      system_.WriteRecordLine("Kepstamp.log", "x", 128, &AtEndMark, &stage)
+          .ok());
   EXPECT_EQ(Read(L"KEPSTAMP.LOG"), "first\r\nsecond\r\nx");
 }
 
 TEST_F(Win32SystemTest, ReadOnlyAndLinkedRecordFilesAreRefused) {
   Write(L"Kepstamp.log", "kept\r\n", FILE_ATTRIBUTE_READONLY);
-  RecordOutcome logged =
-      system_.WriteRecordLine("Kepstamp.log", "line\r\n", 128, &AtEndMark);
-  EXPECT_EQ(logged.failed_stage, RecordStage::kOpen);
-  EXPECT_EQ(logged.failure_number, kPathFileAccessError);
+  RecordStage stage = RecordStage::kNone;
+  SystemResult logged = system_.WriteRecordLine("Kepstamp.log", "line\r\n", 128,
+                                                &AtEndMark, &stage);
+  EXPECT_EQ(stage, RecordStage::kOpen);
+  EXPECT_EQ(logged.failure, kPathFileAccessError);
   EXPECT_EQ(Read(L"Kepstamp.log"), "kept\r\n");
 
   Write(L"elsewhere", "not a marker");
@@ -244,16 +262,16 @@ TEST_F(Win32SystemTest, ReadOnlyAndLinkedRecordFilesAreRefused) {
   if (link == INVALID_FILE_ATTRIBUTES || !(link & FILE_ATTRIBUTE_REPARSE_POINT))
     GTEST_SKIP() << "symbolic links do not show as reparse points here "
                     "(wine makes none)";
-  RecordOutcome marked = system_.TruncateRecordFile("Kepstamp.run");
-  EXPECT_EQ(marked.failure_number, kPathFileAccessError);
+  SystemResult marked = system_.TruncateRecordFile("Kepstamp.run");
+  EXPECT_EQ(marked.failure, kPathFileAccessError);
   EXPECT_EQ(Read(L"elsewhere"), "not a marker");
 }
 
 TEST_F(Win32SystemTest, TheMarkerIsCreatedOrEmptied) {
-  EXPECT_EQ(system_.TruncateRecordFile("Kepstamp.run").failure_number, 0);
+  EXPECT_TRUE(system_.TruncateRecordFile("Kepstamp.run").ok());
   EXPECT_EQ(Read(L"Kepstamp.run"), "");
   Write(L"KEPSTAMP.RUN", "stale", FILE_ATTRIBUTE_HIDDEN);
-  EXPECT_EQ(system_.TruncateRecordFile("KEPSTAMP.RUN").failure_number, 0);
+  EXPECT_TRUE(system_.TruncateRecordFile("KEPSTAMP.RUN").ok());
   EXPECT_EQ(Read(L"KEPSTAMP.RUN"), "");
 }
 

@@ -1,9 +1,10 @@
 // Maps the system's error codes to the program's failure numbers.
-#include "platform/errno_failures.h"
+#include "platform/posix_errno_failures.h"
 
 #include <cerrno>
+#include <cstring>
 
-#include "platform/failure.h"
+#include "platform/failure_numbers.h"
 
 namespace kepstamp {
 namespace {
@@ -14,6 +15,7 @@ int CommonFailure(int error) {
     case EACCES:
     case EISDIR:
     case ELOOP:
+    case EPERM:  // an immutable or append-only file, a sticky directory
       return kPathFileAccessError;
     case EROFS:
     case ETXTBSY:
@@ -23,6 +25,7 @@ int CommonFailure(int error) {
       return kPermissionDenied;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // the file-size limit of the run, or of the file system
       return kDiskFull;
     case EMFILE:
     case ENFILE:
@@ -31,12 +34,18 @@ int CommonFailure(int error) {
       return kDeviceIoError;
     case ENOMEM:
       return kOutOfMemory;
+    case ENAMETOOLONG:
+      return kBadFileName;
     default:
       return kNoFailure;
   }
 }
 
 }  // namespace
+
+SystemResult FailedWithErrno(int failure_number, int error) {
+  return FailedWith(failure_number, std::strerror(error));
+}
 
 int FailureForOpen(int error) {
   if (error == ENOENT || error == ENOTDIR) return kPathNotFound;
@@ -52,6 +61,17 @@ int FailureForExistingOpen(int error) {
 int FailureForWrite(int error) {
   int common = CommonFailure(error);
   return common != kNoFailure ? common : kDeviceIoError;
+}
+
+int FailureForListing(int error) {
+  // A current directory that was removed reads as ENOENT.
+  if (error == ENOENT || error == ENOTDIR) return kPathNotFound;
+  return FailureForWrite(error);
+}
+
+int FailureForAttributes(int error) {
+  int common = CommonFailure(error);
+  return common != kNoFailure ? common : kPathFileAccessError;
 }
 
 }  // namespace kepstamp

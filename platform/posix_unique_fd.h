@@ -1,6 +1,6 @@
 // A file descriptor that is closed when it goes out of scope.
-#ifndef KEPSTAMP_PLATFORM_UNIQUE_FD_H_
-#define KEPSTAMP_PLATFORM_UNIQUE_FD_H_
+#ifndef KEPSTAMP_PLATFORM_POSIX_UNIQUE_FD_H_
+#define KEPSTAMP_PLATFORM_POSIX_UNIQUE_FD_H_
 
 #include <unistd.h>
 
@@ -32,4 +32,4 @@ class UniqueFd {
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_PLATFORM_UNIQUE_FD_H_
+#endif  // KEPSTAMP_PLATFORM_POSIX_UNIQUE_FD_H_

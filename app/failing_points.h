@@ -1,33 +1,19 @@
-// Failure numbers and the fixed failing-point codes shown in the report.
+// The fixed failing-point codes shown in the failure report, and the
+// failure a step ends a run with.
 //
 // Every place in the program that can end a run with a failure has its own
 // point code, so a report tells a maintainer where the run stopped. The codes
-// are constants: the same in every build, listed in the README.
-#ifndef KEPSTAMP_PLATFORM_FAILURE_H_
-#define KEPSTAMP_PLATFORM_FAILURE_H_
+// are constants: the same in every build, listed in the manual page. Only the
+// steps of app/ name them: the rules and the system answer failure numbers
+// and which of their parts failed, and the steps pick the point.
+#ifndef KEPSTAMP_APP_FAILING_POINTS_H_
+#define KEPSTAMP_APP_FAILING_POINTS_H_
 
 #include <cstdint>
 
-namespace kepstamp {
+#include "platform/failure_numbers.h"
 
-enum FailureNumber : int {
-  kNoFailure = 0,
-  kIllegalFunctionCall = 5,
-  kOutOfMemory = 7,
-  kOutOfStringSpace = 14,
-  kDeviceFault = 25,
-  kFileNotFound = 53,
-  kDeviceIoError = 57,
-  kDiskFull = 61,
-  kBadFileName = 64,
-  kTooManyFiles = 67,
-  kDeviceUnavailable = 68,
-  kPermissionDenied = 70,
-  kDiskNotReady = 71,
-  kDiskMediaError = 72,
-  kPathFileAccessError = 75,
-  kPathNotFound = 76,
-};
+namespace kepstamp {
 
 // A failing point is printed as two groups of four hex digits, "SSSS:OOOO".
 enum FailingPoint : std::uint32_t {
@@ -44,6 +30,8 @@ enum FailingPoint : std::uint32_t {
   kPointMarker = 0x0005'0010,           // run marker: create or truncate
   kPointDirectorySync = 0x0005'0020,    // flushing the directory entries
   kPointMemory = 0x0006'0010,           // memory exhausted anywhere
+  kPointConsole = 0x0007'0010,          // console output could not be written
+  kPointSignals = 0x0007'0020,          // the run's signals could not be set
 };
 
 struct Failure {
@@ -55,4 +43,4 @@ struct Failure {
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_PLATFORM_FAILURE_H_
+#endif  // KEPSTAMP_APP_FAILING_POINTS_H_

@@ -1,0 +1,17 @@
+// The system the program runs on, chosen by the build: the one place that
+// names an implementation of System.
+#ifndef KEPSTAMP_PLATFORM_MAKE_SYSTEM_H_
+#define KEPSTAMP_PLATFORM_MAKE_SYSTEM_H_
+
+#include <memory>
+
+#include "platform/system.h"
+
+namespace kepstamp {
+
+// The system of this process, given main's arguments.
+std::unique_ptr<System> MakeSystem(int argc, char** argv);
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_PLATFORM_MAKE_SYSTEM_H_

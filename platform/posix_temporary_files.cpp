@@ -1,0 +1,135 @@
+// The temporary files that copies are made in.
+#include "platform/posix_temporary_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/posix_directory_reader.h"
+#include "platform/posix_file_io.h"
+#include "platform/posix_retry.h"
+#include "platform/posix_unique_fd.h"
+
+namespace kepstamp {
+namespace {
+
+// The suffix keeps a user's own ".kepstamp-config" or ".kepstamp-notes" out
+// of the form.
+constexpr std::string_view kPrefix = ".kepstamp-";
+constexpr std::size_t kRandomPart = 6;  // mkstemp's XXXXXX
+constexpr std::string_view kSuffix = ".tmp";
+// A file lost to a tidy-up is rare; losing this many in a row means
+// something else is at work.
+constexpr int kCreateTries = 100;
+
+bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= '0' && c <= '9');
+}
+
+// Whether the name in the directory still names the open file. Answers 0
+// with *named set, or an errno.
+int StillNamed(int dir, const char* name, int fd, bool* named) {
+  struct stat opened {
+  }, current{};
+  if (::fstat(fd, &opened) != 0) return errno;
+  if (::fstatat(dir, name, &current, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) return errno;
+    *named = false;
+    return 0;
+  }
+  *named = SameFile(opened, current);
+  return 0;
+}
+
+// Closes a new, empty file that is given up, and answers -1 with errno set
+// to the reason.
+int GiveUp(int fd, int error) {
+  ::close(fd);
+  errno = error;
+  return -1;
+}
+
+void RemoveIfAbandoned(int dir, const char* name, uid_t user) {
+  // Judged on the entry itself first, so that nothing that is not a plain
+  // file of the running user is ever opened.
+  struct stat named {};
+  if (::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(named.st_mode) || named.st_uid != user)
+    return;
+  UniqueFd file(::openat(
+      dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.valid()) return;
+  struct stat opened {};
+  if (::fstat(file.get(), &opened) != 0 || !SameFile(opened, named)) return;
+  // Held by a living run, or a lock that cannot be taken here: not ours to
+  // judge.
+  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return;
+  // The lock may have come free because its run renamed the file into
+  // place; only the same file still under that name is removed.
+  bool still_named = false;
+  if (StillNamed(dir, name, file.get(), &still_named) != 0 || !still_named)
+    return;
+  // A file that cannot be removed now is left for a later run.
+  (void)::unlinkat(dir, name, 0);
+}
+
+}  // namespace
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kPrefix.size() + kRandomPart + kSuffix.size() ||
+      name.substr(0, kPrefix.size()) != kPrefix ||
+      name.substr(kPrefix.size() + kRandomPart) != kSuffix)
+    return false;
+  for (char c : name.substr(kPrefix.size(), kRandomPart)) {
+    if (!IsLetterOrDigit(c)) return false;
+  }
+  return true;
+}
+
+int CreateTemporaryFile(std::string* name) {
+  for (int tries = 0; tries < kCreateTries; ++tries) {
+    std::string candidate = std::string(kPrefix) +
+                            std::string(kRandomPart, 'X') +
+                            std::string(kSuffix);
+    int fd = ::mkostemps(candidate.data(), static_cast<int>(kSuffix.size()),
+                         O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (RetryOnInterrupt([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }) !=
+        0) {
+      if (errno != EWOULDBLOCK) return GiveUp(fd, errno);
+      // A tidy-up of another run holds it, and removes it.
+      ::close(fd);
+      continue;
+    }
+    bool still_named = false;
+    if (int error = StillNamed(AT_FDCWD, candidate.c_str(), fd, &still_named))
+      return GiveUp(fd, error);
+    if (still_named) {
+      *name = std::move(candidate);
+      return fd;
+    }
+    ::close(fd);  // removed by a tidy-up before it was locked
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
+int RemoveAbandonedTemporaryFiles() {
+  UniqueFd directory = OpenCurrentDirectory();
+  if (!directory.valid()) return errno;
+  const int dir = directory.get();
+  const uid_t user = ::geteuid();
+  return ForEachDirectoryEntry(
+      dir, [dir, user](const char* name, unsigned char type) {
+        if (!IsTemporaryName(name)) return;
+        if (type != DT_REG && type != DT_UNKNOWN) return;
+        RemoveIfAbandoned(dir, name, user);
+      });
+}
+
+}  // namespace kepstamp

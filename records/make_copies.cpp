@@ -1,0 +1,65 @@
+// Making copies.
+#include "records/make_copies.h"
+
+#include "copyset/shown_name.h"
+
+namespace kepstamp {
+namespace {
+
+// True for a copy not made that the conditions of the copy allow for.
+bool AskedFor(CopyStatus status, const CopyConditions& conditions) {
+  return (status == CopyStatus::kTargetExists && !conditions.replace_target) ||
+         (status == CopyStatus::kSourceChanged && conditions.modified_before);
+}
+
+}  // namespace
+
+void ReportFailedCopy(System& system, const CopyJob& copy,
+                      std::string_view reason) {
+  // A line that cannot be shown is remembered by the console itself.
+  (void)system.WriteConsole("Cannot copy " + ShownName(copy.source) + " to " +
+                            ShownName(copy.target) + ": " +
+                            std::string(reason) + "\n");
+}
+
+CopiesMade MakeCopies(System& system, const std::vector<CopyJob>& copies,
+                      const CopyConditions& conditions) {
+  CopiesMade result;
+  auto failed = [&](const CopyJob& copy, int number, std::string_view reason) {
+    ReportFailedCopy(system, copy, reason);
+    if (result.failure == kNoFailure) result.failure = number;
+  };
+  // Tidying is a courtesy: leftovers that cannot be looked for now are left
+  // for a later run, and a directory that cannot be read fails the copies
+  // or the run's own listing.
+  (void)system.TidyAbandonedCopies();
+  for (const CopyJob& copy : copies) {
+    if (!copy.refusal.empty()) {
+      failed(copy, kPathFileAccessError, copy.refusal);
+      continue;
+    }
+    CopyStatus status = CopyStatus::kCopied;
+    SystemResult copied =
+        system.CopyFile(copy.source, copy.target, conditions, &status);
+    if (AskedFor(status, conditions)) continue;
+    if (copied.ok() && status == CopyStatus::kCopied) {
+      ++result.made;
+    } else if (copied.ok() && status == CopyStatus::kSameFile) {
+      // Nothing is lost: the member already is its own copy.
+      (void)system.WriteConsole("File cannot be copied onto itself\n");
+    } else {
+      failed(copy, copied.ok() ? kPathFileAccessError : copied.failure,
+             copied.reason.empty() ? "the copy was not made" : copied.reason);
+    }
+  }
+  if (result.made > 0) {
+    SystemResult flushed = system.SyncDirectory();
+    if (result.failure == kNoFailure && !flushed.ok()) {
+      result.failure = flushed.failure;
+      result.failed_at_flush = true;
+    }
+  }
+  return result;
+}
+
+}  // namespace kepstamp

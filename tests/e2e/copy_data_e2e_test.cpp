@@ -1,0 +1,219 @@
+// The data of a copy, and the failure numbers of a copy that cannot be
+// made: sparse members stay sparse, a member is copied at its size at open,
+// and each reason a copy fails for has its own number.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace kepstamp::e2e {
+namespace {
+
+class CopyData : public RunTest {};
+
+// A file of a length with data only at some offsets: the rest is holes.
+struct SparseFile {
+  const char* name;
+  off_t length;
+  std::vector<std::pair<off_t, std::string>> data;
+};
+
+void WriteSparse(const TempDir& dir, const SparseFile& file) {
+  int fd = ::open(dir.PathOf(file.name).c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, file.length), 0);
+  for (const auto& [offset, bytes] : file.data)
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), offset),
+              static_cast<ssize_t>(bytes.size()));
+  ASSERT_EQ(::close(fd), 0);
+}
+
+// Whether two files hold the same bytes, read in pieces.
+bool SameContent(const std::string& a, const std::string& b) {
+  int fa = ::open(a.c_str(), O_RDONLY), fb = ::open(b.c_str(), O_RDONLY);
+  bool same = fa >= 0 && fb >= 0;
+  std::vector<char> ba(1 << 20), bb(1 << 20);
+  while (same) {
+    ssize_t ga = ::read(fa, ba.data(), ba.size());
+    ssize_t gb = ::read(fb, bb.data(), bb.size());
+    same = ga == gb && ga >= 0 &&
+           std::equal(ba.begin(), ba.begin() + ga, bb.begin());
+    if (ga <= 0) break;
+  }
+  ::close(fa);
+  ::close(fb);
+  return same;
+}
+
+TEST_F(CopyData, SparseMembersStaySparseWithTheirExactLength) {
+  const off_t kMiB = off_t{1} << 20;
+  const SparseFile members[] = {
+      // Eight bytes of data in 256 MiB: holes before and after them.
+      {"SALES.001", 256 * kMiB, {{100 * kMiB, "8 bytes!"}}},
+      {"SALES.002", 1 * kMiB, {}},  // nothing but a hole
+      {"SALES.003",
+       64 * kMiB,
+       {{0, std::string(4096, 'a')},
+        {64 * kMiB - 4096, std::string(4096, 'z')}}},
+  };
+  for (const SparseFile& member : members) WriteSparse(dir_, member);
+  RunResult result = RunKepstamp(dir_, {"SALES"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "");
+  for (const SparseFile& member : members) {
+    std::string copy = "SALE0195." + std::string(member.name).substr(6);
+    struct stat status {};
+    ASSERT_EQ(::stat(dir_.PathOf(copy).c_str(), &status), 0) << copy;
+    EXPECT_EQ(status.st_size, member.length) << copy;
+    EXPECT_LE(status.st_blocks * 512, 64 * 1024) << copy << " is not sparse";
+    EXPECT_TRUE(SameContent(dir_.PathOf(copy), dir_.PathOf(member.name)))
+        << copy;
+  }
+}
+
+TEST_F(CopyData, MemberIsCopiedAtItsSizeAtOpenWhateverIsAppended) {
+  for (std::string content : {"", "12345"}) {
+    TempDir dir;
+    dir.Write("SALES.001", content);
+    RunOptions options;
+    options.preload = {KEPSTAMP_APPEND_SHIM};
+    options.extra_environment = {"KEPSTAMP_TEST_APPEND=SALES.001"};
+    RunResult result = RunKepstamp(dir, {"SALES"}, options);
+    EXPECT_EQ(result.exit_code, 0) << content;
+    EXPECT_EQ(dir.Read("SALE0195.001"), content);
+    // Appended once the program looks at the data, if it does.
+    const std::string member = dir.Read("SALES.001");
+    EXPECT_TRUE(member == content || member == content + "appended\n")
+        << member;
+  }
+}
+
+TEST_F(CopyData, AMemberCutWhileCopiedIsNotPaddedWithZeros) {
+  // Data, then a hole to the end: the file is cut before its data is read.
+  const int fd = ::open(dir_.PathOf("SALES.001").c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "ledger", 6, 0), 6);
+  ASSERT_EQ(::ftruncate(fd, 1 << 20), 0);
+  ::close(fd);
+  RunOptions options;
+  options.preload = {KEPSTAMP_APPEND_SHIM};
+  options.extra_environment = {"KEPSTAMP_TEST_APPEND=SALES.001",
+                               "KEPSTAMP_TEST_CUT_TO=3"};
+  RunResult result = RunKepstamp(dir_, {"SALES"}, options);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(dir_.Read("SALE0195.001"), "led");
+}
+
+const char kFailedCopy[] = "Cannot copy SALES.001 to SALE0195.001: ";
+
+TEST_F(CopyData, FileSizeLimitIsDiskFull) {
+  dir_.Write("SALES.001", std::string(2 << 20, 'x'));
+  dir_.Write("SALES.002", "small\n");
+  // The limit and an ignored SIGXFSZ are inherited by the program.
+  rlimit previous_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous_limit), 0);
+  rlimit limit = previous_limit;
+  limit.rlim_cur = 1 << 20;
+  struct sigaction ignore {
+  }, previous_action{};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous_action), 0);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  RunResult result = RunKepstamp(dir_, {"SALES"});
+  ::setrlimit(RLIMIT_FSIZE, &previous_limit);
+  ::sigaction(SIGXFSZ, &previous_action, nullptr);
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out, std::string(kFailedCopy) +
+                            "File too large\n\nDisk full in module KEPSTAMP "
+                            "at address 0003:0010\n");
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"SALE0195.002", "SALES.001",
+                                                   "SALES.002"}));
+}
+
+TEST_F(CopyData, TargetNameTooLongIsBadFileName) {
+  // The member's name fits; its target, three characters longer, does not.
+  const std::string extension = "001" + std::string(246, 'x');
+  dir_.Write("SALES." + extension, "data\n");
+  RunResult result = RunKepstamp(dir_, {"SALES"});
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out, "Cannot copy SALES." + extension + " to SALE0195." +
+                            extension +
+                            ": File name too long\n\nBad file name in module "
+                            "KEPSTAMP at address 0003:0010\n");
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"SALES." + extension});
+}
+
+TEST_F(CopyData, RemovedCurrentDirectoryIsPathNotFound) {
+  RunOptions options;
+  options.preload = {KEPSTAMP_GONE_DIRECTORY_SHIM};
+  RunResult result = RunKepstamp(dir_, {"SALES"}, options);
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out,
+            "\nPath not found in module KEPSTAMP at address 0002:0030\n");
+}
+
+// Takes the immutable flag off again, whatever the test does meanwhile, so
+// that the directory can be removed.
+class ImmutableFlag {
+ public:
+  explicit ImmutableFlag(const std::string& path) : path_(path) {
+    set_ = std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~ImmutableFlag() {
+    if (set_) {
+      EXPECT_EQ(std::system(("chattr -i '" + path_ + "'").c_str()), 0);
+    }
+  }
+  bool set() const { return set_; }
+
+ private:
+  std::string path_;
+  bool set_ = false;
+};
+
+TEST_F(CopyData, TargetThatMayNotBeReplacedIsAnAccessError) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs root to set the scene";
+  for (bool immutable : {false, true}) {
+    // Another user's target in a sticky directory, or an immutable one.
+    const char* what = immutable ? "immutable target" : "sticky directory";
+    TempDir dir;
+    dir.Write("SALES.001", "ledger\n");
+    dir.Write("SALE0195.001", "an earlier copy\n");
+    const std::string target = dir.PathOf("SALE0195.001");
+    RunOptions options;
+    std::optional<ImmutableFlag> flag;
+    if (immutable) {
+      flag.emplace(target);
+      if (!flag->set())
+        GTEST_SKIP() << "no chattr, or a file system without the flag";
+    } else {
+      options = AsNobody(dir);
+      ASSERT_EQ(::chown(dir.path().c_str(), 0, 0), 0);
+      ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+      ASSERT_EQ(::chown(target.c_str(), 0, 0), 0);
+    }
+    RunResult result = RunKepstamp(dir, {"SALES"}, options);
+    EXPECT_EQ(result.exit_code, 255) << what;
+    EXPECT_EQ(result.out, std::string(kFailedCopy) +
+                              "Operation not permitted\n\nPath/File access "
+                              "error in module KEPSTAMP at address 0003:0010\n")
+        << what;
+    EXPECT_EQ(dir.Read("SALE0195.001"), "an earlier copy\n") << what;
+    EXPECT_EQ(Names(dir),
+              (std::vector<std::string>{"SALE0195.001", "SALES.001"}))
+        << what;
+  }
+}
+
+}  // namespace
+}  // namespace kepstamp::e2e

@@ -1,0 +1,130 @@
+// Names on case-sensitive file systems and in other alphabets: DOS names
+// are one name whatever their case, copies never land on one another or on
+// a member, and names reach the console without control bytes.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/harness.h"
+
+namespace kepstamp::e2e {
+namespace {
+
+const char kRefusedReport[] =
+    "\nPath/File access error in module KEPSTAMP at address 0003:0010\n";
+
+class FileSetNames : public RunTest {};
+
+TEST_F(FileSetNames, CaseTwinsNeverShareATarget) {
+  dir_.Write("SALES.001", "upper\n");
+  dir_.Write("sales.001", "lower\n");
+  dir_.Write("SALES.002", "other\n");
+  RunResult result = RunKepstamp(dir_, {"SALES"});
+  EXPECT_EQ(result.exit_code, 255);
+  // Which twin comes first is the directory's order: that one is copied.
+  const std::string first =
+      result.out.find("Cannot copy sales.001") == 0 ? "SALES.001" : "sales.001";
+  const std::string second = first == "SALES.001" ? "sales.001" : "SALES.001";
+  EXPECT_EQ(result.out, "Cannot copy " + second +
+                            " to SALE0195.001: another member has the same "
+                            "target\n" +
+                            kRefusedReport);
+  EXPECT_EQ(dir_.Read("SALE0195.001"), dir_.Read(first));
+  EXPECT_EQ(dir_.Read("SALE0195.002"), "other\n");
+  EXPECT_EQ(dir_.Read("SALES.001"), "upper\n");
+  EXPECT_EQ(dir_.Read("sales.001"), "lower\n");
+  EXPECT_FALSE(dir_.Exists("Kepstamp.log"));
+  EXPECT_FALSE(dir_.Exists("Kepstamp.run"));
+}
+
+TEST_F(FileSetNames, NoMemberIsEverReplaced) {
+  // With this name the January copies are named like the members.
+  dir_.Write("SALE0195.001", "upper\n");
+  dir_.Write("sale0195.001", "lower\n");
+  dir_.Write("SALE0195.002", "alone\n");
+  RunResult result = RunKepstamp(dir_, {"SALE0195"});
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_NE(result.out.find("Cannot copy "), std::string::npos);
+  EXPECT_NE(result.out.find(kRefusedReport), std::string::npos);
+  EXPECT_EQ(dir_.Read("SALE0195.001"), "upper\n");
+  EXPECT_EQ(dir_.Read("sale0195.001"), "lower\n");
+  EXPECT_EQ(dir_.Read("SALE0195.002"), "alone\n");
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{
+                             "SALE0195.001", "SALE0195.002", "sale0195.001"}));
+}
+
+TEST_F(FileSetNames, AnOldCopyInAnotherCaseIsReplacedNotDoubled) {
+  dir_.Write("SALES.001", "new\n");
+  dir_.Write("SALES.USE", "users\n");
+  dir_.Write("sale0195.001", "old copy from a DOS disk\n");
+  dir_.Write("Sale0195.use", "old users\n");
+  RunResult result = RunKepstamp(dir_, {"SALES"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{
+                             "Kepstamp.log", "Kepstamp.run", "SALES.001",
+                             "SALES.USE", "Sale0195.use", "sale0195.001"}));
+  EXPECT_EQ(dir_.Read("sale0195.001"), "new\n");
+  EXPECT_EQ(dir_.Read("Sale0195.use"), "users\n");
+}
+
+TEST_F(FileSetNames, Utf8NamesAreCutByCharacters) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string when, target;
+  };
+  const Case cases[] = {
+      {{"AB\xc3\x9c", "/W"},
+       "1995-06-10 23:58:00",
+       "AB\xc3\x9c"
+       "2395w"},
+      {{"\xc3\x9c"
+        "BER\xc3\x84"},
+       "1995-01-31 23:58:00",
+       "\xc3\x9c"
+       "BER0195"},
+      {{"\xc3\x84"
+        "RGER\xc3\x9c",
+        "/D"},
+       "1995-01-31 23:58:00",
+       "\xc3\x84\xc3\x9c"
+       "013195"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write(c.args[0] + ".001", "data\n");
+    RunResult result = RunKepstamp(dir, c.args, At(c.when));
+    EXPECT_EQ(result.exit_code, 0) << c.target;
+    EXPECT_EQ(dir.Read(c.target + ".001"), "data\n") << c.target;
+  }
+}
+
+TEST_F(FileSetNames, ControlBytesInNamesAreShownEscaped) {
+  // A name that would retitle the terminal, and one that fakes a line.
+  dir_.Write("SALES.\x1b]0;owned\x07", "x");
+  dir_.Write("SALES.001\nSALES.002 -> SALE0195.002", "y");
+  dir_.Write("sales.001\nSALES.002 -> SALE0195.002", "z");
+  RunResult preview = RunKepstamp(dir_, {"SALES", "/P"});
+  EXPECT_EQ(preview.exit_code, 0);
+  EXPECT_EQ(preview.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(preview.out.find('\x07'), std::string::npos);
+  EXPECT_NE(preview.out.find("  SALES.\\x1B]0;owned\\x07: not copied, "),
+            std::string::npos);
+  EXPECT_NE(preview.out.find("SALES.001\\x0ASALES.002 -> SALE0195.002"),
+            std::string::npos);
+  // Every line is one the preview makes, none a name's.
+  std::size_t member_lines = 0;
+  for (std::size_t at = 0;
+       (at = preview.out.find("\n  ", at)) != std::string::npos; ++at)
+    ++member_lines;
+  EXPECT_EQ(member_lines, 3u);
+
+  RunResult run = RunKepstamp(dir_, {"SALES"});
+  EXPECT_EQ(run.exit_code, 255);
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(run.out.find("\\x0ASALES.002 -> SALE0195.002 to SALE0195.001"
+                         "\\x0ASALES.002 -> SALE0195.002: another member"),
+            std::string::npos);
+  EXPECT_EQ(run.out.find("\nSALES.002"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kepstamp::e2e

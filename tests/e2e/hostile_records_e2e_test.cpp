@@ -1,0 +1,281 @@
+// Record files, the log's lock, the tidy-up, signals and lost console output
+// in directories that other users can write, as the real binary meets them.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/e2e/harness.h"
+
+namespace kepstamp::e2e {
+namespace {
+
+const std::string kLine =
+    "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n";
+
+std::string Report(const std::string& text, const std::string& point) {
+  return "\n" + text + " in module KEPSTAMP at address " + point + "\n";
+}
+
+class Hostile : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    dir_.Write("SALES.001", "ledger\n");
+  }
+  TempDir elsewhere_;  // outside the run's directory
+};
+
+// Where the program's standard output goes in a run started by RunWith.
+enum class Output { kCaptured, kClosedPipe, kFullDevice };
+
+struct Outcome {
+  int exit_code = -1;  // -1 when killed
+  int signal = 0;      // the signal that killed it
+  std::string out;
+};
+
+// Starts the program as a shell would: the signals of a closed output and
+// of a file-size limit at their defaults whatever this process has set, an
+// optional file-size limit, and the output where the test wants it.
+Outcome RunWith(const TempDir& dir, const std::vector<std::string>& args,
+                Output output, rlim_t file_size_limit = RLIM_INFINITY) {
+  std::vector<std::string> environment = ProgramEnvironment(RunOptions{});
+  std::vector<std::string> command = {KEPSTAMP_BINARY};
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv, envp;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  Outcome outcome;
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe2";
+    return outcome;
+  }
+  int program_out = ends[1];
+  if (output == Output::kFullDevice) {
+    program_out = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    EXPECT_GE(program_out, 0);
+  }
+  if (output == Output::kClosedPipe) {
+    ::close(ends[0]);  // nobody will ever read
+    ends[0] = -1;
+  }
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(program_out, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{file_size_limit, file_size_limit};
+    if (::chdir(dir.path().c_str()) != 0 ||
+        ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+      ::_exit(120);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(122);
+  }
+  ::close(ends[1]);
+  if (program_out != ends[1]) ::close(program_out);
+
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  if (ends[0] >= 0) {
+    char buffer[4096];
+    for (;;) {
+      pollfd ready{ends[0], POLLIN, 0};
+      if (::poll(&ready, 1, 200) > 0) {
+        ssize_t got = ::read(ends[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        outcome.out.append(buffer, static_cast<std::size_t>(got));
+      }
+      if (std::chrono::steady_clock::now() > deadline) break;
+    }
+    ::close(ends[0]);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) ::kill(pid, SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+  return outcome;
+}
+
+TEST_F(Hostile, ALinkAtARecordFileIsRefusedAndNothingIsWrittenThroughIt) {
+  struct Case {
+    std::string name;  // where the link is put
+    bool dangling;     // to a name that does not exist yet
+  };
+  const Case cases[] = {
+      {"Kepstamp.log", false}, {"Kepstamp.log", true},
+      {"KEPSTAMP.LOG", false},  // found case-blind, refused all the same
+      {"Kepstamp.run", false}, {"Kepstamp.run", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + (c.dangling ? " dangling" : " to a file"));
+    TempDir dir;
+    dir.Write("SALES.001", "ledger\n");
+    const std::string victim = c.dangling ? "created" : "victim";
+    elsewhere_.Write("victim", "precious\n", 0600);
+    ::unlink(elsewhere_.PathOf("created").c_str());
+    ASSERT_EQ(::symlink(elsewhere_.PathOf(victim).c_str(),
+                        dir.PathOf(c.name).c_str()),
+              0);
+    const bool log_link = c.name != "Kepstamp.run";
+
+    RunResult result = RunKepstamp(dir, {"SALES"});
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_EQ(result.out, Report("Path/File access error",
+                                 log_link ? "0004:0010" : "0005:0010"));
+    EXPECT_EQ(dir.Read("SALE0195.001"), "ledger\n");
+    if (log_link) {
+      EXPECT_FALSE(dir.Exists("Kepstamp.run"));
+    } else {
+      EXPECT_EQ(dir.Read("Kepstamp.log"), kLine);
+    }
+    EXPECT_EQ(elsewhere_.Read("victim"), "precious\n");
+    EXPECT_FALSE(elsewhere_.Exists("created"));
+  }
+}
+
+TEST_F(Hostile, AHeldLogLockEndsWith70AfterAboutTenSeconds) {
+  if (UnderWrapper()) GTEST_SKIP() << "timing needs the bare run";
+  dir_.Write("Kepstamp.log", "old\r\n");
+  int held = ::open(dir_.PathOf("Kepstamp.log").c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 2;  // a byte-range lock, as a file server takes one
+  lock.l_len = 1;
+  ASSERT_EQ(::fcntl(held, F_SETLK, &lock), 0);
+
+  RunOptions options;  // the clock stands still, as in every run here
+  options.timeout_seconds = 30;
+  const auto start = std::chrono::steady_clock::now();
+  RunResult result = RunKepstamp(dir_, {"SALES"}, options);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ::close(held);
+
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out, Report("Permission denied", "0004:0020"));
+  EXPECT_GE(waited, std::chrono::seconds(9));
+  EXPECT_LE(waited, std::chrono::seconds(13));
+  EXPECT_EQ(dir_.Read("SALE0195.001"), "ledger\n");
+  EXPECT_EQ(dir_.Read("Kepstamp.log"), "old\r\n");
+  EXPECT_FALSE(dir_.Exists("Kepstamp.run"));
+}
+
+TEST_F(Hostile, AFileSizeLimitFailsThatCopyOnlyAndLeavesNoTemporaryFile) {
+  if (UnderWrapper()) GTEST_SKIP() << "signals and limits need the bare run";
+  dir_.Write("SALES.001", std::string(2 << 20, 'b'));
+  dir_.Write("SALES.002", "small\n");
+  Outcome outcome = RunWith(dir_, {"SALES"}, Output::kCaptured, 1 << 20);
+  EXPECT_EQ(outcome.signal, 0);
+  EXPECT_EQ(outcome.exit_code, 255);
+  EXPECT_EQ(outcome.out,
+            "Cannot copy SALES.001 to SALE0195.001: File too large\n" +
+                Report("Disk full", "0003:0010"));
+  EXPECT_EQ(dir_.Read("SALE0195.002"), "small\n");
+  // No temporary file, no log line, no marker.
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"SALE0195.002", "SALES.001",
+                                                   "SALES.002"}));
+}
+
+TEST_F(Hostile, OutputThatCannotBeWrittenEndsWith255AndNeverKillsTheRun) {
+  if (UnderWrapper()) GTEST_SKIP() << "signals need the bare run";
+  struct Case {
+    std::vector<std::string> args;
+    Output output;
+  };
+  const Case cases[] = {
+      {{"--help"}, Output::kFullDevice},
+      {{"--help"}, Output::kClosedPipe},
+      {{"SALES", "/P"}, Output::kFullDevice},
+      {{"SALES", "/P"}, Output::kClosedPipe},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + (c.output == Output::kFullDevice
+                                       ? " >/dev/full"
+                                       : " into a closed pipe"));
+    Outcome outcome = RunWith(dir_, c.args, c.output);
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.exit_code, 255);
+  }
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"SALES.001"}));
+}
+
+TEST_F(Hostile, ALostConsoleLineStopsNoWork) {
+  // Each member is its own copy: the run says so, and that line is lost.
+  dir_.Write("SALE0195.001", "ledger\n");
+  Outcome outcome = RunWith(dir_, {"SALE0195"}, Output::kFullDevice);
+  EXPECT_EQ(outcome.exit_code, 255);
+  EXPECT_EQ(dir_.Read("Kepstamp.log"),
+            "SALE0195 was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n");
+  EXPECT_TRUE(dir_.Exists("Kepstamp.run"));
+}
+
+TEST_F(Hostile, TheTidyUpRemovesOnlyThisProgramsAbandonedFiles) {
+  elsewhere_.Write("victim", "precious\n");
+  struct Case {
+    std::string name;
+    std::string content;
+    bool removed;
+  };
+  std::vector<Case> cases = {
+      {".kepstamp-Ab3dE9.tmp", "", true},  // killed before its first byte
+      {".kepstamp-Qw4rT7.tmp", "half a copy", true},
+      {".kepstamp-Zx9cV2.tmp", "a living run's copy", false},  // locked below
+      {".kepstamp-my.txt", "the user's notes", false},         // not the form
+      {".kepstamp-config", "the user's settings", false},
+      {".kepstamp-notes", "", false},
+      {".kepstamp-Qw4rT7", "", false},
+      {".kepstamp-link01.tmp", "", false},  // a link
+      {".kepstamp-dir001.tmp", "", false},  // a directory
+  };
+  if (RunningAsRoot())
+    cases.push_back({".kepstamp-other1.tmp", "another user's file", false});
+  for (const Case& c : cases) dir_.Write(c.name, c.content, 0600);
+  ::unlink(dir_.PathOf(".kepstamp-link01.tmp").c_str());
+  ASSERT_EQ(::symlink(elsewhere_.PathOf("victim").c_str(),
+                      dir_.PathOf(".kepstamp-link01.tmp").c_str()),
+            0);
+  ::unlink(dir_.PathOf(".kepstamp-dir001.tmp").c_str());
+  ASSERT_EQ(::mkdir(dir_.PathOf(".kepstamp-dir001.tmp").c_str(), 0700), 0);
+  if (RunningAsRoot()) {
+    ASSERT_EQ(
+        ::chown(dir_.PathOf(".kepstamp-other1.tmp").c_str(), kNobody, kNobody),
+        0);
+  }
+  int living = ::open(dir_.PathOf(".kepstamp-Zx9cV2.tmp").c_str(), O_RDONLY);
+  ASSERT_GE(living, 0);
+  ASSERT_EQ(::flock(living, LOCK_EX), 0);
+
+  RunResult result = RunKepstamp(dir_, {"SALES"});
+  ::close(living);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(dir_.Read("SALE0195.001"), "ledger\n");
+  for (const Case& c : cases)
+    EXPECT_EQ(dir_.Exists(c.name), !c.removed) << c.name;
+  EXPECT_EQ(dir_.Read(".kepstamp-my.txt"), "the user's notes");
+  EXPECT_EQ(elsewhere_.Read("victim"), "precious\n");
+}
+
+}  // namespace
+}  // namespace kepstamp::e2e

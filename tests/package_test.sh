@@ -1,0 +1,89 @@
+#!/bin/sh
+# Checks the Debian package without installing it: its control fields and
+# contents with dpkg-deb, the extracted program and examples, and lintian.
+# The Maintainer address is the packager's setting (KEPSTAMP_MAINTAINER):
+# lintian's two tags about its mail host are suppressed here, and no other.
+# Usage: package_test.sh DEB
+set -eu
+deb=$1
+work=$(mktemp -d /tmp/kepstamp-package.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "package_test: $*" >&2
+  exit 1
+}
+
+field() { dpkg-deb -f "$deb" "$1"; }
+version=$(field Version)
+[ "$(field Package)" = kepstamp ] || fail "Package is $(field Package)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
+  fail "Architecture is $(field Architecture)"
+[ "$(field Section)" = utils ] || fail "Section is $(field Section)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+# libc alone: the C++ runtime is inside the binary.
+field Depends | grep -Eqx 'libc6 \(>= [0-9.]+\)' ||
+  fail "Depends is $(field Depends)"
+
+dpkg-deb -c "$deb" | awk '{print $6}' | sort >"$work/contents"
+sort >"$work/expected" <<'LIST'
+./usr/
+./usr/bin/
+./usr/bin/kepstamp
+./usr/bin/kepstamp-all
+./usr/share/
+./usr/share/doc/
+./usr/share/doc/kepstamp/
+./usr/share/doc/kepstamp/changelog.gz
+./usr/share/doc/kepstamp/copyright
+./usr/share/doc/kepstamp/examples/
+./usr/share/doc/kepstamp/examples/crontab
+./usr/share/doc/kepstamp/examples/kepstamp-sales.service
+./usr/share/doc/kepstamp/examples/kepstamp-sales.timer
+./usr/share/doc/kepstamp/examples/kepstamp.list
+./usr/share/man/
+./usr/share/man/man1/
+./usr/share/man/man1/kepstamp-all.1.gz
+./usr/share/man/man1/kepstamp.1.gz
+LIST
+diff -u "$work/expected" "$work/contents" || fail "unexpected contents"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+[ "$("$root/usr/bin/kepstamp" --version)" = "kepstamp $version" ] ||
+  fail "the packaged program is not version $version"
+zcat "$root/usr/share/doc/kepstamp/changelog.gz" |
+  head -n 1 | grep -qx "kepstamp ($version) unstable; urgency=medium" ||
+  fail "the changelog does not start with version $version"
+grep -qx 'Copyright: [0-9]* the kepstamp authors' \
+  "$root/usr/share/doc/kepstamp/copyright" || fail "no copyright line"
+# The examples name the program where the package puts it.
+examples=$root/usr/share/doc/kepstamp/examples
+grep -q '&& /usr/bin/kepstamp SALES /C$' "$examples/crontab" ||
+  fail "the cron line does not name /usr/bin/kepstamp"
+grep -qx 'ExecStart=/usr/bin/kepstamp SALES /C' \
+  "$examples/kepstamp-sales.service" || fail "the service's ExecStart"
+# shellcheck disable=SC2016 # the text itself, not expanded
+grep -qx 'program=${KEPSTAMP:-/usr/bin/kepstamp}' "$root/usr/bin/kepstamp-all" ||
+  fail "kepstamp-all does not default to /usr/bin/kepstamp"
+if grep -rl '@KEPSTAMP' "$root"; then fail "a template was left unfilled"; fi
+
+# The extracted program and wrapper do a copying run.
+mkdir "$work/data"
+printf 'ledger\n' >"$work/data/SALES.001"
+printf '%s SALES /D\n' "$work/data" >"$work/list"
+KEPSTAMP=$root/usr/bin/kepstamp sh "$root/usr/bin/kepstamp-all" "$work/list" ||
+  fail "kepstamp-all failed"
+ls "$work/data"/SS*.001 >/dev/null || fail "no copy made"
+grep -q '^SALES was Copied to SS' "$work/data/Kepstamp.log" || fail "no log line"
+
+# lintian prints only what it finds; run as root it also warns about that
+# on standard error, which is not a finding.
+report=$(lintian --fail-on error,warning \
+  --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog \
+  "$deb" 2>"$work/lintian.err") || {
+  echo "$report"
+  cat "$work/lintian.err" >&2
+  fail "lintian failed"
+}
+[ -z "$report" ] || { echo "$report"; fail "lintian reported the above"; }
+echo "package_test: $deb checked, not installed"
