@@ -14,7 +14,9 @@ wineserver=$(dirname "$wine")/wineserver
 case $1 in
   start)
     mkdir -p "$WINEPREFIX" "${TMPDIR:-/tmp}"
-    "$wineserver" -p </dev/null >/dev/null 2>&1
+    # A server already running for this prefix (left by a run by hand) is
+    # used as it is.
+    "$wineserver" -p </dev/null >/dev/null 2>&1 || true
     # The first program makes the prefix when it is new and starts wine's
     # services.
     "$wine" cmd /c exit </dev/null >/dev/null 2>&1
