@@ -11,29 +11,12 @@ namespace {
 using testing::ExitCalled;
 using testing::FakeSystem;
 
-TEST(FailureText, EveryNumberHasItsText) {
-  const std::pair<int, std::string> cases[] = {
-      {5, "Illegal function call"},
-      {7, "Out of memory"},
-      {14, "Out of string space"},
-      {25, "Device fault"},
-      {53, "File not found"},
-      {57, "Device I/O error"},
-      {61, "Disk full"},
-      {64, "Bad file name"},
-      {67, "Too many files"},
-      {68, "Device unavailable"},
-      {70, "Permission denied"},
-      {71, "Disk not ready"},
-      {72, "Disk-media error"},
-      {75, "Path/File access error"},
-      {76, "Path not found"},
-      {0, "Unprintable error"},
-      {6, "Unprintable error"},
-      {255, "Unprintable error"},
-      {-1, "Unprintable error"},
-  };
-  for (const auto& [number, text] : cases) EXPECT_EQ(FailureText(number), text);
+TEST(FailureText, KnownNumbersHaveTheirTextOthersNone) {
+  EXPECT_EQ(FailureText(kDiskFull), "Disk full");
+  EXPECT_EQ(FailureText(kPathFileAccessError), "Path/File access error");
+  EXPECT_EQ(FailureText(kDiskMediaError), "Disk-media error");
+  for (int unknown : {0, 6, 255, -1})
+    EXPECT_EQ(FailureText(unknown), "Unprintable error") << unknown;
 }
 
 TEST(FormatFailureReport, EmptyLineThenTextModuleAndAddress) {

@@ -33,6 +33,36 @@ inline std::int64_t DaysSinceEpoch(const DateTime& date) {
   return days;
 }
 
+// The fake's local time is New York's of 1987-2006: UTC-5, and UTC-4 from
+// the first Sunday of April to the last Sunday of October, so that the rules
+// meet a day of 23 hours and one of 25. Whether the clocks are ahead at the
+// first second of a date (they change at 2:00).
+inline bool SummerTimeAtMidnight(const DateTime& date) {
+  // 1 January 1970 was a Thursday: day 0 has weekday 4 (0 = Sunday).
+  auto weekday = [](int year, int month, int day) {
+    DateTime d;
+    d.year = year;
+    d.month = month;
+    d.day = day;
+    return static_cast<int>((DaysSinceEpoch(d) + 4) % 7);
+  };
+  if (date.month < 4 || date.month > 10) return false;
+  if (date.month > 4 && date.month < 10) return true;
+  if (date.month == 4) {
+    const int first_sunday = 1 + (7 - weekday(date.year, 4, 1)) % 7;
+    return date.day > first_sunday;
+  }
+  const int last_sunday = 31 - weekday(date.year, 10, 31);
+  return date.day <= last_sunday;
+}
+
+// The first second of a local date of the fake's time zone, in seconds
+// since the epoch.
+inline std::int64_t LocalMidnight(const DateTime& date) {
+  return DaysSinceEpoch(date) * 86400 +
+         (SummerTimeAtMidnight(date) ? 4 : 5) * 3600;
+}
+
 // What the fake's CopyFile answers for one copy.
 struct FakeCopy {
   CopyStatus status = CopyStatus::kCopied;
@@ -109,8 +139,7 @@ class FakeSystem : public System {
                                std::int64_t* seconds) override {
     if (start_of_day_failure != kNoFailure)
       return FailedWith(start_of_day_failure);
-    // UTC, by the day count: enough for the rules under test.
-    *seconds = DaysSinceEpoch(date) * 86400;
+    *seconds = LocalMidnight(date);
     return Succeeded();
   }
   SystemResult ModificationTime(const std::string& name,

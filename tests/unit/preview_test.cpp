@@ -34,7 +34,9 @@ TEST(FormatPreview, EveryMemberWithItsDecisionAndTheCatchUp) {
   system.directory = {RegularFile("SALES.001"), RegularFile("sales.001"),
                       RegularFile("SALES.BAK"), fifo,
                       RegularFile("SALE0195.001")};
-  const std::int64_t february_first = 9162 * 86400;  // 1995-02-01 UTC
+  // The first second of 1 February 1995 in the fake's time zone.
+  const std::int64_t february_first =
+      testing::LocalMidnight(DateTime{1995, 2, 1, 0, 0, 0, 4});
   system.modified = {{"SALES.001", february_first - 1},
                      {"sales.001", february_first}};
   EXPECT_EQ(PreviewOf(system),

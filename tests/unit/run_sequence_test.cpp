@@ -130,7 +130,9 @@ TEST(RunKepstamp, CatchUpCopiesAndTheirLineComeBeforeTodays) {
   system.command_text = "SALES /D /C";
   system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
   system.directory = {RegularFile("SALES.001"), RegularFile("SALES.002")};
-  const std::int64_t february_first = 9162 * 86400;  // 1995-02-01 UTC
+  // The first second of 1 February 1995 in the fake's time zone.
+  const std::int64_t february_first =
+      testing::LocalMidnight(DateTime{1995, 2, 1, 0, 0, 0, 4});
   system.modified = {{"SALES.001", february_first - 1},
                      {"SALES.002", february_first}};
   EXPECT_EQ(ExitCodeOf(system), 0);
@@ -141,6 +143,24 @@ TEST(RunKepstamp, CatchUpCopiesAndTheirLineComeBeforeTodays) {
                 "copy SALES.002 SS020195.002", "log Kepstamp.log",
                 "marker Kepstamp.run"}));
   EXPECT_EQ(system.console, "");
+}
+
+TEST(RunKepstamp, TheMissedDayEndsAtLocalMidnightOnADayOfTwentyThreeHours) {
+  // 2 April 1995: the fake's clocks moved from UTC-5 to UTC-4.
+  FakeSystem system;
+  system.command_text = "SALES /D /C";
+  system.clock = DateTime{1995, 4, 3, 9, 0, 0, 2};
+  system.directory = {RegularFile("SALES.001"), RegularFile("SALES.002")};
+  const std::int64_t april_third =
+      testing::LocalMidnight(DateTime{1995, 4, 3, 0, 0, 0, 2});
+  EXPECT_EQ(
+      april_third - testing::LocalMidnight(DateTime{1995, 4, 2, 0, 0, 0, 1}),
+      23 * 3600);
+  system.modified = {{"SALES.001", april_third - 1800},   // 23:30, 2 April
+                     {"SALES.002", april_third + 1800}};  // 00:30, 3 April
+  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(system.calls[1], "catch-up SALES.001 SS040295.001");
+  EXPECT_EQ(system.calls[2], "log Kepstamp.log");
 }
 
 TEST(RunKepstamp, AFailedCatchUpIsReportedAfterTodaysCopies) {
