@@ -423,21 +423,11 @@ SystemResult LastWriteSeconds(const std::string& name, std::int64_t* seconds) {
 
 SystemResult RemoveAbandonedTemporaryFiles() {
   const std::wstring directory = CurrentDirectoryPrefix();
-  const std::wstring pattern = directory + L"*";
-  WIN32_FIND_DATAW found{};
-  UniqueFindHandle search(::FindFirstFileExW(
-      pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
-      FIND_FIRST_EX_LARGE_FETCH));
-  if (!search.valid()) {
-    DWORD error = ::GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) return Succeeded();
-    return Failed(FailureForOpen(error), error);
-  }
-  do {
+  return ForEachEntryOfCurrentDirectory([&](const WIN32_FIND_DATAW& found) {
     if (!IsTemporaryName(found.cFileName) ||
         (found.dwFileAttributes &
          (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-      continue;
+      return;
     // Not shared at all: this fails while any run still holds the file.
     UniqueHandle file(
         ::CreateFileW((directory + found.cFileName).c_str(),
@@ -446,13 +436,9 @@ SystemResult RemoveAbandonedTemporaryFiles() {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!file.valid() || ::GetFileInformationByHandle(file.get(), &info) == 0 ||
         !IsPlainFile(file.get(), info) || !OwnedByThisUser(file.get()))
-      continue;
+      return;
     Discard(file);
-  } while (::FindNextFileW(search.get(), &found) != 0);
-  DWORD error = ::GetLastError();
-  if (error != ERROR_NO_MORE_FILES)
-    return Failed(FailureForWrite(error), error);
-  return Succeeded();
+  });
 }
 
 }  // namespace kepstamp::win32

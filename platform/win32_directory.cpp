@@ -29,9 +29,8 @@ bool IsDotEntry(const wchar_t* name) {
 
 }  // namespace
 
-SystemResult ListCurrentDirectory(
-    const std::function<bool(std::string_view)>& wanted,
-    std::vector<DirectoryEntry>* entries) {
+SystemResult ForEachEntryOfCurrentDirectory(
+    const std::function<void(const WIN32_FIND_DATAW&)>& visit) {
   const std::wstring pattern = CurrentDirectoryPrefix() + L"*";
   WIN32_FIND_DATAW found{};
   UniqueFindHandle search(::FindFirstFileExW(
@@ -45,19 +44,26 @@ SystemResult ListCurrentDirectory(
     return Succeeded();
   }
   do {
-    if (IsDotEntry(found.cFileName)) continue;
-    std::string name = Utf16ToUtf8(std::wstring_view(found.cFileName));
-    if (!wanted(name)) continue;
-    DirectoryEntry entry;
-    entry.name = std::move(name);
-    entry.regular_file = IsNormalFile(found.dwFileAttributes);
-    entries->push_back(std::move(entry));
+    if (!IsDotEntry(found.cFileName)) visit(found);
   } while (::FindNextFileW(search.get(), &found) != 0);
   // A read error would silently shorten the file set.
   DWORD error = ::GetLastError();
   if (error != ERROR_NO_MORE_FILES)
     return FailedWith(FailureForWrite(error), ErrorText(error));
   return Succeeded();
+}
+
+SystemResult ListCurrentDirectory(
+    const std::function<bool(std::string_view)>& wanted,
+    std::vector<DirectoryEntry>* entries) {
+  return ForEachEntryOfCurrentDirectory([&](const WIN32_FIND_DATAW& found) {
+    std::string name = Utf16ToUtf8(std::wstring_view(found.cFileName));
+    if (!wanted(name)) return;
+    DirectoryEntry entry;
+    entry.name = std::move(name);
+    entry.regular_file = IsNormalFile(found.dwFileAttributes);
+    entries->push_back(std::move(entry));
+  });
 }
 
 }  // namespace kepstamp::win32

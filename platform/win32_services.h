@@ -32,6 +32,10 @@ SystemResult LocalMidnightSeconds(const DateTime& date, std::int64_t* seconds);
 std::int64_t UnixSeconds(const FILETIME& time);
 
 // win32_directory.cpp: the listing of the current directory.
+// Calls visit for each entry but "." and "..", in the order Windows gives;
+// fails when the search could not start or ended early.
+SystemResult ForEachEntryOfCurrentDirectory(
+    const std::function<void(const WIN32_FIND_DATAW&)>& visit);
 SystemResult ListCurrentDirectory(
     const std::function<bool(std::string_view)>& wanted,
     std::vector<DirectoryEntry>* entries);
