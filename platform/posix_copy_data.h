@@ -1,0 +1,20 @@
+// The data of a copy: the member's data extents copied to the same offsets
+// of the copy, in the kernel where it can, so that holes stay holes and the
+// copy has exactly the member's size when it was opened.
+#ifndef KEPSTAMP_PLATFORM_POSIX_COPY_DATA_H_
+#define KEPSTAMP_PLATFORM_POSIX_COPY_DATA_H_
+
+#include <sys/types.h>
+
+namespace kepstamp {
+
+// Copies the file open as in, as it was when it was opened (size bytes),
+// to out: its data extents up to that size, whatever is appended meanwhile,
+// with the holes left as holes, and the copy cut to that size (a trailing
+// hole included). Fewer bytes only if the file shrank meanwhile. Answers 0
+// or an errno.
+int CopyData(int in, int out, off_t size);
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_PLATFORM_POSIX_COPY_DATA_H_
