@@ -66,6 +66,20 @@ bool SameNameIgnoringAsciiCase(const std::string& a, const std::string& b) {
          });
 }
 
+// Whether the open file is no longer what it was at open: its size or its
+// modification or change time moved (a write, a truncation, a rewrite in
+// place). Answers 0 with *changed set, or an errno.
+int LookForChange(int fd, const struct stat& at_open, bool* changed) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return errno;
+  *changed = now.st_size != at_open.st_size ||
+             now.st_mtim.tv_sec != at_open.st_mtim.tv_sec ||
+             now.st_mtim.tv_nsec != at_open.st_mtim.tv_nsec ||
+             now.st_ctim.tv_sec != at_open.st_ctim.tv_sec ||
+             now.st_ctim.tv_nsec != at_open.st_ctim.tv_nsec;
+  return 0;
+}
+
 // Gives the copy the member's owner and group as far as the run may set
 // them, as `cp -p` does: root sets both, so that a copy made by root's job
 // stays its owner's and no group gains or loses access; another user can
@@ -217,8 +231,17 @@ SystemResult PosixSystem::CopyFile(const std::string& source,
   UniqueFd out(CreateTemporaryFile(&temporary));
   if (!out.valid()) return Failed(FailureForOpen(errno), errno);
 
-  StepError step =
-      WriteError(CopyData(in.get(), out.get(), source_status.st_size));
+  // Made again when the member changed meanwhile: a copy is the member as
+  // it was at one moment, never a mix of its old and new data.
+  bool changed = false;
+  StepError step = WriteError(
+      CopyData(in.get(), out.get(), source_status.st_size, &changed));
+  if (!step && !changed)
+    step = WriteError(LookForChange(in.get(), source_status, &changed));
+  if (!step && changed) {
+    *status = CopyStatus::kChangedWhileCopied;
+    return RemoveTemporary(temporary, NotMade("changed while it was copied"));
+  }
   if (!step) step = FinishCopy(in.get(), out.get(), source_status);
   // The copy is closed before it takes the target's name, so that a late
   // write error (NFS reports them at close) keeps the old target; a second

@@ -145,20 +145,22 @@ int NextExtent(int in, off_t from, off_t size, bool* extents_known, off_t* data,
 
 }  // namespace
 
-int CopyData(int in, int out, off_t size) {
+int CopyData(int in, int out, off_t size, bool* ended_early) {
+  *ended_early = false;
   RangeCopier copier(in, out);
   bool extents_known = true;
-  off_t length = size;
   for (off_t at = 0; at < size;) {
     off_t data = 0, hole = 0;
     int error = NextExtent(in, at, size, &extents_known, &data, &hole);
     if (error == ENXIO) {
       // Only a hole is left: a trailing hole of the file as it was opened,
-      // or the end of a file that shrank meanwhile, which is then cut there
-      // rather than padded with zeros.
+      // or the end of a file that shrank meanwhile.
       struct stat now {};
       if (::fstat(in, &now) != 0) return errno;
-      length = std::min(size, std::max(at, now.st_size));
+      if (now.st_size < size) {
+        *ended_early = true;
+        return 0;
+      }
       break;
     }
     if (error != 0) return error;
@@ -166,12 +168,12 @@ int CopyData(int in, int out, off_t size) {
     off_t end = hole;
     if (int copy_error = copier.Copy(data, hole, &end)) return copy_error;
     if (end < hole) {
-      length = end;
-      break;
+      *ended_early = true;
+      return 0;
     }
     at = hole;
   }
-  if (::ftruncate(out, length) != 0) return errno;
+  if (::ftruncate(out, size) != 0) return errno;
   return 0;
 }
 

@@ -11,9 +11,10 @@ namespace kepstamp {
 // Copies the file open as in, as it was when it was opened (size bytes),
 // to out: its data extents up to that size, whatever is appended meanwhile,
 // with the holes left as holes, and the copy cut to that size (a trailing
-// hole included). Fewer bytes only if the file shrank meanwhile. Answers 0
+// hole included). When the data ends before that size (the file shrank
+// meanwhile), *ended_early is set and the copy is not to be used. Answers 0
 // or an errno.
-int CopyData(int in, int out, off_t size);
+int CopyData(int in, int out, off_t size, bool* ended_early);
 
 }  // namespace kepstamp
 

@@ -17,19 +17,9 @@
 namespace kepstamp {
 namespace {
 
-// The suffix keeps a user's own ".kepstamp-config" or ".kepstamp-notes" out
-// of the form.
-constexpr std::string_view kPrefix = ".kepstamp-";
-constexpr std::size_t kRandomPart = 6;  // mkstemp's XXXXXX
-constexpr std::string_view kSuffix = ".tmp";
 // A file lost to a tidy-up is rare; losing this many in a row means
 // something else is at work.
 constexpr int kCreateTries = 100;
-
-bool IsLetterOrDigit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         (c >= '0' && c <= '9');
-}
 
 // Whether the name in the directory still names the open file. Answers 0
 // with *named set, or an errno.
@@ -80,24 +70,13 @@ void RemoveIfAbandoned(int dir, const char* name, uid_t user) {
 
 }  // namespace
 
-bool IsTemporaryName(std::string_view name) {
-  if (name.size() != kPrefix.size() + kRandomPart + kSuffix.size() ||
-      name.substr(0, kPrefix.size()) != kPrefix ||
-      name.substr(kPrefix.size() + kRandomPart) != kSuffix)
-    return false;
-  for (char c : name.substr(kPrefix.size(), kRandomPart)) {
-    if (!IsLetterOrDigit(c)) return false;
-  }
-  return true;
-}
-
 int CreateTemporaryFile(std::string* name) {
   for (int tries = 0; tries < kCreateTries; ++tries) {
-    std::string candidate = std::string(kPrefix) +
-                            std::string(kRandomPart, 'X') +
-                            std::string(kSuffix);
-    int fd = ::mkostemps(candidate.data(), static_cast<int>(kSuffix.size()),
-                         O_CLOEXEC);
+    std::string candidate = std::string(kTemporaryPrefix) +
+                            std::string(kTemporaryRandomPart, 'X') +
+                            std::string(kTemporarySuffix);
+    int fd = ::mkostemps(candidate.data(),
+                         static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC);
     if (fd < 0) return -1;
     if (RetryOnInterrupt([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }) !=
         0) {

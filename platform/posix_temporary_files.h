@@ -11,14 +11,10 @@
 #define KEPSTAMP_PLATFORM_POSIX_TEMPORARY_FILES_H_
 
 #include <string>
-#include <string_view>
+
+#include "platform/temporary_name.h"
 
 namespace kepstamp {
-
-// Exactly the names CreateTemporaryFile makes: ".kepstamp-", six letters or
-// digits, and ".tmp". The leading "." keeps them out of every file set: a
-// member's name must start with a non-empty search name.
-bool IsTemporaryName(std::string_view name);
 
 // Creates a new, empty temporary file in the current directory, locked, and
 // still under the name it was created with; puts that name in *name.

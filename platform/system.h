@@ -29,6 +29,10 @@ enum class CopyStatus {
   kSameFile,       // source and target are one file: nothing to do
   kTargetExists,   // a copy that may not replace found its target taken
   kSourceChanged,  // the source was modified after the time allowed
+  // The source changed while it was copied (its size or times moved, or
+  // its data ended before the size it had at open): the copy was thrown
+  // away, and a fresh try may succeed.
+  kChangedWhileCopied,
 };
 
 struct CopyConditions {
@@ -85,10 +89,12 @@ class System {
   // the directory could not be searched for them.
   virtual SystemResult TidyAbandonedCopies() = 0;
   // Copies one file of the current directory to another name beside it,
-  // whole or not at all. On success *status is kCopied or kSameFile; a copy
-  // that the conditions forbid fails (Path/File access error, with a
-  // reason) with *status kTargetExists or kSourceChanged; any other failure
-  // leaves *status as it was.
+  // whole or not at all, and only as the file was at one moment. On success
+  // *status is kCopied or kSameFile; a copy that the conditions forbid fails
+  // (Path/File access error, with a reason) with *status kTargetExists or
+  // kSourceChanged; a source that changed while it was copied fails the
+  // same way with *status kChangedWhileCopied; any other failure leaves
+  // *status as it was.
   virtual SystemResult CopyFile(const std::string& source,
                                 const std::string& target,
                                 const CopyConditions& conditions,

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/failure_numbers.h"
+#include "platform/temporary_name.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_handle.h"
 #include "platform/win32_paths.h"
@@ -21,11 +22,6 @@ namespace kepstamp::win32 {
 namespace {
 
 constexpr DWORD kBlock = DWORD{1} << 20;
-constexpr std::wstring_view kTemporaryPrefix = L".kepstamp-";
-constexpr std::size_t kTemporaryRandomPart = 6;
-// As on POSIX: the suffix keeps a user's own ".kepstamp-config" out of the
-// form.
-constexpr std::wstring_view kTemporarySuffix = L".tmp";
 constexpr int kTemporaryNameTries = 100;
 
 SystemResult Refused(int failure_number, std::string reason) {
@@ -61,14 +57,6 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsTemporaryName(std::wstring_view name) {
-  return name.size() == kTemporaryPrefix.size() + kTemporaryRandomPart +
-                            kTemporarySuffix.size() &&
-         name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix &&
-         name.substr(kTemporaryPrefix.size() + kTemporaryRandomPart) ==
-             kTemporarySuffix;
-}
-
 // Not for secrecy: CREATE_NEW makes the name unique; this only makes a
 // clash with a concurrent run unlikely.
 std::wstring TemporaryName(int attempt) {
@@ -78,8 +66,8 @@ std::wstring TemporaryName(int attempt) {
       static_cast<std::uint64_t>(counter.QuadPart) ^
       (std::uint64_t{::GetCurrentProcessId()} << 32) ^
       (static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15u);
-  static constexpr wchar_t kDigits[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
-  std::wstring name(kTemporaryPrefix);
+  static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name(kTemporaryPrefix);
   for (std::size_t i = 0; i < kTemporaryRandomPart; ++i) {
     state ^= state << 13;
     state ^= state >> 7;
@@ -87,7 +75,7 @@ std::wstring TemporaryName(int attempt) {
     name += kDigits[state % 36];
   }
   name += kTemporarySuffix;
-  return name;
+  return Utf8ToUtf16<wchar_t>(name);
 }
 
 // Removes a temporary file through its own handle, which is then closed.
@@ -303,7 +291,7 @@ SystemResult LastWriteSeconds(const std::string& name, std::int64_t* seconds) {
 SystemResult RemoveAbandonedTemporaryFiles() {
   const std::wstring directory = CurrentDirectoryPrefix();
   return ForEachEntryOfCurrentDirectory([&](const WIN32_FIND_DATAW& found) {
-    if (!IsTemporaryName(found.cFileName) ||
+    if (!IsTemporaryName(Utf16ToUtf8(std::wstring_view(found.cFileName))) ||
         (found.dwFileAttributes &
          (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
       return;

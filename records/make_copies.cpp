@@ -6,6 +6,27 @@
 namespace kepstamp {
 namespace {
 
+// A member rewritten while it is copied (a database writing in place) is
+// copied again from a fresh open; one that changes on every try is given up
+// rather than copied torn.
+constexpr int kCopyAttempts = 3;
+constexpr std::string_view kChangedWhileCopied =
+    "the member changed while it was copied";
+
+// One copy, tried again while the member changes under it.
+SystemResult CopyWhileUnchanged(System& system, const CopyJob& copy,
+                                const CopyConditions& conditions,
+                                CopyStatus* status) {
+  for (int attempt = 1;; ++attempt) {
+    *status = CopyStatus::kCopied;
+    SystemResult copied =
+        system.CopyFile(copy.source, copy.target, conditions, status);
+    if (*status != CopyStatus::kChangedWhileCopied) return copied;
+    if (attempt == kCopyAttempts)
+      return FailedWith(kPathFileAccessError, std::string(kChangedWhileCopied));
+  }
+}
+
 // True for a copy not made that the conditions of the copy allow for.
 bool AskedFor(CopyStatus status, const CopyConditions& conditions) {
   return (status == CopyStatus::kTargetExists && !conditions.replace_target) ||
@@ -39,8 +60,7 @@ CopiesMade MakeCopies(System& system, const std::vector<CopyJob>& copies,
       continue;
     }
     CopyStatus status = CopyStatus::kCopied;
-    SystemResult copied =
-        system.CopyFile(copy.source, copy.target, conditions, &status);
+    SystemResult copied = CopyWhileUnchanged(system, copy, conditions, &status);
     if (AskedFor(status, conditions)) continue;
     if (copied.ok() && status == CopyStatus::kCopied) {
       ++result.made;

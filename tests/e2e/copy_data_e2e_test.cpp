@@ -80,7 +80,10 @@ TEST_F(CopyData, SparseMembersStaySparseWithTheirExactLength) {
   }
 }
 
-TEST_F(CopyData, MemberIsCopiedAtItsSizeAtOpenWhateverIsAppended) {
+// A member written to while it is copied is copied again, whole as it is
+// then; the first copy, of a length that is no longer the member's, is not
+// kept.
+TEST_F(CopyData, MemberAppendedToWhileCopiedIsCopiedAgainWhole) {
   for (std::string content : {"", "12345"}) {
     TempDir dir;
     dir.Write("SALES.001", content);
@@ -89,15 +92,17 @@ TEST_F(CopyData, MemberIsCopiedAtItsSizeAtOpenWhateverIsAppended) {
     options.extra_environment = {"KEPSTAMP_TEST_APPEND=SALES.001"};
     RunResult result = RunKepstamp(dir, {"SALES"}, options);
     EXPECT_EQ(result.exit_code, 0) << content;
-    EXPECT_EQ(dir.Read("SALE0195.001"), content);
     // Appended once the program looks at the data, if it does.
     const std::string member = dir.Read("SALES.001");
     EXPECT_TRUE(member == content || member == content + "appended\n")
         << member;
+    EXPECT_EQ(dir.Read("SALE0195.001"), member);
   }
 }
 
-TEST_F(CopyData, AMemberCutWhileCopiedIsNotPaddedWithZeros) {
+// Never padded with zeros to the length it had at open, never cut short:
+// copied again as it is now.
+TEST_F(CopyData, AMemberCutWhileCopiedIsCopiedAgainAsItIsNow) {
   // Data, then a hole to the end: the file is cut before its data is read.
   const int fd = ::open(dir_.PathOf("SALES.001").c_str(),
                         O_WRONLY | O_CREAT | O_TRUNC, 0644);

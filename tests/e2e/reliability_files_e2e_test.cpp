@@ -72,31 +72,66 @@ TEST_F(Files, MemoryRunningOutIsReportedAsSuch) {
   EXPECT_EQ(Names(dir_), std::vector<std::string>{});
 }
 
-// A member that grows after the program has opened it (a program still
-// writing to it) is copied as it was at open: exactly its size then.
-void ExpectCopyOfTheSizeAtOpen(const TempDir& dir, const std::string& member) {
-  dir.Write("SALES.001", member);
-  RunOptions options;
-  options.preload = {KEPSTAMP_GROW_SHIM};
-  options.extra_environment = {"KEPSTAMP_TEST_GROW=SALES.001"};
-  RunResult result = RunKepstamp(dir, {"SALES"}, options);
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.out, "");
-  ASSERT_GT(dir.Read("SALES.001").size(), member.size())
-      << "the member did not grow while it was copied";
-  const std::string copy = dir.Read("SALE0195.001");
-  EXPECT_EQ(copy.size(), member.size());
-  EXPECT_TRUE(copy == member) << "the copy is not the member as it was";
-  EXPECT_EQ(dir.Read("Kepstamp.log"), kLine);
-}
+// A member that changes while it is copied (a program still writing to it,
+// a database rewriting it in place) is copied again from a fresh open, so
+// that the copy is the member as it was at one moment; one that changes on
+// every try gets no copy at all, never a torn one.
+struct ChangeCase {
+  const char* how;      // the change shim's KEPSTAMP_TEST_CHANGE_HOW
+  const char* changes;  // how many times the member changes
+  bool copied;
+};
 
-TEST_F(Files, MemberThatGrowsWhileCopiedIsCopiedAtItsSizeAtOpen) {
+class ChangedWhileCopied : public RunTestWithParam<ChangeCase> {};
+
+TEST_P(ChangedWhileCopied, IsCopiedAgainOrNotAtAllNeverTorn) {
+  const ChangeCase& c = GetParam();
   // Several pieces long, each byte telling its offset apart.
   std::string member(20u << 20, '\0');
   for (std::size_t i = 0; i < member.size(); ++i)
     member[i] = static_cast<char>('a' + (i / 7) % 26);
-  ExpectCopyOfTheSizeAtOpen(dir_, member);
+  dir_.Write("SALES.001", member);
+  dir_.SetModified("SALES.001", 790000000);  // long before the run
+  dir_.Write("SALE0195.001", "the copy of an earlier run\n");
+  RunOptions options;
+  options.preload = {KEPSTAMP_CHANGE_SHIM};
+  options.extra_environment = {
+      "KEPSTAMP_TEST_CHANGE=SALES.001",
+      std::string("KEPSTAMP_TEST_CHANGE_HOW=") + c.how,
+      std::string("KEPSTAMP_TEST_CHANGES=") + c.changes};
+  RunResult result = RunKepstamp(dir_, {"SALES"}, options);
+  const std::string now = dir_.Read("SALES.001");
+  ASSERT_NE(now, member) << "the member did not change while it was copied";
+  if (c.copied) {
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(dir_.Read("SALE0195.001") == now)
+        << "the copy is not the member as it is now";
+    EXPECT_EQ(dir_.Read("Kepstamp.log"), kLine);
+  } else {
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_EQ(result.out,
+              "Cannot copy SALES.001 to SALE0195.001: the member changed "
+              "while it was copied\n"
+              "\nPath/File access error in module KEPSTAMP at address "
+              "0003:0010\n");
+    EXPECT_EQ(dir_.Read("SALE0195.001"), "the copy of an earlier run\n");
+    EXPECT_EQ(Names(dir_),
+              (std::vector<std::string>{"SALE0195.001", "SALES.001"}));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ChangedWhileCopied,
+                         ::testing::Values(ChangeCase{"rewrite", "1", true},
+                                           ChangeCase{"grow", "1", true},
+                                           ChangeCase{"rewrite", "2",
+                                                      true},  // the third try
+                                           ChangeCase{"rewrite", "3", false},
+                                           ChangeCase{"grow", "64", false}),
+                         [](const auto& info) {
+                           return std::string(info.param.how) +
+                                  info.param.changes;
+                         });
 
 TEST_F(Files, EntriesThatAreNotFilesAreSkippedWithoutHanging) {
   ASSERT_EQ(::mkfifo(dir_.PathOf("SALES.001").c_str(), 0644), 0);
