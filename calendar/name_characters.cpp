@@ -4,12 +4,10 @@
 #include <cstddef>
 
 namespace kepstamp {
-namespace {
 
-// The length of the well-formed UTF-8 sequence at the start of text, or 0.
-// Overlong forms, surrogates and code points above U+10FFFF are not
-// well-formed.
-std::size_t SequenceLength(std::string_view text) {
+// Overlong forms and code points above U+10FFFF are not well-formed.
+std::size_t Utf8SequenceLength(std::string_view text) {
+  if (text.empty()) return 0;
   auto byte = [&text](std::size_t i) {
     return static_cast<unsigned char>(text[i]);
   };
@@ -25,7 +23,6 @@ std::size_t SequenceLength(std::string_view text) {
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3;
     if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     length = 4;
     if (lead == 0xF0) low = 0x90;
@@ -40,13 +37,11 @@ std::size_t SequenceLength(std::string_view text) {
   return length;
 }
 
-}  // namespace
-
 std::vector<std::string_view> NameCharacters(std::string_view name) {
   std::vector<std::string_view> characters;
   std::string_view rest = name;
   while (!rest.empty()) {
-    std::size_t length = SequenceLength(rest);
+    std::size_t length = Utf8SequenceLength(rest);
     if (length == 0) break;
     characters.push_back(rest.substr(0, length));
     rest.remove_prefix(length);

@@ -1,6 +1,8 @@
 // The search-name check.
 #include "copyset/name_check.h"
 
+#include "calendar/name_characters.h"
+
 namespace kepstamp {
 namespace {
 
@@ -18,7 +20,9 @@ int CheckSearchName(std::string_view search_name) {
   bool drive = base.size() >= 2 && IsAsciiLetter(base[0]) && base[1] == ':';
   if (drive) base.remove_prefix(2);
 
-  bool bad = base.empty() || base.size() > kMaxBaseName;
+  // Counted in characters, as the target's prefixes are: "ÜBERSÄTZ" is
+  // eight, though sixteen bytes in UTF-8.
+  bool bad = base.empty() || NameCharacters(base).size() > kMaxBaseName;
   for (char c : base) {
     if (static_cast<unsigned char>(c) < 32 ||
         kForbidden.find(c) != std::string_view::npos) {

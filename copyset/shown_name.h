@@ -1,5 +1,5 @@
 // How a file name is shown on the console: a name may hold any byte, and a
-// control byte in it must not move the cursor, retitle the terminal or
+// control character in it must not move the cursor, retitle the terminal or
 // start a line of its own.
 #ifndef KEPSTAMP_COPYSET_SHOWN_NAME_H_
 #define KEPSTAMP_COPYSET_SHOWN_NAME_H_
@@ -9,7 +9,11 @@
 
 namespace kepstamp {
 
-// The text with each byte below 32, and 127, written as \xHH.
+// The text with each control character written as \xHH, byte by byte: the
+// bytes below 32 and 127, the C1 characters U+0080 to U+009F (C2 80 to C2
+// 9F), and the bytes 0x80 to 0x9F that are not part of a UTF-8 character.
+// Everything else, UTF-8 or a Latin-1 letter from a DOS disk, is shown as
+// it is.
 std::string ShownName(std::string_view text);
 
 }  // namespace kepstamp

@@ -83,8 +83,10 @@ int LookForChange(int fd, const struct stat& at_open, bool* changed) {
 // Gives the copy the member's owner and group as far as the run may set
 // them, as `cp -p` does: root sets both, so that a copy made by root's job
 // stays its owner's and no group gains or loses access; another user can
-// only hand the copy to one of their own groups.
-StepError CarryOwner(int out, const struct stat& source) {
+// only hand the copy to one of their own groups. *group_kept says whether
+// the copy now has the member's group.
+StepError CarryOwner(int out, const struct stat& source, bool* group_kept) {
+  *group_kept = true;
   if (::geteuid() == 0) {
     if (::fchown(out, source.st_uid, source.st_gid) != 0)
       return AttributeError(errno);
@@ -93,10 +95,22 @@ StepError CarryOwner(int out, const struct stat& source) {
   struct stat copy {};
   if (::fstat(out, &copy) != 0) return AttributeError(errno);
   if (copy.st_gid == source.st_gid) return {};
-  if (::fchown(out, static_cast<uid_t>(-1), source.st_gid) != 0 &&
-      errno != EPERM)
-    return AttributeError(errno);
+  if (::fchown(out, static_cast<uid_t>(-1), source.st_gid) != 0) {
+    if (errno != EPERM) return AttributeError(errno);
+    *group_kept = false;
+  }
   return {};
+}
+
+// The member's permission bits for its copy, without setuid, setgid and
+// sticky. A copy left in another group (the user's own, or a setgid
+// directory's) gives that group no more than the member gives everyone
+// else: the group gains nothing it had not on the member.
+mode_t CopyMode(mode_t member_mode, bool group_kept) {
+  mode_t mode = member_mode & 0777;
+  if (group_kept) return mode;
+  const mode_t others_as_group = (mode & S_IRWXO) << 3;
+  return (mode & ~S_IRWXG) | (mode & S_IRWXG & others_as_group);
 }
 
 // Gives the copy the member's POSIX access list, or none when the member has
@@ -137,9 +151,11 @@ StepError CarryAccessList(int in, int out) {
 // setgid and sticky), access list and times, and flushes it to disk. The
 // owner comes first: changing it would clear bits set before.
 StepError FinishCopy(int in, int out, const struct stat& source) {
-  if (StepError step = CarryOwner(out, source)) return step;
+  bool group_kept = true;
+  if (StepError step = CarryOwner(out, source, &group_kept)) return step;
   if (StepError step = CarryAccessList(in, out)) return step;
-  if (::fchmod(out, source.st_mode & 0777) != 0) return AttributeError(errno);
+  if (::fchmod(out, CopyMode(source.st_mode, group_kept)) != 0)
+    return AttributeError(errno);
   const timespec times[2] = {source.st_atim, source.st_mtim};
   if (::futimens(out, times) != 0) return AttributeError(errno);
   if (::fsync(out) != 0) return WriteError(errno);

@@ -87,6 +87,17 @@ TEST_F(FileSetNames, Utf8NamesAreCutByCharacters) {
        "1995-01-31 23:58:00",
        "\xc3\x84\xc3\x9c"
        "013195"},
+      // The limit of eight counts characters too: five, and eight.
+      {{"\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84", "/D"},
+       "1995-01-31 23:58:00",
+       "\xc3\x84\xc3\x84"
+       "013195"},
+      {{"\xc3\x9c"
+        "BERS\xc3\x84TZ",
+        "/M"},
+       "1995-01-31 23:58:00",
+       "\xc3\x9c"
+       "BER0195"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -98,14 +109,23 @@ TEST_F(FileSetNames, Utf8NamesAreCutByCharacters) {
 }
 
 TEST_F(FileSetNames, ControlBytesInNamesAreShownEscaped) {
-  // A name that would retitle the terminal, and one that fakes a line.
+  // A name that would retitle the terminal, one that fakes a line, and one
+  // with a C1 control (CSI, as UTF-8) that would erase the screen.
   dir_.Write("SALES.\x1b]0;owned\x07", "x");
+  dir_.Write(
+      "SALES.001\xc2\x9b"
+      "2J",
+      "w");
   dir_.Write("SALES.001\nSALES.002 -> SALE0195.002", "y");
   dir_.Write("sales.001\nSALES.002 -> SALE0195.002", "z");
   RunResult preview = RunKepstamp(dir_, {"SALES", "/P"});
   EXPECT_EQ(preview.exit_code, 0);
   EXPECT_EQ(preview.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(preview.out.find('\x07'), std::string::npos);
+  EXPECT_EQ(preview.out.find("\xc2\x9b"), std::string::npos);
+  EXPECT_NE(preview.out.find("  SALES.001\\xC2\\x9B2J -> SALE0195.001\\xC2"
+                             "\\x9B2J\n"),
+            std::string::npos);
   EXPECT_NE(preview.out.find("  SALES.\\x1B]0;owned\\x07: not copied, "),
             std::string::npos);
   EXPECT_NE(preview.out.find("SALES.001\\x0ASALES.002 -> SALE0195.002"),
@@ -115,11 +135,12 @@ TEST_F(FileSetNames, ControlBytesInNamesAreShownEscaped) {
   for (std::size_t at = 0;
        (at = preview.out.find("\n  ", at)) != std::string::npos; ++at)
     ++member_lines;
-  EXPECT_EQ(member_lines, 3u);
+  EXPECT_EQ(member_lines, 4u);
 
   RunResult run = RunKepstamp(dir_, {"SALES"});
   EXPECT_EQ(run.exit_code, 255);
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run.out.find("\xc2\x9b"), std::string::npos);
   EXPECT_NE(run.out.find("\\x0ASALES.002 -> SALE0195.002 to SALE0195.001"
                          "\\x0ASALES.002 -> SALE0195.002: another member"),
             std::string::npos);

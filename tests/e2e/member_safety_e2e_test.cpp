@@ -205,6 +205,48 @@ TEST_F(MemberSafety, CopyMadeByRootKeepsItsMembersOwnerGroupAndMode) {
   EXPECT_TRUE(NobodyCanRead(dir_.PathOf("SALE0195.001")));
 }
 
+// A user who may not give the copy the member's group (not root, not in
+// that group) leaves it in a group of its own or of a setgid directory:
+// that group then gets no more than the member gives everyone else.
+TEST_F(MemberSafety, CopyInAnotherGroupOpensItToThatGroupNoFurther) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "only root sets the scene";
+  constexpr gid_t kMembersGroup = 6, kDirectorysGroup = 50;
+  struct Case {
+    mode_t mode;
+    gid_t group;  // the member's
+    bool setgid;  // the directory hands its group to new files
+    gid_t copy_group;
+    mode_t copy_mode;
+  };
+  const Case cases[] = {
+      {0660, kMembersGroup, true, kDirectorysGroup, 0600},
+      {0660, kMembersGroup, false, kNobody, 0600},
+      {0664, kMembersGroup, true, kDirectorysGroup, 0644},
+      {0640, kMembersGroup, true, kDirectorysGroup, 0600},
+      {0666, kMembersGroup, false, kNobody, 0666},
+      {0660, kNobody, false, kNobody, 0660},  // its own group: kept
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + (c.setgid ? " setgid" : ""));
+    TempDir dir;
+    dir.Write("SALES.001", "ledger\n");
+    RunOptions as_nobody = AsNobody(dir);
+    ASSERT_EQ(::chown(dir.PathOf("SALES.001").c_str(), kNobody, c.group), 0);
+    ASSERT_EQ(::chmod(dir.PathOf("SALES.001").c_str(), c.mode), 0);
+    if (c.setgid) {
+      ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kDirectorysGroup), 0);
+      ASSERT_EQ(::chmod(dir.path().c_str(), 02755), 0);
+    }
+    RunResult result = RunKepstamp(dir, {"SALES"}, as_nobody);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, "");
+    struct stat status = StatusOf(dir.PathOf("SALE0195.001"));
+    EXPECT_EQ(status.st_gid, c.copy_group);
+    EXPECT_EQ(status.st_mode & 07777, c.copy_mode);
+    EXPECT_EQ(dir.Read("SALE0195.001"), "ledger\n");
+  }
+}
+
 // Runs a command and answers what it printed, or nullopt if it failed.
 std::optional<std::string> Output(const std::string& command) {
   FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
