@@ -23,6 +23,7 @@
 #include "platform/posix_errno_failures.h"
 #include "platform/posix_file_io.h"
 #include "platform/posix_regular_file.h"
+#include "platform/posix_retry.h"
 #include "platform/posix_system.h"
 #include "platform/posix_temporary_files.h"
 #include "platform/posix_unique_fd.h"
@@ -87,11 +88,12 @@ int LookForChange(int fd, const struct stat& at_open, bool* changed) {
 // the copy now has the member's group.
 StepError CarryOwner(int out, const struct stat& source, bool* group_kept) {
   *group_kept = true;
-  if (::geteuid() == 0) {
-    if (::fchown(out, source.st_uid, source.st_gid) != 0)
-      return AttributeError(errno);
+  // Root that is not root on the file system (NFS root_squash, sshfs,
+  // bindfs) is refused as any user would be: the copy then keeps the owner
+  // it has, and the group as a user's run leaves it.
+  if (::geteuid() == 0 && ::fchown(out, source.st_uid, source.st_gid) == 0)
     return {};
-  }
+  if (::geteuid() == 0 && errno != EPERM) return AttributeError(errno);
   struct stat copy {};
   if (::fstat(out, &copy) != 0) return AttributeError(errno);
   if (copy.st_gid == source.st_gid) return {};
@@ -128,8 +130,13 @@ StepError CarryAccessList(int in, int out) {
       break;
     }
     if (errno == ENODATA || errno == EOPNOTSUPP) {
-      if (::fremovexattr(out, kAccessList) != 0 && errno != ENODATA &&
-          errno != EOPNOTSUPP)
+      // Removed only when the copy has one (the directory's default list
+      // gave it): a file system may refuse to remove what is not there.
+      if (::fgetxattr(out, kAccessList, nullptr, 0) < 0) {
+        if (errno == ENODATA || errno == EOPNOTSUPP) return {};
+        return AttributeError(errno);
+      }
+      if (::fremovexattr(out, kAccessList) != 0 && errno != ENODATA)
         return AttributeError(errno);
       return {};
     }
@@ -154,7 +161,10 @@ StepError FinishCopy(int in, int out, const struct stat& source) {
   bool group_kept = true;
   if (StepError step = CarryOwner(out, source, &group_kept)) return step;
   if (StepError step = CarryAccessList(in, out)) return step;
-  if (::fchmod(out, CopyMode(source.st_mode, group_kept)) != 0)
+  // A file system that refuses the mode (sshfs, some FUSE ones) leaves the
+  // temporary file's 0600, open to no one but the run's own user.
+  if (::fchmod(out, CopyMode(source.st_mode, group_kept)) != 0 &&
+      errno != EPERM && errno != EACCES)
     return AttributeError(errno);
   const timespec times[2] = {source.st_atim, source.st_mtim};
   if (::futimens(out, times) != 0) return AttributeError(errno);
@@ -162,29 +172,76 @@ StepError FinishCopy(int in, int out, const struct stat& source) {
   return {};
 }
 
-// Gives the temporary file the target's name only if no file has it. Answers
-// 0, EEXIST, or another errno.
-int RenameWithoutReplacing(const std::string& temporary,
-                           const std::string& target) {
-#if defined(__linux__)
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(),
-                  RENAME_NOREPLACE) == 0)
-    return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-#endif
-  // A second name for the file, made only when free; then the first goes.
-  if (::link(temporary.c_str(), target.c_str()) != 0) return errno;
-  if (::unlink(temporary.c_str()) != 0) return errno;
-  return 0;
+// A copy being made: the temporary file, open and locked until it has its
+// final name, so that no tidy-up of another run takes it for abandoned.
+struct TemporaryCopy {
+  std::string name;
+  UniqueFd fd;
+  UniqueFd lock_holder;  // keeps the lock once fd is closed
+
+  // Closes the file, which a file server may need before the name can
+  // change (SMB clients answer EBUSY while the file is open). Answers 0 or
+  // the errno of the close, which for a file just written can be a late
+  // write error.
+  int Close() {
+    int error = fd.Close() != 0 ? errno : 0;
+    if (lock_holder.Close() != 0 && error == 0) error = errno;
+    return error;
+  }
+};
+
+// Renames, once more with the copy closed when the file system refuses to
+// rename a file that is open. Answers 0 or an errno.
+template <typename Rename>
+int RenameClosing(TemporaryCopy& copy, Rename&& rename) {
+  if (rename() == 0) return 0;
+  if (errno != EBUSY) return errno;
+  if (int error = copy.Close()) return error;
+  return rename() == 0 ? 0 : errno;
 }
 
-// Removes the temporary file of a copy that failed. When even that fails,
-// the reason says so: the file is left for a later run to tidy.
-SystemResult RemoveTemporary(const std::string& temporary,
-                             SystemResult result) {
-  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+// Gives the temporary file the target's name only if no file has it: in
+// one step where the file system can, else by a second name made only when
+// free, else (exFAT, SMB: no such rename and no hard links) by reserving
+// the name with an empty file first and renaming over that. A file that is
+// there already wins. Answers 0, EEXIST, or another errno.
+int RenameWithoutReplacing(TemporaryCopy& copy, const std::string& target) {
+  const char* from = copy.name.c_str();
+  const char* to = target.c_str();
+#if defined(__linux__)
+  int error = RenameClosing(copy, [&] {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+  });
+  if (error != EINVAL && error != ENOSYS) return error;
+#endif
+  if (::link(from, to) == 0) {
+    if (::unlink(from) != 0 && errno != ENOENT) return errno;
+    return 0;
+  }
+  if (errno != EPERM && errno != EINVAL && errno != EOPNOTSUPP) return errno;
+  UniqueFd placeholder(RetryOnInterrupt([&] {
+    return ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0600);
+  }));
+  if (!placeholder.valid()) return errno;
+  int closed = placeholder.Close() != 0 ? errno : 0;
+  int renamed = closed != 0
+                    ? closed
+                    : RenameClosing(copy, [&] { return ::rename(from, to); });
+  // The empty placeholder must not stay in the target's place.
+  if (renamed != 0) (void)::unlink(to);
+  return renamed;
+}
+
+// Throws away the temporary file of a copy that was not made, closed first
+// (a file server may refuse to remove an open file). When it cannot be
+// removed, the reason says so: the file is left for a later run to tidy.
+SystemResult Discard(TemporaryCopy& copy, SystemResult result) {
+  // The copy is not kept, so what its close reports does not matter.
+  (void)copy.Close();
+  if (::unlink(copy.name.c_str()) != 0 && errno != ENOENT) {
     result.reason += "; ";
-    result.reason += temporary;
+    result.reason += copy.name;
     result.reason += " not removed: ";
     result.reason += std::strerror(errno);
   }
@@ -243,43 +300,47 @@ SystemResult PosixSystem::CopyFile(const std::string& source,
 
   // Locked until the file has its final name: a temporary file that is not
   // locked is one that a crashed run left, and may be tidied away.
-  std::string temporary;
-  UniqueFd out(CreateTemporaryFile(&temporary));
-  if (!out.valid()) return Failed(FailureForOpen(errno), errno);
+  TemporaryCopy copy;
+  copy.fd.Reset(CreateTemporaryFile(&copy.name));
+  if (!copy.fd.valid()) return Failed(FailureForOpen(errno), errno);
+  const int out = copy.fd.get();
 
   // Made again when the member changed meanwhile: a copy is the member as
   // it was at one moment, never a mix of its old and new data.
   bool changed = false;
-  StepError step = WriteError(
-      CopyData(in.get(), out.get(), source_status.st_size, &changed));
+  StepError step = WriteError(CopyData(in.get(), out, source_status, &changed));
   if (!step && !changed)
     step = WriteError(LookForChange(in.get(), source_status, &changed));
   if (!step && changed) {
     *status = CopyStatus::kChangedWhileCopied;
-    return RemoveTemporary(temporary, NotMade("changed while it was copied"));
+    return Discard(copy, NotMade("changed while it was copied"));
   }
-  if (!step) step = FinishCopy(in.get(), out.get(), source_status);
+  if (!step) step = FinishCopy(in.get(), out, source_status);
   // The copy is closed before it takes the target's name, so that a late
   // write error (NFS reports them at close) keeps the old target; a second
   // descriptor keeps the lock until then.
-  UniqueFd lock_holder(step ? -1 : ::fcntl(out.get(), F_DUPFD_CLOEXEC, 0));
-  if (!step && !lock_holder.valid()) step = {FailureForOpen(errno), errno};
-  if (out.Close() != 0 && !step) step = WriteError(errno);
-  if (step) return RemoveTemporary(temporary, Failed(step));
+  if (!step) {
+    copy.lock_holder.Reset(::fcntl(out, F_DUPFD_CLOEXEC, 0));
+    if (!copy.lock_holder.valid()) step = {FailureForOpen(errno), errno};
+  }
+  if (copy.fd.Close() != 0 && !step) step = WriteError(errno);
+  if (step) return Discard(copy, Failed(step));
 
+  int error = 0;
   if (!conditions.replace_target) {
-    int error = RenameWithoutReplacing(temporary, target);
+    error = RenameWithoutReplacing(copy, target);
     if (error == EEXIST) {
       *status = CopyStatus::kTargetExists;
-      return RemoveTemporary(temporary, NotMade("a file of that name exists"));
+      return Discard(copy, NotMade("a file of that name exists"));
     }
-    if (error != 0)
-      return RemoveTemporary(temporary, Failed(FailureForWrite(error), error));
-  } else if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    int error = errno;
-    return RemoveTemporary(temporary, Failed(FailureForWrite(error), error));
+  } else {
+    error = RenameClosing(
+        copy, [&] { return ::rename(copy.name.c_str(), target.c_str()); });
   }
-  if (lock_holder.Close() != 0) return Failed(FailureForWrite(errno), errno);
+  if (error != 0) return Discard(copy, Failed(FailureForWrite(error), error));
+  // The file has its name: the lock has done its work.
+  if (copy.lock_holder.Close() != 0)
+    return Failed(FailureForWrite(errno), errno);
   *status = CopyStatus::kCopied;
   return Succeeded();
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "platform/posix_file_io.h"
@@ -47,7 +48,8 @@ class RangeCopier {
   RangeCopier(int in, int out) : in_(in), out_(out) {}
 
   // Copies [from, to). Answers 0 or an errno; *end is where the source's
-  // data ended: short of `to` only when the file shrank meanwhile.
+  // data ended: short of `to` only when the file shrank meanwhile, as plain
+  // reads find it.
   int Copy(off_t from, off_t to, off_t* end) {
     off_t at = from;
 #if defined(__linux__)
@@ -66,14 +68,12 @@ class RangeCopier {
         return errno;
       }
       if (copied == 0) {
-        // Nothing at all from the first call may be a file system that
-        // cannot copy in the kernel; later, the file has shrunk.
-        if (!proven_) {
-          in_kernel_ = false;
-          break;
-        }
-        *end = at;
-        return 0;
+        // Nothing from the kernel before the range's end: a file system
+        // that cannot copy in the kernel (or not past some point, as some
+        // FUSE and network ones), or a file that shrank. Plain reads tell
+        // which, and carry on if it was the kernel.
+        in_kernel_ = false;
+        break;
       }
       proven_ = true;
       StartWriteback(out_, at, copied);
@@ -143,12 +143,22 @@ int NextExtent(int in, off_t from, off_t size, bool* extents_known, off_t* data,
   return 0;
 }
 
+// Whether the file has holes at all: only then is its data map asked, so
+// that a file system that reports data as holes cannot make a copy of
+// zeros of a dense file.
+bool MayHaveHoles(const struct stat& status) {
+  return static_cast<std::uint64_t>(status.st_blocks) * 512 <
+         static_cast<std::uint64_t>(status.st_size);
+}
+
 }  // namespace
 
-int CopyData(int in, int out, off_t size, bool* ended_early) {
+int CopyData(int in, int out, const struct stat& at_open, bool* ended_early) {
   *ended_early = false;
+  const off_t size = at_open.st_size;
   RangeCopier copier(in, out);
-  bool extents_known = true;
+  bool extents_known = MayHaveHoles(at_open);
+  off_t written_to = 0;  // the copy's length so far
   for (off_t at = 0; at < size;) {
     off_t data = 0, hole = 0;
     int error = NextExtent(in, at, size, &extents_known, &data, &hole);
@@ -171,9 +181,11 @@ int CopyData(int in, int out, off_t size, bool* ended_early) {
       *ended_early = true;
       return 0;
     }
+    written_to = hole;
     at = hole;
   }
-  if (::ftruncate(out, size) != 0) return errno;
+  // Only a trailing hole needs the length set: written data already has it.
+  if (written_to < size && ::ftruncate(out, size) != 0) return errno;
   return 0;
 }
 

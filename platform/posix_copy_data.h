@@ -4,17 +4,18 @@
 #ifndef KEPSTAMP_PLATFORM_POSIX_COPY_DATA_H_
 #define KEPSTAMP_PLATFORM_POSIX_COPY_DATA_H_
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace kepstamp {
 
-// Copies the file open as in, as it was when it was opened (size bytes),
-// to out: its data extents up to that size, whatever is appended meanwhile,
-// with the holes left as holes, and the copy cut to that size (a trailing
-// hole included). When the data ends before that size (the file shrank
-// meanwhile), *ended_early is set and the copy is not to be used. Answers 0
-// or an errno.
-int CopyData(int in, int out, off_t size, bool* ended_early);
+// Copies the file open as in, as it was when it was opened (its status
+// then: at_open), to out: exactly its size then, whatever is appended
+// meanwhile; a file with holes has its data extents copied and the holes
+// left as holes, a dense one is copied whole. When the data ends before
+// that size (the file shrank meanwhile), *ended_early is set and the copy
+// is not to be used. Answers 0 or an errno.
+int CopyData(int in, int out, const struct stat& at_open, bool* ended_early);
 
 }  // namespace kepstamp
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <unordered_set>
 
 #include "platform/failure_numbers.h"
 #include "platform/posix_directory_reader.h"
@@ -40,24 +42,26 @@ SystemResult PosixSystem::ListDirectory(
     std::vector<DirectoryEntry>* entries) {
   UniqueFd directory = OpenCurrentDirectory();
   if (!directory.valid()) return FailedWithErrno(FailureForOpen(errno), errno);
-  int entry_error = 0;
+  // Some file systems list a name twice (a FUSE one, a directory changing
+  // under the listing): it is one entry all the same.
+  std::unordered_set<std::string> seen;
   int error = ForEachDirectoryEntry(
       directory.get(), [&](const char* name, unsigned char type) {
-        if (entry_error != 0 || !wanted(name)) return;
+        if (!wanted(name) || !seen.insert(name).second) return;
         DirectoryEntry entry;
         entry.name = name;
         int looked =
             ClassifyEntry(directory.get(), type, name, &entry.regular_file);
         if (looked == ENOENT) return;  // gone since it was read: no entry
-        if (looked != 0) {
-          entry_error = looked;
-          return;
-        }
+        // An entry that cannot be looked at (a damaged inode on a file
+        // system that lists no types) is a file to copy like any other:
+        // its copy then fails with the reason, and the other members are
+        // still copied. It is no failure of the listing.
+        if (looked != 0) entry.regular_file = true;
         entries->push_back(std::move(entry));
       });
-  // An error would silently shorten the file set.
-  if (error == 0) error = entry_error;
   if (directory.Close() != 0 && error == 0) error = errno;
+  // An error would silently shorten the file set.
   if (error != 0) return FailedWithErrno(FailureForListing(error), error);
   return Succeeded();
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/posix_directory_reader.h"
 #include "platform/posix_file_io.h"
@@ -20,6 +21,15 @@ namespace {
 // A file lost to a tidy-up is rare; losing this many in a row means
 // something else is at work.
 constexpr int kCreateTries = 100;
+// On a file system without locks (NFS without lockd, some FUSE mounts) no
+// run can show that it holds its temporary file; one this old is
+// certainly abandoned, as no copy takes a day.
+constexpr std::time_t kUnlockedFileAge = 24 * 60 * 60;
+
+// The lock call failed because the file system has no locks at all.
+bool NoLocksHere(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+}
 
 // Whether the name in the directory still names the open file. Answers 0
 // with *named set, or an errno.
@@ -36,10 +46,13 @@ int StillNamed(int dir, const char* name, int fd, bool* named) {
   return 0;
 }
 
-// Closes a new, empty file that is given up, and answers -1 with errno set
-// to the reason.
-int GiveUp(int fd, int error) {
+// Closes and removes a new, empty file that is given up, so that a failed
+// creation leaves nothing behind, and answers -1 with errno set to the
+// reason.
+int GiveUp(int fd, const std::string& name, int error) {
   ::close(fd);
+  // Not removable now: a later run's tidy-up finds it.
+  (void)::unlink(name.c_str());
   errno = error;
   return -1;
 }
@@ -57,12 +70,23 @@ void RemoveIfAbandoned(int dir, const char* name, uid_t user) {
   struct stat opened {};
   if (::fstat(file.get(), &opened) != 0 || !SameFile(opened, named)) return;
   // Held by a living run, or a lock that cannot be taken here: not ours to
-  // judge.
-  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return;
+  // judge. Without locks at all, only age tells.
+  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 &&
+      !(NoLocksHere(errno) &&
+        std::time(nullptr) - opened.st_mtim.tv_sec > kUnlockedFileAge))
+    return;
   // The lock may have come free because its run renamed the file into
   // place; only the same file still under that name is removed.
   bool still_named = false;
   if (StillNamed(dir, name, file.get(), &still_named) != 0 || !still_named)
+    return;
+  if (::unlinkat(dir, name, 0) == 0 || errno != EBUSY) return;
+  // A file server that refuses to remove an open file (SMB): closed first,
+  // and removed only if the name still is that file.
+  file.Close();
+  struct stat again {};
+  if (::fstatat(dir, name, &again, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !SameFile(again, opened))
     return;
   // A file that cannot be removed now is left for a later run.
   (void)::unlinkat(dir, name, 0);
@@ -80,14 +104,20 @@ int CreateTemporaryFile(std::string* name) {
     if (fd < 0) return -1;
     if (RetryOnInterrupt([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }) !=
         0) {
-      if (errno != EWOULDBLOCK) return GiveUp(fd, errno);
+      // Without locks the file is used unlocked: the tidy-up then judges
+      // such files by their age alone.
+      if (NoLocksHere(errno)) {
+        *name = std::move(candidate);
+        return fd;
+      }
+      if (errno != EWOULDBLOCK) return GiveUp(fd, candidate, errno);
       // A tidy-up of another run holds it, and removes it.
       ::close(fd);
       continue;
     }
     bool still_named = false;
     if (int error = StillNamed(AT_FDCWD, candidate.c_str(), fd, &still_named))
-      return GiveUp(fd, error);
+      return GiveUp(fd, candidate, error);
     if (still_named) {
       *name = std::move(candidate);
       return fd;

@@ -16,6 +16,11 @@ class UniqueFd {
   UniqueFd& operator=(const UniqueFd&) = delete;
 
   int get() const { return fd_; }
+  // Takes another descriptor, closing the one held.
+  void Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
   bool valid() const { return fd_ >= 0; }
 
   // Closes the descriptor and answers close's own result, which for a file

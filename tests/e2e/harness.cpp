@@ -393,7 +393,8 @@ StartedRun::StartedRun(const TempDir& dir, const std::vector<std::string>& args,
     ::close(report_pipe[0]);
     if (::chdir(dir.path().c_str()) != 0)
       FailStart(report_pipe[1], kEnterDirectory);
-    if (change_user && (::setgroups(0, nullptr) != 0 ||
+    if (change_user && (::setgroups(options.groups.size(),
+                                    options.groups.data()) != 0 ||
                         ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
       FailStart(report_pipe[1], kChangeUser);
     // A wrapper is found on the test's own PATH.

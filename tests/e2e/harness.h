@@ -73,6 +73,8 @@ struct RunOptions {
   // program already runs unprivileged), from copies of the program and its
   // preloaded libraries that this user can reach.
   bool unprivileged = false;
+  // The unprivileged user's supplementary groups (none unless given).
+  std::vector<gid_t> groups;
   std::vector<std::string> extra_environment;
   // Libraries preloaded before libfaketime, for fault injection.
   std::vector<std::string> preload;
