@@ -112,7 +112,12 @@ SystemResult PosixSystem::WriteRecordLine(const std::string& name,
   UniqueFd file(opened.fd);
   struct stat status = opened.status;
 
-  if (int error = LockWholeFile(file.get())) {
+  // A file system without locks (NFS without lockd, some FUSE mounts) gets
+  // the line unlocked, as DOS wrote it: two runs at once there may then
+  // lose one of their lines.
+  int locked = LockWholeFile(file.get());
+  if (locked == ENOLCK || locked == EOPNOTSUPP || locked == ENOSYS) locked = 0;
+  if (int error = locked) {
     if (error == EAGAIN)
       return failed(RecordStage::kWrite,
                     FailedWith(kPermissionDenied, "the log stayed locked"));
