@@ -207,7 +207,8 @@ TEST_F(MemberSafety, CopyMadeByRootKeepsItsMembersOwnerGroupAndMode) {
 
 // A user who may not give the copy the member's group (not root, not in
 // that group) leaves it in a group of its own or of a setgid directory:
-// that group then gets no more than the member gives everyone else.
+// that group then gets no more than the member gives everyone else. A user
+// in the member's group gives the copy that group and the member's mode.
 TEST_F(MemberSafety, CopyInAnotherGroupOpensItToThatGroupNoFurther) {
   if (!RunningAsRoot()) GTEST_SKIP() << "only root sets the scene";
   constexpr gid_t kMembersGroup = 6, kDirectorysGroup = 50;
@@ -217,6 +218,7 @@ TEST_F(MemberSafety, CopyInAnotherGroupOpensItToThatGroupNoFurther) {
     bool setgid;  // the directory hands its group to new files
     gid_t copy_group;
     mode_t copy_mode;
+    bool in_group = false;  // the user is in the member's group
   };
   const Case cases[] = {
       {0660, kMembersGroup, true, kDirectorysGroup, 0600},
@@ -225,12 +227,14 @@ TEST_F(MemberSafety, CopyInAnotherGroupOpensItToThatGroupNoFurther) {
       {0640, kMembersGroup, true, kDirectorysGroup, 0600},
       {0666, kMembersGroup, false, kNobody, 0666},
       {0660, kNobody, false, kNobody, 0660},  // its own group: kept
+      {0660, kMembersGroup, true, kMembersGroup, 0660, true},  // may give it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + (c.setgid ? " setgid" : ""));
     TempDir dir;
     dir.Write("SALES.001", "ledger\n");
     RunOptions as_nobody = AsNobody(dir);
+    if (c.in_group) as_nobody.groups = {kMembersGroup};
     ASSERT_EQ(::chown(dir.PathOf("SALES.001").c_str(), kNobody, c.group), 0);
     ASSERT_EQ(::chmod(dir.PathOf("SALES.001").c_str(), c.mode), 0);
     if (c.setgid) {
