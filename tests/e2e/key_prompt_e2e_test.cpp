@@ -114,12 +114,20 @@ class TerminalRun {
     return exited_ ? exit_code_ : -2;
   }
 
-  std::string PipeOutput() {
+  // What the program wrote to the pipe, read until it closes it or time is
+  // up: a program that waits when it should not must not hang the test.
+  std::string PipeOutput(int milliseconds = 10000) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(milliseconds);
     std::string out;
-    char buffer[512];
-    ssize_t got;
-    while ((got = ::read(pipe_, buffer, sizeof buffer)) > 0)
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd fd{pipe_, POLLIN, 0};
+      if (::poll(&fd, 1, 50) <= 0) continue;
+      char buffer[512];
+      ssize_t got = ::read(pipe_, buffer, sizeof buffer);
+      if (got <= 0) break;
       out.append(buffer, static_cast<std::size_t>(got));
+    }
     return out;
   }
 
