@@ -2,9 +2,11 @@
 // shares, ext4 without file types), as a preloaded library makes them
 // behave: none may make a copy short, zeroed or lost, or stop the copies.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,57 @@ TEST_F(FileSystems, RefusedOwnerAndModeStillGiveTheCopy) {
   ASSERT_EQ(::stat(dir_.PathOf("SALE0195.001").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0600u);
   EXPECT_EQ(dir_.Read("Kepstamp.log"), kLine);
+}
+
+// A real FUSE file system on a folder: bindfs showing another folder, and
+// refusing every change of owner and mode, as sshfs and root-squashed NFS
+// do. Unmounted when it goes out of scope, before the folders are removed.
+class BindMount {
+ public:
+  BindMount(const TempDir& shown, const TempDir& at) : at_(at.path()) {
+    const std::string command =
+        "bindfs --no-allow-other --chown-deny "
+        "--chmod-deny '" +
+        shown.path() + "' '" + at_ + "' >/dev/null 2>&1";
+    mounted_ = ::access("/dev/fuse", R_OK | W_OK) == 0 &&
+               std::system(command.c_str()) == 0;
+  }
+  ~BindMount() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  BindMount(const BindMount&) = delete;
+  BindMount& operator=(const BindMount&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string at_;
+  bool mounted_ = false;
+};
+
+TEST_F(FileSystems, OnARealFuseMountTheCopiesAndTheCatchUpAreMade) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "mounting needs root";
+  if (std::system("command -v bindfs >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "bindfs is not installed";
+  TempDir shown;
+  BindMount mount(shown, dir_);
+  if (!mount.mounted()) GTEST_SKIP() << "this machine allows no FUSE mount";
+  const std::string member = Ledger(300000);
+  dir_.Write("SALES.001", member, 0640);
+  dir_.SetModified("SALES.001", 791000000);  // 1995-01-25
+  RunResult month_end = RunKepstamp(dir_, {"SALES"});
+  EXPECT_EQ(month_end.exit_code, 0);
+  EXPECT_EQ(month_end.out, "");
+  RunResult caught_up =
+      RunKepstamp(dir_, {"SALES", "/W", "/C"}, At("1995-02-01 09:15:00"));
+  EXPECT_EQ(caught_up.exit_code, 0);
+  EXPECT_EQ(caught_up.out, "");
+  EXPECT_TRUE(shown.Read("SALE0195.001") == member);
+  EXPECT_TRUE(shown.Read("SAL495w.001") == member);
+  EXPECT_EQ(shown.Read("Kepstamp.log"),
+            kLine + "SALES was Copied to SAL495w on 02/01/95 at 9:15 AM\r\n");
+  EXPECT_EQ(Names(shown), (std::vector<std::string>{
+                              "Kepstamp.log", "Kepstamp.run", "SAL495w.001",
+                              "SALE0195.001", "SALES.001"}));
 }
 
 }  // namespace
