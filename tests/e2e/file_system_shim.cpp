@@ -20,6 +20,7 @@
 //                        fails with EBUSY (an SMB client)
 //   attributes-refused   fchown, fchmod and fremovexattr fail with EPERM
 //   truncate-refused     ftruncate fails with EPERM
+//   flush-fails          flushing the file to disk (fsync) fails with EIO
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -323,6 +324,18 @@ int fremovexattr(int fd, const char* name) {
   static auto real = Real<int (*)(int, const char*)>("fremovexattr");
   if (Behaves("attributes-refused")) return Fail(EPERM);
   return real(fd, name);
+}
+
+int fsync(int fd) {
+  static auto real = Real<int (*)(int)>("fsync");
+  if (Behaves("flush-fails") && IsNamedFileOpenAs(fd)) return Fail(EIO);
+  return real(fd);
+}
+
+int fdatasync(int fd) {
+  static auto real = Real<int (*)(int)>("fdatasync");
+  if (Behaves("flush-fails") && IsNamedFileOpenAs(fd)) return Fail(EIO);
+  return real(fd);
 }
 
 int ftruncate(int fd, off_t length) {

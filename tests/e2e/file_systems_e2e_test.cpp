@@ -205,6 +205,24 @@ TEST_F(FileSystems, RefusedOwnerAndModeStillGiveTheCopy) {
   EXPECT_EQ(dir_.Read("Kepstamp.log"), kLine);
 }
 
+// A log that cannot be flushed to disk (a failing disk, an NFS server gone)
+// is put back as it was: the line is not left there unflushed, and the
+// marker is not written.
+TEST_F(FileSystems, ALogThatCannotBeFlushedIsLeftAsItWas) {
+  dir_.Write("SALES.001", "one\n");
+  const std::string history =
+      "SALES was Copied to SALE1294 on 12/31/94 at 11:58 PM\r\n\x1a";
+  dir_.Write("Kepstamp.log", history);
+  RunResult result =
+      RunKepstamp(dir_, {"SALES"}, OnFileSystem("flush-fails", "Kepstamp.log"));
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out,
+            "\nDevice I/O error in module KEPSTAMP at address 0004:0030\n");
+  EXPECT_EQ(dir_.Read("Kepstamp.log"), history);
+  EXPECT_EQ(dir_.Read("SALE0195.001"), "one\n");
+  EXPECT_FALSE(dir_.Exists("Kepstamp.run"));
+}
+
 // A real FUSE file system on a folder: bindfs showing another folder, and
 // refusing every change of owner and mode, as sshfs and root-squashed NFS
 // do. Unmounted when it goes out of scope, before the folders are removed.
