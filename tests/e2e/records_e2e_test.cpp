@@ -39,8 +39,12 @@ TEST_F(Records, TheLineGoesAtTheEndOrOverTheFirstCtrlZNearIt) {
       {old_lines + kCtrlZ + std::string(100, 'q'),
        old_lines + kLine + std::string(100 - (kLine.size() - 1), 'q')},
       {old_lines + kCtrlZ + "ab" + kCtrlZ, old_lines + kLine},
-      // A mark further back than 128 bytes is just data.
+      // A mark further back than 128 bytes is just data: the window's first
+      // byte is 128 bytes from the end, the byte before it 129.
       {far_back, far_back + kLine},
+      {kCtrlZ + std::string(127, 'q'),
+       kLine + std::string(127 - (kLine.size() - 1), 'q')},
+      {kCtrlZ + std::string(128, 'q'), kCtrlZ + std::string(128, 'q') + kLine},
       {"no line end", "no line end" + kLine},
   };
   for (const Case& c : cases) {
