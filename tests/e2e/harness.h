@@ -77,6 +77,9 @@ struct RunOptions {
   // Libraries preloaded before libfaketime, for fault injection.
   std::vector<std::string> preload;
   int timeout_seconds = 60;
+  // The stack size limit the program starts with, in bytes; 0 for the
+  // test's own.
+  std::size_t stack_limit_bytes = 0;
 };
 
 struct RunResult {

@@ -230,6 +230,33 @@ TEST_F(Hostile, ALostConsoleLineStopsNoWork) {
   EXPECT_TRUE(dir_.Exists("Kepstamp.run"));
 }
 
+// No large buffer lives on the stack: every kind of run works with the
+// 32 KiB stack that small tools are content with.
+TEST_F(Hostile, ARunNeedsNoMoreThanA32KiBStack) {
+  if (UnderWrapper() || KEPSTAMP_SANITIZED)
+    GTEST_SKIP() << "a wrapper or the sanitizers need a larger stack";
+  dir_.Write("SALES.002", std::string(3 << 20, 's'));  // copied in pieces
+  RunOptions options;
+  options.stack_limit_bytes = 32 * 1024;
+  for (const char* option : {"/P", "/M"}) {
+    SCOPED_TRACE(option);
+    RunResult result = RunKepstamp(dir_, {"SALES", option}, options);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_code, 0);
+  }
+  EXPECT_EQ(dir_.Read("SALE0195.002"), std::string(3 << 20, 's'));
+  EXPECT_EQ(dir_.Read("Kepstamp.log"), kLine);
+
+  // The next morning, the catch-up of a copy that went missing.
+  ::unlink(dir_.PathOf("SALE0195.002").c_str());
+  dir_.SetModified("SALES.002", 790560000);  // 20 January 1995
+  options.fake_time = "1995-02-01 09:15:00";
+  RunResult result = RunKepstamp(dir_, {"SALES", "/C"}, options);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(dir_.Read("SALE0195.002"), std::string(3 << 20, 's'));
+}
+
 TEST_F(Hostile, TheTidyUpRemovesOnlyThisProgramsAbandonedFiles) {
   elsewhere_.Write("victim", "precious\n");
   struct Case {
