@@ -1,9 +1,11 @@
 // Writes to the record files: the locked one-line write to the activity log
 // and the truncation of the run marker.
 //
-// Both are opened without following a symbolic link: a link planted in a
-// directory that others can write would otherwise let a root run create,
-// write or truncate any file on the machine.
+// Both are opened without following a symbolic link, and refused when they
+// have a second hard link: a link planted in a directory that others can
+// write would otherwise let a root run create, write or truncate any file on
+// the machine (a hard link needs no more than that, where the system does
+// not protect hard links).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +76,17 @@ SystemResult OpenFailure(const RegularFileOpen& opened) {
   return FailedWithErrno(FailureForOpen(opened.error), opened.error);
 }
 
+// A record file that is also known by another name, perhaps one outside
+// this directory that another user linked it from: refused like a symbolic
+// link, before anything is written or cut.
+bool HasAnotherName(const RegularFileOpen& opened) {
+  return opened.status.st_nlink > 1;
+}
+
+SystemResult AnotherNameFailure() {
+  return FailedWith(kPathFileAccessError, "the file has another hard link");
+}
+
 // Puts the file back as it was before a line that could not be written
 // whole: the bytes the line went over, and the old length. Answers 0 or the
 // errno of the step that failed; the failure the caller reports stays the
@@ -110,6 +123,8 @@ SystemResult PosixSystem::WriteRecordLine(const std::string& name,
   RegularFileOpen opened = OpenRegularFile(name.c_str(), O_RDWR | O_CREAT);
   if (opened.fd < 0) return failed(RecordStage::kOpen, OpenFailure(opened));
   UniqueFd file(opened.fd);
+  if (HasAnotherName(opened))
+    return failed(RecordStage::kOpen, AnotherNameFailure());
   struct stat status = opened.status;
 
   if (int error = LockWholeFile(file.get())) {
@@ -153,11 +168,16 @@ SystemResult PosixSystem::WriteRecordLine(const std::string& name,
 }
 
 SystemResult PosixSystem::TruncateRecordFile(const std::string& name) {
-  // A link, FIFO or device in the marker's place is refused, not opened.
-  RegularFileOpen opened =
-      OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+  // A link, FIFO or device in the marker's place is refused, not opened; the
+  // file is cut only once it is known to have no other name.
+  RegularFileOpen opened = OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT);
   if (opened.fd < 0) return OpenFailure(opened);
   UniqueFd file(opened.fd);
+  if (HasAnotherName(opened)) return AnotherNameFailure();
+  // Cut even when empty: the marker's modification time tells when the
+  // last copying run was.
+  if (RetryOnInterrupt([&] { return ::ftruncate(file.get(), 0); }) != 0)
+    return FailedWithErrno(FailureForOpen(errno), errno);
   if (file.Close() != 0) return FailedWithErrno(FailureForWrite(errno), errno);
   return Succeeded();
 }

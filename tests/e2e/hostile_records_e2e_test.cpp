@@ -115,26 +115,40 @@ Outcome RunWith(const TempDir& dir, const std::vector<std::string>& args,
   return outcome;
 }
 
+// A symbolic or hard link planted at a record file by a user who may write
+// the directory: a root run must neither write nor cut the file it leads to
+// (a hard link to any file of root's, where the system does not protect
+// hard links; the test makes its own, which any system allows).
 TEST_F(Hostile, ALinkAtARecordFileIsRefusedAndNothingIsWrittenThroughIt) {
+  enum Link { kSymbolic, kDangling, kHard };
   struct Case {
     std::string name;  // where the link is put
-    bool dangling;     // to a name that does not exist yet
+    Link link;
   };
   const Case cases[] = {
-      {"Kepstamp.log", false}, {"Kepstamp.log", true},
-      {"KEPSTAMP.LOG", false},  // found case-blind, refused all the same
-      {"Kepstamp.run", false}, {"Kepstamp.run", true},
+      {"Kepstamp.log", kSymbolic}, {"Kepstamp.log", kDangling},
+      {"KEPSTAMP.LOG", kSymbolic},  // found case-blind, refused all the same
+      {"Kepstamp.log", kHard},     {"KEPSTAMP.LOG", kHard},
+      {"Kepstamp.run", kSymbolic}, {"Kepstamp.run", kDangling},
+      {"Kepstamp.run", kHard},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name + (c.dangling ? " dangling" : " to a file"));
+    const char* kinds[] = {"symbolic link", "dangling link", "hard link"};
+    SCOPED_TRACE(c.name + " " + kinds[c.link]);
     TempDir dir;
     dir.Write("SALES.001", "ledger\n");
-    const std::string victim = c.dangling ? "created" : "victim";
+    const std::string victim = c.link == kDangling ? "created" : "victim";
     elsewhere_.Write("victim", "precious\n", 0600);
     ::unlink(elsewhere_.PathOf("created").c_str());
-    ASSERT_EQ(::symlink(elsewhere_.PathOf(victim).c_str(),
-                        dir.PathOf(c.name).c_str()),
-              0);
+    if (c.link == kHard) {
+      ASSERT_EQ(
+          ::link(elsewhere_.PathOf(victim).c_str(), dir.PathOf(c.name).c_str()),
+          0);
+    } else {
+      ASSERT_EQ(::symlink(elsewhere_.PathOf(victim).c_str(),
+                          dir.PathOf(c.name).c_str()),
+                0);
+    }
     const bool log_link = c.name != "Kepstamp.run";
 
     RunResult result = RunKepstamp(dir, {"SALES"});
