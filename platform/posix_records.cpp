@@ -87,6 +87,20 @@ SystemResult AnotherNameFailure() {
   return FailedWith(kPathFileAccessError, "the file has another hard link");
 }
 
+// Opens the log for reading and writing, creating it when absent. An
+// append-only log (chattr +a, as an audit trail is protected) refuses a
+// plain open for writing with EPERM; it is opened for appending instead, and
+// *appending says so.
+RegularFileOpen OpenLog(const std::string& name, bool* appending) {
+  *appending = false;
+  RegularFileOpen opened = OpenRegularFile(name.c_str(), O_RDWR | O_CREAT);
+  if (opened.fd >= 0 || opened.error != EPERM) return opened;
+  RegularFileOpen appended = OpenRegularFile(name.c_str(), O_RDWR | O_APPEND);
+  if (appended.fd < 0) return opened;  // the first refusal is the one to tell
+  *appending = true;
+  return appended;
+}
+
 // Puts the file back as it was before a line that could not be written
 // whole: the bytes the line went over, and the old length. Answers 0 or the
 // errno of the step that failed; the failure the caller reports stays the
@@ -120,7 +134,8 @@ SystemResult PosixSystem::WriteRecordLine(const std::string& name,
   };
   // Never through a link, never a FIFO or device, but waiting for a lease on
   // the log as any plain open would.
-  RegularFileOpen opened = OpenRegularFile(name.c_str(), O_RDWR | O_CREAT);
+  bool appending = false;
+  RegularFileOpen opened = OpenLog(name, &appending);
   if (opened.fd < 0) return failed(RecordStage::kOpen, OpenFailure(opened));
   UniqueFd file(opened.fd);
   if (HasAnotherName(opened))
@@ -147,20 +162,33 @@ SystemResult PosixSystem::WriteRecordLine(const std::string& name,
 
   const off_t line_offset =
       static_cast<off_t>(rule(tail, static_cast<std::uint64_t>(old_size)));
+  // An append-only log can only grow at its end: a line that belongs over
+  // an end-of-file mark before it cannot be written where it must go.
+  if (appending && line_offset != old_size)
+    return failed(RecordStage::kOpen,
+                  FailedWith(kPathFileAccessError,
+                             "the log is append-only and ends in a mark"));
   // One write, so that a reader never sees half a line; a short count is a
-  // full disk.
+  // full disk. Appending, the system puts it at the end itself.
   ssize_t written = RetryOnInterrupt([&] {
-    return ::pwrite(file.get(), line.data(), line.size(), line_offset);
+    return appending
+               ? ::write(file.get(), line.data(), line.size())
+               : ::pwrite(file.get(), line.data(), line.size(), line_offset);
   });
+  // What went wrong stays the failure reported, whether or not the log can
+  // be put back; an append-only log cannot be cut back at all.
+  auto restore = [&] {
+    if (!appending)
+      (void)Restore(file.get(), tail, tail_start, line_offset, old_size);
+  };
   if (written != static_cast<ssize_t>(line.size())) {
     int error = written < 0 ? errno : ENOSPC;
-    // The failure reported stays the line's own either way.
-    (void)Restore(file.get(), tail, tail_start, line_offset, old_size);
+    restore();
     return write_failed(RecordStage::kWrite, error);
   }
   if (::fsync(file.get()) != 0) {
     int error = errno;
-    (void)Restore(file.get(), tail, tail_start, line_offset, old_size);
+    restore();
     return write_failed(RecordStage::kClose, error);
   }
   if (file.Close() != 0) return write_failed(RecordStage::kClose, errno);
