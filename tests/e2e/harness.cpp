@@ -392,6 +392,11 @@ StartedRun::StartedRun(const TempDir& dir, const std::vector<std::string>& args,
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);
     ::close(report_pipe[0]);
+    if (options.closed != StartClosed::kNothing) ::close(STDOUT_FILENO);
+    if (options.closed == StartClosed::kInputOutputAndError) {
+      ::close(STDIN_FILENO);
+      ::close(STDERR_FILENO);
+    }
     if (::chdir(dir.path().c_str()) != 0)
       FailStart(report_pipe[1], kEnterDirectory);
     if (change_user && (::setgroups(0, nullptr) != 0 ||

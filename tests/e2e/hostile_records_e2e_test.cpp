@@ -244,6 +244,62 @@ TEST_F(Hostile, ALostConsoleLineStopsNoWork) {
   EXPECT_TRUE(dir_.Exists("Kepstamp.run"));
 }
 
+// A run started without standard input, output and error (by a careless
+// scheduler, or a daemon that closed them) gets them on /dev/null before it
+// opens anything: otherwise the log would become its standard output, and
+// console text written while it is open would go over the log's history.
+// Memory that runs out with the log open makes just such text: the report.
+// These runs read the real clock, daily sets copying on every day:
+// libfaketime would take the lowest free descriptor for itself as it loads.
+TEST_F(Hostile, StartedWithoutStandardDescriptorsTheLogNeverGetsConsoleText) {
+  if (UnderWrapper() || KEPSTAMP_SANITIZED)
+    GTEST_SKIP() << "the allocator is replaced in this build";
+  const std::string history =
+      "SALES was Copied to SS113094 on 11/30/94 at 11:58 PM\r\n"
+      "SALES was Copied to SS123194 on 12/31/94 at 11:58 PM\r\n";
+  dir_.Write("Kepstamp.log", history);
+  RunOptions options;
+  options.fake_time = "";
+  options.closed = StartClosed::kInputOutputAndError;
+  options.preload = {KEPSTAMP_MALLOC_SHIM};
+  options.extra_environment = {"KEPSTAMP_TEST_MALLOC_AFTER=Kepstamp.log"};
+  RunResult result = RunKepstamp(dir_, {"SALES", "/D"}, options);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(dir_.Read("Kepstamp.log"), history);
+  EXPECT_FALSE(dir_.Exists("Kepstamp.run"));
+}
+
+// A console line meant for a standard output that was closed is lost like
+// one that could not be written, though it went to /dev/null; a run that
+// has nothing to say ends well.
+TEST_F(Hostile, ALineForAClosedStandardOutputIsLost) {
+  struct Case {
+    std::vector<std::string> args;
+    StartClosed closed;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {{"SALES", "/P"}, StartClosed::kOutput, 255},
+      {{"SALES", "/P"}, StartClosed::kInputOutputAndError, 255},
+      {{"--help"}, StartClosed::kOutput, 255},
+      {{"SALES", "/P"}, StartClosed::kNothing, 0},
+      {{"SALES", "/D"}, StartClosed::kInputOutputAndError, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back() + " closed " +
+                 std::to_string(static_cast<int>(c.closed)));
+    RunOptions options;
+    options.fake_time = "";
+    options.closed = c.closed;
+    RunResult result = RunKepstamp(dir_, c.args, options);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_code, c.exit_code);
+  }
+  // The one copying run's line.
+  EXPECT_EQ(dir_.Read("Kepstamp.log").rfind("SALES was Copied to ", 0), 0u);
+}
+
 // No large buffer lives on the stack: every kind of run works with the
 // 32 KiB stack that small tools are content with.
 TEST_F(Hostile, ARunNeedsNoMoreThanA32KiBStack) {
