@@ -287,6 +287,9 @@ TEST_F(Hostile, ALineForAClosedStandardOutputIsLost) {
       {{"SALES", "/D"}, StartClosed::kInputOutputAndError, 0},
   };
   for (const Case& c : cases) {
+    // valgrind takes a closed standard error for its own messages.
+    if (UnderWrapper() && c.closed == StartClosed::kInputOutputAndError)
+      continue;
     SCOPED_TRACE(c.args.back() + " closed " +
                  std::to_string(static_cast<int>(c.closed)));
     RunOptions options;
@@ -295,9 +298,10 @@ TEST_F(Hostile, ALineForAClosedStandardOutputIsLost) {
     RunResult result = RunKepstamp(dir_, c.args, options);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_code, c.exit_code);
+    if (c.args.back() == "/D") {
+      EXPECT_EQ(dir_.Read("Kepstamp.log").rfind("SALES was Copied to ", 0), 0u);
+    }
   }
-  // The one copying run's line.
-  EXPECT_EQ(dir_.Read("Kepstamp.log").rfind("SALES was Copied to ", 0), 0u);
 }
 
 // No large buffer lives on the stack: every kind of run works with the
