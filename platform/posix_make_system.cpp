@@ -11,8 +11,9 @@ std::unique_ptr<System> MakeSystem(int argc, char** argv) {
   // First of all, so that no file of the run can become standard input,
   // output or error.
   StandardStreams streams = FillClosedStandardStreams();
-  // Without /dev/null that cannot be made sure of: the run touches nothing
-  // and fails. Its report might go into no console, or into a file.
+  // Without /dev/null that cannot be made sure of, and even a report could
+  // land in a file: the run ends at once as a failure, having touched
+  // nothing.
   if (!streams.filled) std::exit(255);
   return std::make_unique<PosixSystem>(argc, argv, streams.output_closed);
 }
