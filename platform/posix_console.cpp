@@ -46,6 +46,9 @@ std::string PosixSystem::CommandText() {
 }
 
 SystemResult PosixSystem::WriteConsole(std::string_view text) {
+  // Nobody can read what goes to a standard output that was closed; that
+  // it now reaches /dev/null makes the line no less lost.
+  if (output_closed_) return ConsoleFailure(EBADF);
   // Written straight to the descriptor: there is no stream buffer that a
   // failure could leave unflushed.
   while (!text.empty()) {

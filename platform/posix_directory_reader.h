@@ -1,7 +1,9 @@
 // Opens the current directory, and reads the entries of an open directory
 // with the type the directory reports for each. On Linux the entries are read
-// straight into a buffer on the stack: a day that closes no period does nothing
-// but this one pass, so it is kept to the fewest system calls and no heap.
+// straight into one large buffer: a day that closes no period does nothing
+// but this one pass, so it is kept to the fewest system calls. The buffer is
+// on the heap, never the stack: a run must work with a stack limit as small
+// as 32 KiB, as other small tools do.
 #ifndef KEPSTAMP_PLATFORM_POSIX_DIRECTORY_READER_H_
 #define KEPSTAMP_PLATFORM_POSIX_DIRECTORY_READER_H_
 
@@ -11,6 +13,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <memory>
 
 #include "platform/posix_retry.h"
 #include "platform/posix_unique_fd.h"
@@ -36,14 +39,16 @@ inline bool IsDotOrDotDot(const char* name) {
 template <typename Visit>
 int ForEachDirectoryEntry(int directory_fd, Visit&& visit) {
 #if defined(__linux__)
-  alignas(8) char buffer[32 * 1024];
+  constexpr std::size_t kBufferSize = 32 * 1024;
+  // Aligned for dirent64, as every allocation is.
+  std::unique_ptr<char[]> buffer(new char[kBufferSize]);
   for (;;) {
     ssize_t got = RetryOnInterrupt(
-        [&] { return ::getdents64(directory_fd, buffer, sizeof buffer); });
+        [&] { return ::getdents64(directory_fd, buffer.get(), kBufferSize); });
     if (got < 0) return errno;
     if (got == 0) return 0;
     for (ssize_t at = 0; at < got;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at);
       at += entry->d_reclen;
       if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name, entry->d_type);
     }

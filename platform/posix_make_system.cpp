@@ -1,11 +1,21 @@
 // The POSIX build's system.
+#include <cstdlib>
+
 #include "platform/make_system.h"
+#include "platform/posix_standard_streams.h"
 #include "platform/posix_system.h"
 
 namespace kepstamp {
 
 std::unique_ptr<System> MakeSystem(int argc, char** argv) {
-  return std::make_unique<PosixSystem>(argc, argv);
+  // First of all, so that no file of the run can become standard input,
+  // output or error.
+  StandardStreams streams = FillClosedStandardStreams();
+  // Without /dev/null that cannot be made sure of, and even a report could
+  // land in a file: the run ends at once as a failure, having touched
+  // nothing.
+  if (!streams.filled) std::exit(255);
+  return std::make_unique<PosixSystem>(argc, argv, streams.output_closed);
 }
 
 }  // namespace kepstamp

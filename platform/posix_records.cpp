@@ -1,9 +1,11 @@
 // Writes to the record files: the locked one-line write to the activity log
 // and the truncation of the run marker.
 //
-// Both are opened without following a symbolic link: a link planted in a
-// directory that others can write would otherwise let a root run create,
-// write or truncate any file on the machine.
+// Both are opened without following a symbolic link, and refused when they
+// have a second hard link: a link planted in a directory that others can
+// write would otherwise let a root run create, write or truncate any file on
+// the machine (a hard link needs no more than that, where the system does
+// not protect hard links).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +76,31 @@ SystemResult OpenFailure(const RegularFileOpen& opened) {
   return FailedWithErrno(FailureForOpen(opened.error), opened.error);
 }
 
+// A record file that is also known by another name, perhaps one outside
+// this directory that another user linked it from: refused like a symbolic
+// link, before anything is written or cut.
+bool HasAnotherName(const RegularFileOpen& opened) {
+  return opened.status.st_nlink > 1;
+}
+
+SystemResult AnotherNameFailure() {
+  return FailedWith(kPathFileAccessError, "the file has another hard link");
+}
+
+// Opens the log for reading and writing, creating it when absent. An
+// append-only log (chattr +a, as an audit trail is protected) refuses a
+// plain open for writing with EPERM; it is opened for appending instead, and
+// *appending says so.
+RegularFileOpen OpenLog(const std::string& name, bool* appending) {
+  *appending = false;
+  RegularFileOpen opened = OpenRegularFile(name.c_str(), O_RDWR | O_CREAT);
+  if (opened.fd >= 0 || opened.error != EPERM) return opened;
+  RegularFileOpen appended = OpenRegularFile(name.c_str(), O_RDWR | O_APPEND);
+  if (appended.fd < 0) return opened;  // the first refusal is the one to tell
+  *appending = true;
+  return appended;
+}
+
 // Puts the file back as it was before a line that could not be written
 // whole: the bytes the line went over, and the old length. Answers 0 or the
 // errno of the step that failed; the failure the caller reports stays the
@@ -107,9 +134,12 @@ SystemResult PosixSystem::WriteRecordLine(const std::string& name,
   };
   // Never through a link, never a FIFO or device, but waiting for a lease on
   // the log as any plain open would.
-  RegularFileOpen opened = OpenRegularFile(name.c_str(), O_RDWR | O_CREAT);
+  bool appending = false;
+  RegularFileOpen opened = OpenLog(name, &appending);
   if (opened.fd < 0) return failed(RecordStage::kOpen, OpenFailure(opened));
   UniqueFd file(opened.fd);
+  if (HasAnotherName(opened))
+    return failed(RecordStage::kOpen, AnotherNameFailure());
   struct stat status = opened.status;
 
   // A file system without locks (NFS without lockd, some FUSE mounts) gets
@@ -137,20 +167,33 @@ SystemResult PosixSystem::WriteRecordLine(const std::string& name,
 
   const off_t line_offset =
       static_cast<off_t>(rule(tail, static_cast<std::uint64_t>(old_size)));
+  // An append-only log can only grow at its end: a line that belongs over
+  // an end-of-file mark before it cannot be written where it must go.
+  if (appending && line_offset != old_size)
+    return failed(RecordStage::kOpen,
+                  FailedWith(kPathFileAccessError,
+                             "the log is append-only and ends in a mark"));
   // One write, so that a reader never sees half a line; a short count is a
-  // full disk.
+  // full disk. Appending, the system puts it at the end itself.
   ssize_t written = RetryOnInterrupt([&] {
-    return ::pwrite(file.get(), line.data(), line.size(), line_offset);
+    return appending
+               ? ::write(file.get(), line.data(), line.size())
+               : ::pwrite(file.get(), line.data(), line.size(), line_offset);
   });
+  // What went wrong stays the failure reported, whether or not the log can
+  // be put back; an append-only log cannot be cut back at all.
+  auto restore = [&] {
+    if (!appending)
+      (void)Restore(file.get(), tail, tail_start, line_offset, old_size);
+  };
   if (written != static_cast<ssize_t>(line.size())) {
     int error = written < 0 ? errno : ENOSPC;
-    // The failure reported stays the line's own either way.
-    (void)Restore(file.get(), tail, tail_start, line_offset, old_size);
+    restore();
     return write_failed(RecordStage::kWrite, error);
   }
   if (::fsync(file.get()) != 0) {
     int error = errno;
-    (void)Restore(file.get(), tail, tail_start, line_offset, old_size);
+    restore();
     return write_failed(RecordStage::kClose, error);
   }
   if (file.Close() != 0) return write_failed(RecordStage::kClose, errno);
@@ -158,11 +201,16 @@ SystemResult PosixSystem::WriteRecordLine(const std::string& name,
 }
 
 SystemResult PosixSystem::TruncateRecordFile(const std::string& name) {
-  // A link, FIFO or device in the marker's place is refused, not opened.
-  RegularFileOpen opened =
-      OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+  // A link, FIFO or device in the marker's place is refused, not opened; the
+  // file is cut only once it is known to have no other name.
+  RegularFileOpen opened = OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT);
   if (opened.fd < 0) return OpenFailure(opened);
   UniqueFd file(opened.fd);
+  if (HasAnotherName(opened)) return AnotherNameFailure();
+  // Cut even when empty: the marker's modification time tells when the
+  // last copying run was.
+  if (RetryOnInterrupt([&] { return ::ftruncate(file.get(), 0); }) != 0)
+    return FailedWithErrno(FailureForOpen(errno), errno);
   if (file.Close() != 0) return FailedWithErrno(FailureForWrite(errno), errno);
   return Succeeded();
 }

@@ -8,7 +8,10 @@ namespace kepstamp {
 
 class PosixSystem final : public System {
  public:
-  PosixSystem(int argc, char** argv) : argc_(argc), argv_(argv) {}
+  // output_closed: standard output was closed when the run started (and is
+  // on /dev/null now); every console line is then lost.
+  PosixSystem(int argc, char** argv, bool output_closed = false)
+      : argc_(argc), argv_(argv), output_closed_(output_closed) {}
 
   std::string CommandText() override;
   SystemResult WriteConsole(std::string_view text) override;
@@ -37,6 +40,7 @@ class PosixSystem final : public System {
  private:
   int argc_;
   char** argv_;
+  bool output_closed_;
 };
 
 }  // namespace kepstamp

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -294,7 +295,7 @@ struct StartFailure {
   int step = 0;  // one of the steps below
   int error = 0;
 };
-enum StartStep { kEnterDirectory = 1, kChangeUser, kExecute };
+enum StartStep { kEnterDirectory = 1, kChangeUser, kLimitStack, kExecute };
 
 [[noreturn]] void FailStart(int report, StartStep step) {
   StartFailure failure{step, errno};
@@ -391,12 +392,26 @@ StartedRun::StartedRun(const TempDir& dir, const std::vector<std::string>& args,
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);
     ::close(report_pipe[0]);
+    if (options.closed != StartClosed::kNothing) ::close(STDOUT_FILENO);
+    if (options.closed == StartClosed::kInputOutputAndError) {
+      ::close(STDIN_FILENO);
+      ::close(STDERR_FILENO);
+    }
     if (::chdir(dir.path().c_str()) != 0)
       FailStart(report_pipe[1], kEnterDirectory);
     if (change_user && (::setgroups(options.groups.size(),
                                     options.groups.data()) != 0 ||
                         ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
       FailStart(report_pipe[1], kChangeUser);
+    // Set last: the stack this process has grown already stays its own.
+    if (options.stack_limit_bytes != 0) {
+      rlimit stack{};
+      if (::getrlimit(RLIMIT_STACK, &stack) != 0)
+        FailStart(report_pipe[1], kLimitStack);
+      stack.rlim_cur = options.stack_limit_bytes;
+      if (::setrlimit(RLIMIT_STACK, &stack) != 0)
+        FailStart(report_pipe[1], kLimitStack);
+    }
     // A wrapper is found on the test's own PATH.
     ::execvpe(argv[0], argv.data(), envp.data());
     FailStart(report_pipe[1], kExecute);
@@ -421,6 +436,7 @@ StartedRun::StartedRun(const TempDir& dir, const std::vector<std::string>& args,
   if (failure.step == kEnterDirectory) what = "enter " + dir.path() + as_whom;
   if (failure.step == kChangeUser)
     what = "become user " + std::to_string(kNobody);
+  if (failure.step == kLimitStack) what = "limit the stack";
   throw std::runtime_error("the test could not " + what + ": " +
                            std::strerror(failure.error));
 }

@@ -66,6 +66,10 @@ Snapshot TakeSnapshot(const TempDir& dir);
 // The names of the directory's entries, sorted.
 std::vector<std::string> Names(const TempDir& dir);
 
+// Which of its standard descriptors a run is started without, as a
+// careless scheduler or a daemon's child may start it.
+enum class StartClosed { kNothing, kOutput, kInputOutputAndError };
+
 struct RunOptions {
   // libfaketime's absolute form; empty for the real clock.
   std::string fake_time = "1995-01-31 23:58:00";
@@ -79,6 +83,10 @@ struct RunOptions {
   // Libraries preloaded before libfaketime, for fault injection.
   std::vector<std::string> preload;
   int timeout_seconds = 60;
+  StartClosed closed = StartClosed::kNothing;
+  // The stack size limit the program starts with, in bytes; 0 for the
+  // test's own.
+  std::size_t stack_limit_bytes = 0;
 };
 
 struct RunResult {

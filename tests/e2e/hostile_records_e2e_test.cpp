@@ -115,26 +115,40 @@ Outcome RunWith(const TempDir& dir, const std::vector<std::string>& args,
   return outcome;
 }
 
+// A symbolic or hard link planted at a record file by a user who may write
+// the directory: a root run must neither write nor cut the file it leads to
+// (a hard link to any file of root's, where the system does not protect
+// hard links; the test makes its own, which any system allows).
 TEST_F(Hostile, ALinkAtARecordFileIsRefusedAndNothingIsWrittenThroughIt) {
+  enum Link { kSymbolic, kDangling, kHard };
   struct Case {
     std::string name;  // where the link is put
-    bool dangling;     // to a name that does not exist yet
+    Link link;
   };
   const Case cases[] = {
-      {"Kepstamp.log", false}, {"Kepstamp.log", true},
-      {"KEPSTAMP.LOG", false},  // found case-blind, refused all the same
-      {"Kepstamp.run", false}, {"Kepstamp.run", true},
+      {"Kepstamp.log", kSymbolic}, {"Kepstamp.log", kDangling},
+      {"KEPSTAMP.LOG", kSymbolic},  // found case-blind, refused all the same
+      {"Kepstamp.log", kHard},     {"KEPSTAMP.LOG", kHard},
+      {"Kepstamp.run", kSymbolic}, {"Kepstamp.run", kDangling},
+      {"Kepstamp.run", kHard},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name + (c.dangling ? " dangling" : " to a file"));
+    const char* kinds[] = {"symbolic link", "dangling link", "hard link"};
+    SCOPED_TRACE(c.name + " " + kinds[c.link]);
     TempDir dir;
     dir.Write("SALES.001", "ledger\n");
-    const std::string victim = c.dangling ? "created" : "victim";
+    const std::string victim = c.link == kDangling ? "created" : "victim";
     elsewhere_.Write("victim", "precious\n", 0600);
     ::unlink(elsewhere_.PathOf("created").c_str());
-    ASSERT_EQ(::symlink(elsewhere_.PathOf(victim).c_str(),
-                        dir.PathOf(c.name).c_str()),
-              0);
+    if (c.link == kHard) {
+      ASSERT_EQ(
+          ::link(elsewhere_.PathOf(victim).c_str(), dir.PathOf(c.name).c_str()),
+          0);
+    } else {
+      ASSERT_EQ(::symlink(elsewhere_.PathOf(victim).c_str(),
+                          dir.PathOf(c.name).c_str()),
+                0);
+    }
     const bool log_link = c.name != "Kepstamp.run";
 
     RunResult result = RunKepstamp(dir, {"SALES"});
@@ -228,6 +242,93 @@ TEST_F(Hostile, ALostConsoleLineStopsNoWork) {
   EXPECT_EQ(dir_.Read("Kepstamp.log"),
             "SALE0195 was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n");
   EXPECT_TRUE(dir_.Exists("Kepstamp.run"));
+}
+
+// A run started without standard input, output and error (by a careless
+// scheduler, or a daemon that closed them) gets them on /dev/null before it
+// opens anything: otherwise the log would become its standard output, and
+// console text written while it is open would go over the log's history.
+// Memory that runs out with the log open makes just such text: the report.
+// These runs read the real clock, daily sets copying on every day:
+// libfaketime would take the lowest free descriptor for itself as it loads.
+TEST_F(Hostile, StartedWithoutStandardDescriptorsTheLogNeverGetsConsoleText) {
+  if (UnderWrapper() || KEPSTAMP_SANITIZED)
+    GTEST_SKIP() << "the allocator is replaced in this build";
+  const std::string history =
+      "SALES was Copied to SS113094 on 11/30/94 at 11:58 PM\r\n"
+      "SALES was Copied to SS123194 on 12/31/94 at 11:58 PM\r\n";
+  dir_.Write("Kepstamp.log", history);
+  RunOptions options;
+  options.fake_time = "";
+  options.closed = StartClosed::kInputOutputAndError;
+  options.preload = {KEPSTAMP_MALLOC_SHIM};
+  options.extra_environment = {"KEPSTAMP_TEST_MALLOC_AFTER=Kepstamp.log"};
+  RunResult result = RunKepstamp(dir_, {"SALES", "/D"}, options);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(dir_.Read("Kepstamp.log"), history);
+  EXPECT_FALSE(dir_.Exists("Kepstamp.run"));
+}
+
+// A console line meant for a standard output that was closed is lost like
+// one that could not be written, though it went to /dev/null; a run that
+// has nothing to say ends well.
+TEST_F(Hostile, ALineForAClosedStandardOutputIsLost) {
+  struct Case {
+    std::vector<std::string> args;
+    StartClosed closed;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {{"SALES", "/P"}, StartClosed::kOutput, 255},
+      {{"SALES", "/P"}, StartClosed::kInputOutputAndError, 255},
+      {{"--help"}, StartClosed::kOutput, 255},
+      {{"SALES", "/P"}, StartClosed::kNothing, 0},
+      {{"SALES", "/D"}, StartClosed::kInputOutputAndError, 0},
+  };
+  for (const Case& c : cases) {
+    // valgrind takes a closed standard error for its own messages.
+    if (UnderWrapper() && c.closed == StartClosed::kInputOutputAndError)
+      continue;
+    SCOPED_TRACE(c.args.back() + " closed " +
+                 std::to_string(static_cast<int>(c.closed)));
+    RunOptions options;
+    options.fake_time = "";
+    options.closed = c.closed;
+    RunResult result = RunKepstamp(dir_, c.args, options);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_code, c.exit_code);
+    if (c.args.back() == "/D") {
+      EXPECT_EQ(dir_.Read("Kepstamp.log").rfind("SALES was Copied to ", 0), 0u);
+    }
+  }
+}
+
+// No large buffer lives on the stack: every kind of run works with the
+// 32 KiB stack that small tools are content with.
+TEST_F(Hostile, ARunNeedsNoMoreThanA32KiBStack) {
+  if (UnderWrapper() || KEPSTAMP_SANITIZED)
+    GTEST_SKIP() << "a wrapper or the sanitizers need a larger stack";
+  dir_.Write("SALES.002", std::string(3 << 20, 's'));  // copied in pieces
+  RunOptions options;
+  options.stack_limit_bytes = 32 * 1024;
+  for (const char* option : {"/P", "/M"}) {
+    SCOPED_TRACE(option);
+    RunResult result = RunKepstamp(dir_, {"SALES", option}, options);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_code, 0);
+  }
+  EXPECT_EQ(dir_.Read("SALE0195.002"), std::string(3 << 20, 's'));
+  EXPECT_EQ(dir_.Read("Kepstamp.log"), kLine);
+
+  // The next morning, the catch-up of a copy that went missing.
+  ::unlink(dir_.PathOf("SALE0195.002").c_str());
+  dir_.SetModified("SALES.002", 790560000);  // 20 January 1995
+  options.fake_time = "1995-02-01 09:15:00";
+  RunResult result = RunKepstamp(dir_, {"SALES", "/C"}, options);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(dir_.Read("SALE0195.002"), std::string(3 << 20, 's'));
 }
 
 TEST_F(Hostile, TheTidyUpRemovesOnlyThisProgramsAbandonedFiles) {

@@ -1,6 +1,10 @@
 // The activity log and the run marker, as the real binary leaves them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <optional>
@@ -120,6 +124,83 @@ TEST_F(Records, ARecordFileThatCannotBeWrittenFailsAtItsOwnPoint) {
     };
     EXPECT_EQ(content("Kepstamp.log"), c.log) << c.what;
     EXPECT_EQ(content("Kepstamp.run"), c.marker) << c.what;
+  }
+}
+
+// The append-only flag (chattr +a) of a file, set by the test and taken off
+// again before the file is removed. set() is false where it cannot be set:
+// the file system has no such flag, or the test is not root.
+class AppendOnlyFlag {
+ public:
+  explicit AppendOnlyFlag(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    set_ = fd_ >= 0 && Change(true);
+  }
+  ~AppendOnlyFlag() {
+    if (set_) {
+      EXPECT_TRUE(Change(false)) << "the append-only flag stayed";
+    }
+    if (fd_ >= 0) ::close(fd_);
+  }
+  AppendOnlyFlag(const AppendOnlyFlag&) = delete;
+  AppendOnlyFlag& operator=(const AppendOnlyFlag&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  bool Change(bool on) {
+    int flags = 0;
+    if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return false;
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+
+  int fd_;
+  bool set_ = false;
+};
+
+// A log kept append-only, as an audit trail is, takes its line at the end;
+// one whose line belongs over a Ctrl-Z near its end cannot take it there,
+// and is refused like a read-only log.
+TEST_F(Records, AnAppendOnlyLogTakesItsLineAtTheEndOrIsRefused) {
+  const std::string old_lines =
+      "SALES was Copied to SALE1294 on 12/31/94 at 11:58 PM\r\n";
+  const std::string far_back = kCtrlZ + std::string(200, 'x');
+  struct Case {
+    std::string before;
+    bool logged;
+  };
+  const Case cases[] = {
+      {old_lines, true},
+      {"", true},
+      {far_back, true},  // a mark further back than 128 bytes is just data
+      {old_lines + kCtrlZ, false},
+      {old_lines + kCtrlZ + "ab", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before.size());
+    TempDir dir;
+    dir.Write("SALES.001", "ledger\n");
+    dir.Write("Kepstamp.log", c.before);
+    dir.Write("Kepstamp.run", "marker");
+    AppendOnlyFlag flag(dir.PathOf("Kepstamp.log"));
+    if (!flag.set())
+      GTEST_SKIP() << "the append-only flag cannot be set here (needs root "
+                      "and a file system that has it)";
+    RunResult result = RunKepstamp(dir, {"SALES"});
+    EXPECT_EQ(dir.Read("SALE0195.001"), "ledger\n");
+    if (c.logged) {
+      EXPECT_EQ(result.exit_code, 0);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(dir.Read("Kepstamp.log"), c.before + kLine);
+      EXPECT_EQ(dir.Read("Kepstamp.run"), "");
+    } else {
+      EXPECT_EQ(result.exit_code, 255);
+      EXPECT_EQ(result.out,
+                "\nPath/File access error in module KEPSTAMP at address "
+                "0004:0010\n");
+      EXPECT_EQ(dir.Read("Kepstamp.log"), c.before);
+      EXPECT_EQ(dir.Read("Kepstamp.run"), "marker");
+    }
   }
 }
 
