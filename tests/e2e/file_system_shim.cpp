@@ -19,7 +19,7 @@
 //   busy-while-open      renaming or removing a file this process has open
 //                        fails with EBUSY (an SMB client)
 //   attributes-refused   fchown, fchmod and fremovexattr fail with EPERM
-//   truncate-refused     ftruncate fails with EPERM
+//   truncate-refused     ftruncate of a copy's temporary file fails, EPERM
 //   flush-fails          flushing the file to disk (fsync) fails with EIO
 #include <dirent.h>
 #include <dlfcn.h>
@@ -75,6 +75,16 @@ bool Damaged(const char* path) {
 
 mode_t ModeOf(int flags, va_list arguments) {
   return (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(arguments, mode_t) : 0;
+}
+
+// Whether the descriptor is open on a copy's temporary file.
+bool IsTemporaryFile(int fd) {
+  char link[64], path[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t got = ::readlink(link, path, sizeof path - 1);
+  if (got < 0) return false;
+  path[got] = '\0';
+  return std::strncmp(BaseName(path), ".kepstamp-", 10) == 0;
 }
 
 bool IsNamedFileOpenAs(int fd) {
@@ -340,13 +350,13 @@ int fdatasync(int fd) {
 
 int ftruncate(int fd, off_t length) {
   static auto real = Real<int (*)(int, off_t)>("ftruncate");
-  if (Behaves("truncate-refused")) return Fail(EPERM);
+  if (Behaves("truncate-refused") && IsTemporaryFile(fd)) return Fail(EPERM);
   return real(fd, length);
 }
 
 int ftruncate64(int fd, off64_t length) {
   static auto real = Real<int (*)(int, off64_t)>("ftruncate64");
-  if (Behaves("truncate-refused")) return Fail(EPERM);
+  if (Behaves("truncate-refused") && IsTemporaryFile(fd)) return Fail(EPERM);
   return real(fd, length);
 }
 
