@@ -1,37 +1,44 @@
 // The copy plan.
 #include "copyset/copy_plan.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "copyset/dos_name.h"
 #include "copyset/member_rules.h"
 
 namespace kepstamp {
 namespace {
 
-// The name a file of the target's name already has, in whatever case; the
-// target's own spelling when it is there as spelt.
-const std::string* ExistingSpelling(const std::vector<DirectoryEntry>& listing,
-                                    const std::string& target) {
-  const std::string* found = nullptr;
-  for (const DirectoryEntry& entry : listing) {
-    if (entry.name == target) return &entry.name;
-    if (!found && SameDosName(entry.name, target)) found = &entry.name;
+// The listing's names by their DOS name, so that each member's target is
+// looked up in one step: a directory of many members must not make the
+// plan take the square of their number.
+class ListingNames {
+ public:
+  explicit ListingNames(const std::vector<DirectoryEntry>& listing) {
+    exact_.reserve(listing.size());
+    first_of_key_.reserve(listing.size());
+    for (const DirectoryEntry& entry : listing) {
+      exact_.emplace(entry.name, &entry.name);
+      // The first in listing order keeps the key.
+      first_of_key_.emplace(DosNameKey(entry.name), &entry.name);
+    }
   }
-  return found;
-}
 
-MemberDecision Refusal(const CopyPlan& earlier, const PlannedMember& member,
-                       const std::string& search_name) {
-  for (const PlannedMember& other : earlier) {
-    if (Qualifies(other.decision) && SameDosName(other.target, member.target))
-      return MemberDecision::kTwinTarget;
+  // The name a file of this DOS name (key) already has, in whatever case;
+  // its own spelling when a file is there as spelt; none when there is none.
+  const std::string* ExistingSpelling(std::string_view name,
+                                      const std::string& key) const {
+    if (auto same = exact_.find(name); same != exact_.end())
+      return same->second;
+    auto found = first_of_key_.find(key);
+    return found == first_of_key_.end() ? nullptr : found->second;
   }
-  // A member that is its own target, under its own name, is the one case
-  // where a target names a member: the copy is then skipped as onto itself.
-  if (IsMemberName(member.target, search_name) &&
-      member.target != member.source)
-    return MemberDecision::kTargetIsMember;
-  return MemberDecision::kCopy;
-}
+
+ private:
+  std::unordered_map<std::string_view, const std::string*> exact_;
+  std::unordered_map<std::string, const std::string*> first_of_key_;
+};
 
 }  // namespace
 
@@ -75,6 +82,9 @@ CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,
                     const std::string& search_name,
                     const std::string& target_base,
                     const SpecialExtensions& special) {
+  const ListingNames names(listing);
+  // The DOS names of the targets of the qualifying members planned so far.
+  std::unordered_set<std::string> targets;
   CopyPlan plan;
   for (const DirectoryEntry& entry : listing) {
     if (!IsMemberName(entry.name, search_name)) continue;
@@ -88,12 +98,23 @@ CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,
       member.decision = MemberDecision::kNoPeriod;
     } else {
       member.target = TargetName(target_base, entry.name);
+      std::string key = DosNameKey(member.target);
       // An old copy spelt in another case is replaced, never kept beside a
       // new one: one spelling of a DOS name remains.
       if (const std::string* existing =
-              ExistingSpelling(listing, member.target))
+              names.ExistingSpelling(member.target, key)) {
         member.target = *existing;
-      member.decision = Refusal(plan, member, search_name);
+        member.target_exists = true;
+      }
+      if (!targets.insert(std::move(key)).second) {
+        member.decision = MemberDecision::kTwinTarget;
+      } else if (IsMemberName(member.target, search_name) &&
+                 member.target != member.source) {
+        // A member that is its own target, under its own name, is the one
+        // case where a target names a member: the copy is then skipped as
+        // onto itself.
+        member.decision = MemberDecision::kTargetIsMember;
+      }
     }
     plan.push_back(std::move(member));
   }
