@@ -46,8 +46,9 @@ bool WantedInListing(std::string_view name, std::string_view search_name,
 
 // The plan for a listing, which holds the set's members and any file that
 // already has a target's name, in any case. Two members never get one
-// target, and no target is another member. The time it takes grows with
-// the size of the listing, not its square.
+// target, and no target is another member. Today's run, the catch-up of a
+// missed period and the preview each plan with this, under their own base.
+// The time it takes grows with the size of the listing, not its square.
 CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,
                     const std::string& search_name,
                     const std::string& target_base,
