@@ -10,15 +10,23 @@
 namespace kepstamp {
 namespace {
 
-// The listing's names by their DOS name, so that each member's target is
-// looked up in one step: a directory of many members must not make the
-// plan take the square of their number.
-class ListingNames {
+// True when a name can be a target under this base: "BASE." and more, in
+// any case (a target is the base, ".", and a part of the member's name).
+bool CanBeTargetName(std::string_view name, std::string_view target_base) {
+  return name.size() > target_base.size() && name[target_base.size()] == '.' &&
+         SameDosName(name.substr(0, target_base.size()), target_base);
+}
+
+// The names of the listing that can be targets under one base, by their
+// DOS name, so that each member's target is looked up in one step: a
+// directory of many members must not make the plan take the square of
+// their number.
+class TargetNamesThere {
  public:
-  explicit ListingNames(const std::vector<DirectoryEntry>& listing) {
-    exact_.reserve(listing.size());
-    first_of_key_.reserve(listing.size());
+  TargetNamesThere(const std::vector<DirectoryEntry>& listing,
+                   std::string_view target_base) {
     for (const DirectoryEntry& entry : listing) {
+      if (!CanBeTargetName(entry.name, target_base)) continue;
       exact_.emplace(entry.name, &entry.name);
       // The first in listing order keeps the key.
       first_of_key_.emplace(DosNameKey(entry.name), &entry.name);
@@ -82,10 +90,12 @@ CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,
                     const std::string& search_name,
                     const std::string& target_base,
                     const SpecialExtensions& special) {
-  const ListingNames names(listing);
+  const TargetNamesThere names(listing, target_base);
   // The DOS names of the targets of the qualifying members planned so far.
   std::unordered_set<std::string> targets;
+  targets.reserve(listing.size());
   CopyPlan plan;
+  plan.reserve(listing.size());
   for (const DirectoryEntry& entry : listing) {
     if (!IsMemberName(entry.name, search_name)) continue;
     PlannedMember member;
