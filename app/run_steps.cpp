@@ -154,7 +154,8 @@ void PlanCatchUp(RunState& state, System& system) {
     std::int64_t seconds = 0;
     // A time that cannot be read is not a failure of the run: the member
     // is then not known to be unchanged, and its catch-up copy is not made.
-    if (member.decision == MemberDecision::kCopy &&
+    // Only a member that plan copies, and whose copy is not there, needs it.
+    if (member.decision == MemberDecision::kCopy && !member.target_exists &&
         system.ModificationTime(member.source, &seconds).ok())
       known = seconds;
     modified.push_back(known);
