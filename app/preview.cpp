@@ -63,6 +63,9 @@ std::string CatchUpLines(const CatchUpPlan& plan) {
       case CatchUpDecision::kChangedAfter:
         text += "not made, changed after " + end + "\n";
         break;
+      case CatchUpDecision::kRefused:
+        text += "not made, " + std::string(DecisionReason(copy.refusal)) + "\n";
+        break;
     }
   }
   return text;

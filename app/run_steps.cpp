@@ -143,19 +143,25 @@ void DecidePeriodEnd(RunState& state) {
 
 void PlanCatchUp(RunState& state, System& system) {
   if (!state.catch_up_period) return;
+  // The plan of a normal run of that period, from the run's one listing.
+  const CopyPlan period_plan =
+      PlanCopies(state.listing, state.command.search_name,
+                 state.catch_up_period->target_base, state.special_extensions);
   std::vector<std::optional<std::int64_t>> modified;
-  for (const PlannedMember& member : state.copy_plan) {
+  modified.reserve(period_plan.size());
+  for (const PlannedMember& member : period_plan) {
     std::optional<std::int64_t> known;
     std::int64_t seconds = 0;
     // A time that cannot be read is not a failure of the run: the member
     // is then not known to be unchanged, and its catch-up copy is not made.
-    if (Qualifies(member.decision) &&
+    // Only a member that plan copies, and whose copy is not there, needs it.
+    if (member.decision == MemberDecision::kCopy && !member.target_exists &&
         system.ModificationTime(member.source, &seconds).ok())
       known = seconds;
     modified.push_back(known);
   }
-  state.catch_up_plan = kepstamp::PlanCatchUp(
-      *state.catch_up_period, state.copy_plan, modified, state.listing);
+  state.catch_up_plan =
+      kepstamp::PlanCatchUp(*state.catch_up_period, period_plan, modified);
 }
 
 void ShowPreview(const RunState& state, System& system) {
@@ -166,8 +172,12 @@ CatchUpCopies MakeCatchUpCopies(const RunState& state, System& system) {
   std::vector<CopyJob> jobs;
   if (state.catch_up_plan) {
     for (const CatchUpCopy& copy : state.catch_up_plan->copies) {
+      // A refused copy is a failed one, named in its place among the others.
       if (copy.decision == CatchUpDecision::kMake)
         jobs.push_back({copy.source, copy.target, {}});
+      else if (copy.decision == CatchUpDecision::kRefused)
+        jobs.push_back(
+            {copy.source, copy.target, DecisionReason(copy.refusal)});
     }
   }
   if (jobs.empty()) return CatchUpCopies{};

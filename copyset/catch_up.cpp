@@ -1,9 +1,6 @@
 // The exact catch-up plan.
 #include "copyset/catch_up.h"
 
-#include "copyset/dos_name.h"
-#include "copyset/member_rules.h"
-
 namespace kepstamp {
 
 CatchUpDecision DecideCatchUp(bool target_exists,
@@ -17,23 +14,24 @@ CatchUpDecision DecideCatchUp(bool target_exists,
 }
 
 CatchUpPlan PlanCatchUp(
-    const CatchUpPeriod& period, const CopyPlan& plan,
-    const std::vector<std::optional<std::int64_t>>& modified,
-    const std::vector<DirectoryEntry>& listing) {
+    const CatchUpPeriod& period, const CopyPlan& period_plan,
+    const std::vector<std::optional<std::int64_t>>& modified) {
   CatchUpPlan catch_up;
   catch_up.period = period;
-  for (std::size_t i = 0; i < plan.size(); ++i) {
-    if (!Qualifies(plan[i].decision)) continue;
+  for (std::size_t i = 0; i < period_plan.size(); ++i) {
+    const PlannedMember& member = period_plan[i];
+    if (!Qualifies(member.decision)) continue;
     CatchUpCopy copy;
-    copy.source = plan[i].source;
-    copy.target = TargetName(period.target_base, copy.source);
-    // The copies of that period that are there already, in any case.
-    bool exists = false;
-    for (const DirectoryEntry& entry : listing)
-      exists = exists || SameDosName(entry.name, copy.target);
-    copy.decision =
-        DecideCatchUp(exists, i < modified.size() ? modified[i] : std::nullopt,
-                      period.closed_at);
+    copy.source = member.source;
+    copy.target = member.target;
+    if (IsRefused(member.decision)) {
+      copy.decision = CatchUpDecision::kRefused;
+      copy.refusal = member.decision;
+    } else {
+      copy.decision = DecideCatchUp(
+          member.target_exists,
+          i < modified.size() ? modified[i] : std::nullopt, period.closed_at);
+    }
     catch_up.copies.push_back(std::move(copy));
   }
   return catch_up;

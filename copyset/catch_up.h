@@ -11,7 +11,6 @@
 
 #include "calendar/date_time.h"
 #include "copyset/copy_plan.h"
-#include "platform/directory_entry.h"
 
 namespace kepstamp {
 
@@ -20,12 +19,16 @@ enum class CatchUpDecision {
   kTargetExists,  // a copy of that name is there: never overwritten
   kChangedAfter,  // modified after the period closed: its content is not
                   // the period-end content any more
+  kRefused,       // the period's plan refuses it, as a normal run would: a
+                  // failed copy
 };
 
 struct CatchUpCopy {
   std::string source;
   std::string target;
   CatchUpDecision decision = CatchUpDecision::kMake;
+  // With kRefused, the plan's reason (a twin, a target that is a member).
+  MemberDecision refusal = MemberDecision::kCopy;
 };
 
 // The period end that is caught up, found before the directory is read.
@@ -44,13 +47,15 @@ CatchUpDecision DecideCatchUp(bool target_exists,
                               std::optional<std::int64_t> modified,
                               std::int64_t closed_at);
 
-// The catch-up of a period for the qualifying members of today's plan. The
-// listing is the run's; modified holds, for each entry of the plan, when
-// that member was last changed (none when that is not known).
+// The catch-up of a period, one copy per qualifying member of period_plan:
+// the plan of the run's listing under the period's target base
+// (PlanCopies), so that its refusals hold for the caught-up period too. The
+// catch-up's own decisions come on top for the members that plan copies;
+// modified holds, for each entry of the plan, when that member was last
+// changed (none when that is not known).
 CatchUpPlan PlanCatchUp(
-    const CatchUpPeriod& period, const CopyPlan& plan,
-    const std::vector<std::optional<std::int64_t>>& modified,
-    const std::vector<DirectoryEntry>& listing);
+    const CatchUpPeriod& period, const CopyPlan& period_plan,
+    const std::vector<std::optional<std::int64_t>>& modified);
 
 }  // namespace kepstamp
 

@@ -1,37 +1,52 @@
 // The copy plan.
 #include "copyset/copy_plan.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "copyset/dos_name.h"
 #include "copyset/member_rules.h"
 
 namespace kepstamp {
 namespace {
 
-// The name a file of the target's name already has, in whatever case; the
-// target's own spelling when it is there as spelt.
-const std::string* ExistingSpelling(const std::vector<DirectoryEntry>& listing,
-                                    const std::string& target) {
-  const std::string* found = nullptr;
-  for (const DirectoryEntry& entry : listing) {
-    if (entry.name == target) return &entry.name;
-    if (!found && SameDosName(entry.name, target)) found = &entry.name;
-  }
-  return found;
+// True when a name can be a target under this base: "BASE." and more, in
+// any case (a target is the base, ".", and a part of the member's name).
+bool CanBeTargetName(std::string_view name, std::string_view target_base) {
+  return name.size() > target_base.size() && name[target_base.size()] == '.' &&
+         SameDosName(name.substr(0, target_base.size()), target_base);
 }
 
-MemberDecision Refusal(const CopyPlan& earlier, const PlannedMember& member,
-                       const std::string& search_name) {
-  for (const PlannedMember& other : earlier) {
-    if (Qualifies(other.decision) && SameDosName(other.target, member.target))
-      return MemberDecision::kTwinTarget;
+// The names of the listing that can be targets under one base, by their
+// DOS name, so that each member's target is looked up in one step: a
+// directory of many members must not make the plan take the square of
+// their number.
+class TargetNamesThere {
+ public:
+  TargetNamesThere(const std::vector<DirectoryEntry>& listing,
+                   std::string_view target_base) {
+    for (const DirectoryEntry& entry : listing) {
+      if (!CanBeTargetName(entry.name, target_base)) continue;
+      exact_.emplace(entry.name, &entry.name);
+      // The first in listing order keeps the key.
+      first_of_key_.emplace(DosNameKey(entry.name), &entry.name);
+    }
   }
-  // A member that is its own target, under its own name, is the one case
-  // where a target names a member: the copy is then skipped as onto itself.
-  if (IsMemberName(member.target, search_name) &&
-      member.target != member.source)
-    return MemberDecision::kTargetIsMember;
-  return MemberDecision::kCopy;
-}
+
+  // The name a file of this DOS name (key) already has, in whatever case;
+  // its own spelling when a file is there as spelt; none when there is none.
+  const std::string* ExistingSpelling(std::string_view name,
+                                      const std::string& key) const {
+    if (auto same = exact_.find(name); same != exact_.end())
+      return same->second;
+    auto found = first_of_key_.find(key);
+    return found == first_of_key_.end() ? nullptr : found->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, const std::string*> exact_;
+  std::unordered_map<std::string, const std::string*> first_of_key_;
+};
 
 }  // namespace
 
@@ -75,7 +90,12 @@ CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,
                     const std::string& search_name,
                     const std::string& target_base,
                     const SpecialExtensions& special) {
+  const TargetNamesThere names(listing, target_base);
+  // The DOS names of the targets of the qualifying members planned so far.
+  std::unordered_set<std::string> targets;
+  targets.reserve(listing.size());
   CopyPlan plan;
+  plan.reserve(listing.size());
   for (const DirectoryEntry& entry : listing) {
     if (!IsMemberName(entry.name, search_name)) continue;
     PlannedMember member;
@@ -88,12 +108,23 @@ CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,
       member.decision = MemberDecision::kNoPeriod;
     } else {
       member.target = TargetName(target_base, entry.name);
+      std::string key = DosNameKey(member.target);
       // An old copy spelt in another case is replaced, never kept beside a
       // new one: one spelling of a DOS name remains.
       if (const std::string* existing =
-              ExistingSpelling(listing, member.target))
+              names.ExistingSpelling(member.target, key)) {
         member.target = *existing;
-      member.decision = Refusal(plan, member, search_name);
+        member.target_exists = true;
+      }
+      if (!targets.insert(std::move(key)).second) {
+        member.decision = MemberDecision::kTwinTarget;
+      } else if (IsMemberName(member.target, search_name) &&
+                 member.target != member.source) {
+        // A member that is its own target, under its own name, is the one
+        // case where a target names a member: the copy is then skipped as
+        // onto itself.
+        member.decision = MemberDecision::kTargetIsMember;
+      }
     }
     plan.push_back(std::move(member));
   }

@@ -25,6 +25,8 @@ struct PlannedMember {
   std::string source;  // the member's name exactly as the directory gave it
   std::string target;  // spelt as an existing file of that name is spelt
   MemberDecision decision = MemberDecision::kCopy;
+  // A file of the target's name, in any case, is in the listing.
+  bool target_exists = false;
 };
 
 // One entry per member of the set, in listing order.
@@ -44,7 +46,9 @@ bool WantedInListing(std::string_view name, std::string_view search_name,
 
 // The plan for a listing, which holds the set's members and any file that
 // already has a target's name, in any case. Two members never get one
-// target, and no target is another member.
+// target, and no target is another member. Today's run, the catch-up of a
+// missed period and the preview each plan with this, under their own base.
+// The time it takes grows with the size of the listing, not its square.
 CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,
                     const std::string& search_name,
                     const std::string& target_base,

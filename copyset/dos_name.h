@@ -1,7 +1,9 @@
-// DOS names are case-blind: the comparison used for file sets and records.
+// DOS names are case-blind: the comparison used for file sets and records,
+// and the key that finds a name in a hash by that comparison.
 #ifndef KEPSTAMP_COPYSET_DOS_NAME_H_
 #define KEPSTAMP_COPYSET_DOS_NAME_H_
 
+#include <string>
 #include <string_view>
 
 #include "calendar/plain_text.h"
@@ -15,6 +17,14 @@ inline bool SameDosName(std::string_view a, std::string_view b) {
     if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   }
   return true;
+}
+
+// The name with its ASCII letters upper-cased: two names have one key
+// exactly when SameDosName holds for them.
+inline std::string DosNameKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = UpperAscii(c);
+  return key;
 }
 
 }  // namespace kepstamp

@@ -27,8 +27,7 @@ bool MemberQualifies(std::string_view found_name,
       IsDigit(extension[2])) {
     return true;
   }
-  std::string upper(extension);
-  for (char& c : upper) c = UpperAscii(c);
+  const std::string upper = DosNameKey(extension);
   for (const std::string& name : special) {
     if (upper == name) return true;
   }

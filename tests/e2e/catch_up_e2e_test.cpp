@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 
@@ -23,13 +27,173 @@ std::time_t Utc(int year, int month, int day, int hour = 0, int minute = 0,
   return ::timegm(&when);
 }
 
+void Member(const TempDir& dir, const std::string& name, std::time_t modified) {
+  dir.Write(name, "content of " + name + "\n");
+  dir.SetModified(name, modified);
+}
+
 class CatchUp : public RunTest {
  protected:
   void Member(const std::string& name, std::time_t modified) {
-    dir_.Write(name, "content of " + name + "\n");
-    dir_.SetModified(name, modified);
+    e2e::Member(dir_, name, modified);
   }
 };
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() &&
+         text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Shows the preview (/P) of a run on a copying day and then makes the run at
+// the same time, and checks that the run does what the preview said,
+// whatever that was.
+void ExpectTheRunDoesWhatThePreviewShows(const TempDir& dir,
+                                         std::vector<std::string> args,
+                                         const std::string& when) {
+  struct Refusal {
+    std::string member, target, reason;  // no target: a member line's
+  };
+  std::vector<std::pair<std::string, std::string>> made;  // member, target
+  std::vector<std::string> kept, not_made;                // targets
+  std::vector<Refusal> refused_today, refused_catch_up;
+  std::string log_line, today_base, catch_up_base;
+
+  const Snapshot before = TakeSnapshot(dir);
+  args.push_back("/P");
+  RunResult preview = RunKepstamp(dir, args, At(when));
+  args.pop_back();
+  ASSERT_EQ(preview.exit_code, 0);
+  ASSERT_EQ(TakeSnapshot(dir), before);
+  enum { kOther, kMembers, kCatchUp } section = kOther;
+  for (const std::string& line : Lines(preview.out)) {
+    const std::size_t arrow = line.find(" -> ");
+    const std::size_t colon =
+        line.find(": ", arrow == std::string::npos ? 0 : arrow);
+    if (StartsWith(line, "Today: ")) {
+      const std::string copies = "closes the period: copies as ";
+      ASSERT_NE(line.find(copies), std::string::npos) << line;
+      today_base = line.substr(line.find(copies) + copies.size());
+    } else if (line == "Members:") {
+      section = kMembers;
+    } else if (StartsWith(line, "Log line: ")) {
+      log_line = line.substr(10);
+      section = kOther;
+    } else if (StartsWith(line, "Catch-up for ")) {
+      catch_up_base = line.substr(line.find(", as ") + 5);
+      catch_up_base.pop_back();  // the ":"
+      section = kCatchUp;
+    } else if (section == kMembers && arrow != std::string::npos) {
+      made.emplace_back(line.substr(2, arrow - 2), line.substr(arrow + 4));
+    } else if (section == kMembers) {
+      const std::string reason = line.substr(colon + 2);
+      for (const char* refusal :
+           {"another member has the same target",
+            "the target is another member of the file set"}) {
+        if (reason == std::string("not copied, ") + refusal)
+          refused_today.push_back({line.substr(2, colon - 2), "", refusal});
+      }
+    } else if (section == kCatchUp) {
+      const std::string member = line.substr(2, arrow - 2);
+      const std::string target = line.substr(arrow + 4, colon - arrow - 4);
+      const std::string decision = line.substr(colon + 2);
+      if (decision == "to be made")
+        made.emplace_back(member, target);
+      else if (decision == "not made, a copy of that name exists")
+        kept.push_back(target);
+      else if (StartsWith(decision, "not made, changed after "))
+        not_made.push_back(target);
+      else
+        refused_catch_up.push_back({member, target, decision.substr(10)});
+    }
+  }
+  ASSERT_FALSE(log_line.empty()) << preview.out;
+
+  RunResult result = RunKepstamp(dir, args, At(when));
+  Snapshot after = TakeSnapshot(dir);
+  for (const auto& [member, target] : made)
+    EXPECT_EQ(after[target].content, before.at(member).content)
+        << member << " -> " << target;
+  for (const std::string& target : kept) {
+    if (before.count(target) == 0)
+      ADD_FAILURE() << "no copy named " << target << " was there";
+    else
+      EXPECT_EQ(after[target], before.at(target)) << target;
+  }
+  for (const std::string& target : not_made)
+    EXPECT_EQ(after.count(target), 0u) << target;
+  // No file that the preview did not name.
+  for (const auto& [name, state] : after) {
+    bool named = before.count(name) != 0 || name == "Kepstamp.log" ||
+                 name == "Kepstamp.run";
+    for (const auto& copy : made) named = named || copy.second == name;
+    EXPECT_TRUE(named) << name;
+  }
+
+  // Each refusal is a "Cannot copy" line of the run, and there is no other.
+  std::vector<std::string> cannot;
+  for (const std::string& line : Lines(result.out)) {
+    if (StartsWith(line, "Cannot copy ")) cannot.push_back(line);
+  }
+  std::vector<Refusal> refusals = refused_catch_up;
+  refusals.insert(refusals.end(), refused_today.begin(), refused_today.end());
+  for (const Refusal& refusal : refusals) {
+    auto line = std::find_if(cannot.begin(), cannot.end(), [&](auto& text) {
+      return StartsWith(text, "Cannot copy " + refusal.member + " to " +
+                                  refusal.target) &&
+             EndsWith(text, ": " + refusal.reason);
+    });
+    if (line == cannot.end()) {
+      ADD_FAILURE() << "not refused: " << refusal.member << ": "
+                    << refusal.reason << "\n"
+                    << result.out;
+    } else {
+      cannot.erase(line);
+    }
+  }
+  EXPECT_TRUE(cannot.empty()) << result.out;
+  if (refusals.empty()) {
+    EXPECT_EQ(result.exit_code, 0) << result.out;
+  } else {
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_TRUE(EndsWith(result.out, refused_today.empty()
+                                         ? "at address 0003:0020\n"
+                                         : "at address 0003:0010\n"))
+        << result.out;
+  }
+
+  // Each part of the run that refused nothing and copied is recorded, the
+  // catch-up first, under its own name.
+  std::string log = before.count("Kepstamp.log") != 0
+                        ? before.at("Kepstamp.log").content
+                        : std::string();
+  const bool catch_up_made =
+      std::any_of(made.begin(), made.end(), [&](const auto& copy) {
+        return StartsWith(copy.second, catch_up_base + ".");
+      });
+  if (catch_up_made && refused_catch_up.empty()) {
+    std::string line = log_line;
+    line.replace(line.find(" to " + today_base + " "), today_base.size() + 4,
+                 " to " + catch_up_base);
+    log += line + "\r\n";
+  }
+  if (refused_today.empty()) log += log_line + "\r\n";
+  EXPECT_EQ(after["Kepstamp.log"].content, log);
+}
 
 TEST_F(CatchUp, MonthEndMissedIsCaughtUpFromUnchangedMembersOnly) {
   Member("SALES.001", Utc(1995, 1, 20));
@@ -122,6 +286,93 @@ TEST_F(CatchUp, AFailedCatchUpCopyIsReportedAfterTodaysCopiesAndLine) {
             (std::vector<std::string>{
                 "Kepstamp.log", "Kepstamp.run", "SALE0195.001", "SALE0295.001",
                 "SALE0295.002", "SALES.001", "SALES.002"}));
+}
+
+// The catch-up plans as a normal run of that period: a case twin is refused
+// there too, and its refusal fails the catch-up as a failed copy would.
+TEST_F(CatchUp, ACaseTwinIsRefusedAndFailsTheCatchUp) {
+  Member("SALES.001", Utc(1995, 1, 20));
+  Member("sales.001", Utc(1995, 1, 20));
+  Member("SALES.002", Utc(1995, 1, 20));
+  dir_.Write("Kepstamp.log", "an earlier line\r\n");
+  dir_.Write("Kepstamp.run", "");
+  dir_.SetModified("Kepstamp.log", Utc(1995, 1, 2));
+  dir_.SetModified("Kepstamp.run", Utc(1995, 1, 2));
+  const Snapshot before = TakeSnapshot(dir_);
+
+  RunResult preview =
+      RunKepstamp(dir_, {"SALES", "/P", "/C"}, At("1995-02-01 09:15:00"));
+  EXPECT_EQ(preview.exit_code, 0);
+  EXPECT_EQ(TakeSnapshot(dir_), before);
+  // Which twin comes first is the directory's order: that one is copied.
+  const std::string first =
+      preview.out.find("  SALES.001 -> SALE0195.001: to be made\n") !=
+              std::string::npos
+          ? "SALES.001"
+          : "sales.001";
+  const std::string second = first == "SALES.001" ? "sales.001" : "SALES.001";
+  const std::string catch_up_lines[] = {
+      "  " + first + " -> SALE0195.001: to be made\n",
+      "  " + second +
+          " -> SALE0195.001: not made, another member has the same target\n",
+      "  SALES.002 -> SALE0195.002: to be made\n",
+  };
+  for (const std::string& line : catch_up_lines)
+    EXPECT_NE(preview.out.find(line), std::string::npos) << preview.out;
+
+  RunResult result =
+      RunKepstamp(dir_, {"SALES", "/C"}, At("1995-02-01 09:15:00"));
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out, "Cannot copy " + second +
+                            " to SALE0195.001: another member has the same "
+                            "target\n"
+                            "\nPath/File access error in module KEPSTAMP at "
+                            "address 0003:0020\n");
+  Snapshot after = TakeSnapshot(dir_);
+  EXPECT_EQ(after["SALE0195.001"].content, "content of " + first + "\n");
+  EXPECT_EQ(after["SALE0195.002"].content, "content of SALES.002\n");
+  // Nothing recorded: the log and the marker are as they were.
+  EXPECT_EQ(after["Kepstamp.log"], before.at("Kepstamp.log"));
+  EXPECT_EQ(after["Kepstamp.run"], before.at("Kepstamp.run"));
+  EXPECT_EQ(Names(dir_),
+            (std::vector<std::string>{"Kepstamp.log", "Kepstamp.run",
+                                      "SALE0195.001", "SALE0195.002",
+                                      "SALES.001", "SALES.002", "sales.001"}));
+}
+
+// On 28 February both the catch-up of January and February's own copies are
+// made: one directory with each decision that needs no case twin.
+TEST_F(CatchUp, TheRunDoesWhatThePreviewShows) {
+  Member("SALES.001", Utc(1995, 1, 20));
+  Member("SALES.USE", Utc(1995, 1, 20));
+  Member("SALES.002", Utc(1995, 2, 10));  // changed after 31 January
+  Member("SALES.BAK", Utc(1995, 1, 20));
+  dir_.Write("Sale0195.use", "January's copy from a DOS disk\n");
+  dir_.Write("sale0295.001", "February's copy from a DOS disk\n");
+  ExpectTheRunDoesWhatThePreviewShows(dir_, {"SALES", "/C"},
+                                      "1995-02-28 23:58:00");
+}
+
+// The same with the refusals: case twins, and a set named like January's
+// copies, whose January target can be another member.
+TEST_F(CatchUp, TheRunDoesWhatThePreviewShowsOfRefusals) {
+  Member("SALES.001", Utc(1995, 1, 20));
+  Member("sales.001", Utc(1995, 1, 20));
+  Member("SALES.USE", Utc(1995, 1, 20));
+  Member("SALES.002", Utc(1995, 2, 10));
+  Member("SALES.BAK", Utc(1995, 1, 20));
+  dir_.Write("Sale0195.use", "January's copy from a DOS disk\n");
+  dir_.Write("sale0295.001", "February's copy from a DOS disk\n");
+  ExpectTheRunDoesWhatThePreviewShows(dir_, {"SALES", "/C"},
+                                      "1995-02-28 23:58:00");
+
+  TempDir named_like_copies;
+  for (const char* name :
+       {"SALE0195.001", "sale0195.003", "SALE0195.003", "SALE0195.BAK"})
+    e2e::Member(named_like_copies, name, Utc(1995, 1, 20));
+  named_like_copies.Write("sale0295.001", "February's copy\n");
+  ExpectTheRunDoesWhatThePreviewShows(named_like_copies, {"SALE0195", "/C"},
+                                      "1995-02-28 23:58:00");
 }
 
 TEST_F(CatchUp, NothingToCatchUpWritesNothing) {

@@ -7,6 +7,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "tests/e2e/harness.h"
@@ -225,6 +228,59 @@ TEST_F(Files, CrowdedDirectoryGivesTheRightPlan) {
   EXPECT_EQ(dir_.Read("SALE0195.002"), "two\n");
   EXPECT_EQ(dir_.Read("SALE0195.LOG"), "log\n");
   EXPECT_EQ(Names(dir_).size(), 100000u + 3u + 3u + 2u);
+}
+
+// Planning takes a time in proportion to the directory, not to its square:
+// a user who fills it with members cannot make each day's run take minutes
+// (a plain run over these 100,000 took 41 seconds once). Each limit is
+// several times what the run takes here, and far below what a look at every
+// member for each member takes; /C reads every member's time as well, and
+// /P shows two lines for each. The sanitizers slow the program about
+// sixfold.
+TEST_F(Files, ManyMembersArePlannedInLinearTime) {
+  if (UnderWrapper()) GTEST_SKIP() << "timed, and too slow under a wrapper";
+  constexpr int kMembers = 100000;
+  for (int i = 0; i < kMembers; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "SALES.%06d", i);
+    int fd = ::open(dir_.PathOf(name).c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  const double slowdown = KEPSTAMP_SANITIZED ? 8 : 1;
+  // 1 February closes no period, and the members, made today, all changed
+  // after 31 January: no run copies anything.
+  struct Case {
+    std::vector<std::string> args;
+    double seconds;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {{"SALES"}, 1, 0},
+      {{"SALES", "/C"}, 2, 0},
+      {{"SALES", "/P", "/C"}, 2, 2u * kMembers + 5u},
+  };
+  std::string preview;
+  for (const Case& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    RunResult result = RunKepstamp(dir_, c.args, At("1995-02-01 09:15:00"));
+    const std::chrono::duration<double> took =
+        std::chrono::steady_clock::now() - start;
+    const std::string& last = c.args.back();
+    EXPECT_EQ(result.exit_code, 0) << last;
+    EXPECT_EQ(static_cast<std::size_t>(
+                  std::count(result.out.begin(), result.out.end(), '\n')),
+              c.lines)
+        << last;
+    EXPECT_LT(took.count(), c.seconds * slowdown) << last;
+    preview = result.out;
+  }
+  EXPECT_NE(preview.find("  SALES.099999 -> SALE0295.099999\n"),
+            std::string::npos);
+  EXPECT_NE(preview.find("  SALES.099999 -> SALE0195.099999: not made, "
+                         "changed after 01/31/95\n"),
+            std::string::npos);
+  EXPECT_EQ(Names(dir_).size(), static_cast<std::size_t>(kMembers));
 }
 
 }  // namespace

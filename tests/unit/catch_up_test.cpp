@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "copyset/special_extensions.h"
 #include "tests/unit/fake_system.h"
 
 namespace kepstamp {
@@ -19,30 +20,78 @@ TEST(DecideCatchUp, NeverOverACopyNeverFromAChangedMember) {
   EXPECT_EQ(DecideCatchUp(true, 999, closed), CatchUpDecision::kTargetExists);
 }
 
-TEST(PlanCatchUp, QualifyingMembersOfTodaysPlanUnderTheMissedName) {
+std::vector<DirectoryEntry> Listing(const std::vector<std::string>& names) {
+  std::vector<DirectoryEntry> listing;
+  for (const std::string& name : names) listing.push_back(RegularFile(name));
+  return listing;
+}
+
+// What the catch-up says of a member: "TARGET: decision".
+std::vector<std::string> Outline(const CatchUpPlan& plan) {
+  std::vector<std::string> outline;
+  for (const CatchUpCopy& copy : plan.copies) {
+    std::string line = copy.source + " -> " + copy.target + ": ";
+    switch (copy.decision) {
+      case CatchUpDecision::kMake:
+        line += "make";
+        break;
+      case CatchUpDecision::kTargetExists:
+        line += "exists";
+        break;
+      case CatchUpDecision::kChangedAfter:
+        line += "changed";
+        break;
+      case CatchUpDecision::kRefused:
+        line += "refused, " + std::string(DecisionReason(copy.refusal));
+        break;
+    }
+    outline.push_back(line);
+  }
+  return outline;
+}
+
+CatchUpPlan CatchUpOf(
+    const std::vector<std::string>& names, const std::string& search_name,
+    const std::vector<std::optional<std::int64_t>>& modified) {
   CatchUpPeriod period;
   period.target_base = "SALE0195";
   period.closed_at = 1000;
-  CopyPlan plan = {
-      {"SALES.001", "SALE0295.001", MemberDecision::kCopy},
-      {"SALES.USE", "SALE0295.USE", MemberDecision::kCopy},
-      {"SALES.002", "SALE0295.002", MemberDecision::kCopy},
-      {"SALES.BAK", "", MemberDecision::kNotQualifying},
-      {"sales.001", "SALE0295.001", MemberDecision::kTwinTarget},
-  };
-  const std::vector<std::optional<std::int64_t>> modified = {999, 999, 1000,
-                                                             999, 999};
-  // The listing's copies of that period are found case-blind.
-  CatchUpPlan catch_up =
-      PlanCatchUp(period, plan, modified,
-                  {RegularFile("SALES.001"), RegularFile("sale0195.USE")});
-  ASSERT_EQ(catch_up.copies.size(), 4u);
-  EXPECT_EQ(catch_up.copies[0].target, "SALE0195.001");
-  EXPECT_EQ(catch_up.copies[0].decision, CatchUpDecision::kMake);
-  EXPECT_EQ(catch_up.copies[1].decision, CatchUpDecision::kTargetExists);
-  EXPECT_EQ(catch_up.copies[2].decision, CatchUpDecision::kChangedAfter);
-  EXPECT_EQ(catch_up.copies[3].source, "sales.001");
-  EXPECT_EQ(catch_up.period.target_base, "SALE0195");
+  static const SpecialExtensions special =
+      LoadSpecialExtensions(kSpecialExtensionData);
+  return PlanCatchUp(
+      period, PlanCopies(Listing(names), search_name, "SALE0195", special),
+      modified);
+}
+
+// The catch-up is the plan of a normal run of that period: its refusals
+// hold, whatever the member's time or the copies there; the catch-up's own
+// decisions come on top for the members that plan copies.
+TEST(PlanCatchUp, ThePlanOfThatPeriodWithTheCatchUpsDecisionsOnTop) {
+  const std::string twin = "refused, another member has the same target";
+  EXPECT_EQ(
+      Outline(CatchUpOf({"SALES.001", "sales.001", "SALES.BAK", "SALES.002",
+                         "sale0195.USE", "SALES.USE", "Sales.003"},
+                        "SALES", {999, 999, 999, 1000, 999})),
+      (std::vector<std::string>{
+          "SALES.001 -> SALE0195.001: make",
+          "sales.001 -> SALE0195.001: " + twin,
+          "SALES.002 -> SALE0195.002: changed",
+          // The copy there in another case is the one named.
+          "SALES.USE -> sale0195.USE: exists",
+          "Sales.003 -> SALE0195.003: changed",  // no time known
+      }));
+  // A twin of a member whose copy is there is still refused.
+  EXPECT_EQ(Outline(CatchUpOf({"SALES.001", "SALE0195.001", "sales.001"},
+                              "SALES", {999, 999, 999})),
+            (std::vector<std::string>{"SALES.001 -> SALE0195.001: exists",
+                                      "sales.001 -> SALE0195.001: " + twin}));
+  // A target that is another member is refused for that period too.
+  EXPECT_EQ(Outline(CatchUpOf({"sale0195.001", "SALE0195.001"}, "SALE0195",
+                              {999, 999})),
+            (std::vector<std::string>{
+                "sale0195.001 -> SALE0195.001: refused, the target is another "
+                "member of the file set",
+                "SALE0195.001 -> SALE0195.001: " + twin}));
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ TEST(FormatPreview, EveryMemberWithItsDecisionAndTheCatchUp) {
             "Catch-up for 01/31/95, as SALE0195:\n"
             "  SALES.001 -> SALE0195.001: not made, a copy of that name "
             "exists\n"
-            "  sales.001 -> SALE0195.001: not made, a copy of that name "
-            "exists\n");
+            "  sales.001 -> SALE0195.001: not made, another member has the "
+            "same target\n");
 }
 
 TEST(FormatPreview, NoPeriodAndNoMembers) {

@@ -111,7 +111,8 @@ TEST(RunKepstamp, OneListingServesThePlanTheCatchUpAndThePreview) {
   system.modified["SALES.001"] = 0;
   EXPECT_EQ(ExitCodeOf(system), 0);
   EXPECT_EQ(system.listings, 1);
-  EXPECT_NE(system.console.find("  SALES.001 -> SALE0195.001: not made, a "
+  // The copy there in another case is the one named.
+  EXPECT_NE(system.console.find("  SALES.001 -> sale0195.001: not made, a "
                                 "copy of that name exists\n"),
             std::string::npos);
   EXPECT_TRUE(system.calls.empty());
@@ -179,6 +180,49 @@ TEST(RunKepstamp, AFailedCatchUpIsReportedAfterTodaysCopies) {
   EXPECT_EQ(system.console,
             "Cannot copy SALES.001 to SS013195.001: No space left on device\n"
             "\nDisk full in module KEPSTAMP at address 0003:0020\n");
+}
+
+// The catch-up plans as a normal run of that period would: what that plan
+// refuses is a failed catch-up copy, named in its place; the others are
+// made, and the catch-up is not recorded.
+TEST(RunKepstamp, ARefusedCatchUpCopyFailsTheCatchUp) {
+  struct Case {
+    std::string command_text;
+    std::vector<std::string> members;
+    std::vector<std::string> calls;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"SALES /C",
+       {"SALES.001", "sales.001", "SALES.002"},
+       {"tidy", "catch-up SALES.001 SALE0195.001",
+        "catch-up SALES.002 SALE0195.002"},
+       "Cannot copy sales.001 to SALE0195.001: another member has the same "
+       "target\n"},
+      {"SALE0195 /C",
+       {"sale0195.001", "SALE0195.001"},
+       {"tidy"},
+       "Cannot copy sale0195.001 to SALE0195.001: the target is another "
+       "member of the file set\n"
+       "Cannot copy SALE0195.001 to SALE0195.001: another member has the "
+       "same target\n"},
+  };
+  for (const Case& c : cases) {
+    FakeSystem system;
+    system.command_text = c.command_text;
+    system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
+    for (const std::string& name : c.members) {
+      system.directory.push_back(RegularFile(name));
+      system.modified[name] = 0;
+    }
+    EXPECT_EQ(ExitCodeOf(system), 255) << c.command_text;
+    EXPECT_EQ(system.calls, c.calls) << c.command_text;
+    EXPECT_EQ(system.console,
+              c.refusal +
+                  "\nPath/File access error in module KEPSTAMP at address "
+                  "0003:0020\n")
+        << c.command_text;
+  }
 }
 
 TEST(RunKepstamp, FailedCopyEndsTheRunWithoutRecords) {
