@@ -53,3 +53,15 @@ ls "$work/three"/LR*.001 >/dev/null 2>&1 || fail "the last set did not run"
 status=0
 "$wrapper" "$work/no-such-list" 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "a missing list gave exit status $status"
+
+# The usage text, and a command line that is not one.
+"$wrapper" --help >"$work/out" 2>&1 || fail "--help failed"
+grep -q '^usage: kepstamp-all \[LIST\]' "$work/out" || fail "no usage text"
+"$wrapper" -h >/dev/null 2>&1 || fail "-h failed"
+for wrong in "--daily" "-x" "$work/list $work/list"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$wrapper" $wrong >/dev/null 2>"$work/err" || status=$?
+  [ "$status" -eq 2 ] || fail "'$wrong' gave exit status $status"
+  grep -q '^usage:' "$work/err" || fail "'$wrong' shows no usage"
+done
