@@ -2,10 +2,10 @@
 // target's name or not there at all, only as the member was at one moment,
 // and never any harm to the source.
 //
-// The data and the named streams go to a temporary file beside the target
-// (temporary_files.h), which gets the member's time, read-only attribute
-// and access rules, is flushed to disk, and then takes the target's name
-// (win32_rename.h).
+// The data and the named streams go to a temporary file beside the
+// target (win32_temporary_files.h), which gets the member's time, read-only
+// attribute and access rules, is flushed to disk, and then takes the
+// target's name (win32_rename.h).
 #include <string>
 
 #include "platform/failure_numbers.h"
