@@ -38,29 +38,42 @@ bool IsConsole(HANDLE handle) {
          ::GetConsoleMode(handle, &mode) != 0;
 }
 
-bool WriteAllToFile(HANDLE handle, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD want = bytes.size() > 0x40000000u
-                           ? 0x40000000u
-                           : static_cast<DWORD>(bytes.size());
-    DWORD written = 0;
-    if (::WriteFile(handle, bytes.data(), want, &written, nullptr) == 0 ||
-        written == 0)
-      return false;
-    bytes.remove_prefix(written);
+// The pieces of the text are made in a buffer on the stack: writing takes
+// no memory, so even the report of exhausted memory can be shown.
+constexpr std::size_t kPieceRoom = 512;
+
+bool WriteAllToFile(HANDLE handle, std::string_view text) {
+  char piece[kPieceRoom];
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t filled = 0;
+    from = NextBytePiece(text, from, piece, kPieceRoom, &filled);
+    for (std::size_t done = 0; done < filled;) {
+      DWORD written = 0;
+      if (::WriteFile(handle, piece + done, static_cast<DWORD>(filled - done),
+                      &written, nullptr) == 0 ||
+          written == 0)
+        return false;
+      done += written;
+    }
   }
   return true;
 }
 
-bool WriteAllToConsole(HANDLE handle, std::wstring_view text) {
-  while (!text.empty()) {
-    const DWORD want =
-        text.size() > 16384 ? 16384 : static_cast<DWORD>(text.size());
-    DWORD written = 0;
-    if (::WriteConsoleW(handle, text.data(), want, &written, nullptr) == 0 ||
-        written == 0)
-      return false;
-    text.remove_prefix(written);
+// A console shows characters, whatever its code page.
+bool WriteAllToConsole(HANDLE handle, std::string_view text) {
+  wchar_t piece[kPieceRoom];
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t filled = 0;
+    from = NextUtf16Piece(text, from, piece, kPieceRoom, &filled);
+    for (std::size_t done = 0; done < filled;) {
+      DWORD written = 0;
+      if (::WriteConsoleW(handle, piece + done,
+                          static_cast<DWORD>(filled - done), &written,
+                          nullptr) == 0 ||
+          written == 0)
+        return false;
+      done += written;
+    }
   }
   return true;
 }
@@ -77,12 +90,9 @@ SystemResult WriteStandardOutput(std::string_view text) {
   HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
   if (out == nullptr || out == INVALID_HANDLE_VALUE)
     return FailedWith(kDeviceIoError);
-  const std::string lines = WithCrLf(text);
-  // A console shows characters, whatever its code page; a file or a pipe
-  // gets the UTF-8 bytes.
-  const bool written = IsConsole(out)
-                           ? WriteAllToConsole(out, Utf8ToUtf16<wchar_t>(lines))
-                           : WriteAllToFile(out, lines);
+  // A file or a pipe gets the UTF-8 bytes.
+  const bool written =
+      IsConsole(out) ? WriteAllToConsole(out, text) : WriteAllToFile(out, text);
   if (written) return Succeeded();
   // No reason text: a failing write must take no memory.
   return FailedWith(FailureForWrite(::GetLastError()));

@@ -4,6 +4,7 @@
 // pattern matching would also match the 8.3 short names.
 #include "platform/failure_numbers.h"
 #include "platform/win32_errors.h"
+#include "platform/win32_file_kinds.h"
 #include "platform/win32_handle.h"
 #include "platform/win32_paths.h"
 #include "platform/win32_services.h"
@@ -15,11 +16,13 @@ namespace {
 
 // What the DOS search for normal files finds: read-only and archive files
 // are members; directories, hidden and system files are not, and neither
-// is a reparse point (a symbolic link or junction is never followed).
-bool IsNormalFile(DWORD attributes) {
-  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
-                        FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_REPARSE_POINT |
-                        FILE_ATTRIBUTE_DEVICE)) == 0;
+// is a link (a symbolic link or junction is never followed). A cloud or
+// deduplicated file is a file like any other. The entry's reparse tag is
+// in dwReserved0 when it is a reparse point.
+bool IsNormalFile(const WIN32_FIND_DATAW& found) {
+  return (found.dwFileAttributes &
+          (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0 &&
+         HoldsFileData(found.dwFileAttributes, found.dwReserved0);
 }
 
 bool IsDotEntry(const wchar_t* name) {
@@ -61,7 +64,7 @@ SystemResult ListCurrentDirectory(
     if (!wanted(name)) return;
     DirectoryEntry entry;
     entry.name = std::move(name);
-    entry.regular_file = IsNormalFile(found.dwFileAttributes);
+    entry.regular_file = IsNormalFile(found);
     entries->push_back(std::move(entry));
   });
 }

@@ -1,12 +1,15 @@
 // Writes to the record files on Windows: the locked one-line write to the
 // activity log and the truncation of the run marker.
 //
-// A record file that is a reparse point (a symbolic link, a junction) is
-// opened as itself, refused, and never written through.
+// A record file that is a link (a symbolic link, a junction) is opened as
+// itself, refused, and never written through; one that a filter serves (a
+// OneDrive file) is written like any other.
 #include <string>
 
 #include "platform/failure_numbers.h"
+#include "platform/win32_bounded_wait.h"
 #include "platform/win32_errors.h"
+#include "platform/win32_file_open.h"
 #include "platform/win32_handle.h"
 #include "platform/win32_paths.h"
 #include "platform/win32_services.h"
@@ -14,12 +17,6 @@
 
 namespace kepstamp::win32 {
 namespace {
-
-// A concurrent run holds the lock for milliseconds; a holder that keeps it
-// this long is not a run, and the wait ends. Counted in tries, not read off
-// a clock, so that a clock moved or stopped in tests cannot stretch it.
-constexpr int kLockTries = 200;
-constexpr DWORD kLockPauseMilliseconds = 50;
 
 // A failed record write: the stage that failed goes to *failed_stage, when
 // the caller asks for it.
@@ -36,61 +33,50 @@ OVERLAPPED At(std::uint64_t offset) {
   return at;
 }
 
-// Opens or creates a record file, as itself if it is a reparse point, and
-// answers 0 only for an ordinary file on a disk.
+// Opens or creates a record file, never through a link, and answers 0 only
+// for an ordinary file on a disk.
 DWORD OpenRecordFile(const std::string& name, DWORD access, UniqueHandle* file,
                      int* failure) {
-  const std::wstring path = InCurrentDirectory(name);
-  // Asked of the name first as well: not every file system that shows a
-  // link as a reparse point also says so of the opened handle (wine).
-  const DWORD named = ::GetFileAttributesW(path.c_str());
-  if (named != INVALID_FILE_ATTRIBUTES &&
-      (named & FILE_ATTRIBUTE_REPARSE_POINT)) {
+  FileOpen open = OpenFileWithData(
+      InCurrentDirectory(name), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, DataUse::kReadOrWrite);
+  if (open.not_a_file) {
     *failure = kPathFileAccessError;
     return ERROR_ACCESS_DENIED;
   }
-  *file = UniqueHandle(::CreateFileW(
-      path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-      nullptr));
-  if (!file->valid()) {
-    DWORD error = ::GetLastError();
-    *failure = FailureForOpen(error);
-    return error;
-  }
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (::GetFileInformationByHandle(file->get(), &info) == 0) {
-    DWORD error = ::GetLastError();
-    *failure = FailureForOpen(error);
-    return error;
+  if (!open.file.valid()) {
+    *failure = FailureForOpen(open.error);
+    return open.error;
   }
   // A read-only one is refused here too, as Windows refuses to open it for
   // writing, whoever the user: a file system that lets the run open it
   // anyway (as wine does for root) gives the same answer.
-  if (::GetFileType(file->get()) != FILE_TYPE_DISK ||
-      (info.dwFileAttributes &
-       (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
-        FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY))) {
+  if (open.info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
     *failure = kPathFileAccessError;
     return ERROR_ACCESS_DENIED;
   }
+  *file = std::move(open.file);
   return 0;
 }
 
 // Answers 0, or the failure number: the lock error's, or 70 when another
 // holder kept the lock through every try.
 int LockWholeFile(HANDLE file) {
-  for (int attempt = 0;; ++attempt) {
-    OVERLAPPED from_start = At(0);
-    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
-                     0, MAXDWORD, MAXDWORD, &from_start) != 0)
-      return kNoFailure;
-    DWORD error = ::GetLastError();
-    if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING)
-      return FailureForWrite(error);
-    if (attempt + 1 >= kLockTries) return kPermissionDenied;
-    ::Sleep(kLockPauseMilliseconds);
-  }
+  auto held = [](DWORD error) {
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
+  };
+  const DWORD error = RetriedWhileHeld(
+      [file]() -> DWORD {
+        OVERLAPPED from_start = At(0);
+        if (::LockFileEx(file,
+                         LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                         MAXDWORD, MAXDWORD, &from_start) != 0)
+          return 0;
+        return ::GetLastError();
+      },
+      held);
+  if (error == 0) return kNoFailure;
+  return held(error) ? kPermissionDenied : FailureForWrite(error);
 }
 
 // Reads exactly size bytes at offset. Answers 0 or the error.

@@ -40,11 +40,13 @@ SystemResult ListCurrentDirectory(
     const std::function<bool(std::string_view)>& wanted,
     std::vector<DirectoryEntry>* entries);
 
-// win32_copy.cpp: copies, their temporary files, file times.
+// win32_copy.cpp: copies and file times.
 SystemResult CopyMember(const std::string& source, const std::string& target,
                         const CopyConditions& conditions, CopyStatus* status);
-SystemResult RemoveAbandonedTemporaryFiles();
 SystemResult LastWriteSeconds(const std::string& name, std::int64_t* seconds);
+
+// win32_temporary_files.cpp: the tidying of abandoned temporary files.
+SystemResult RemoveAbandonedTemporaryFiles();
 
 // win32_records.cpp: the record files.
 SystemResult WriteLockedLine(const std::string& name, std::string_view line,

@@ -56,9 +56,9 @@ SystemResult Win32System::StartOfLocalDay(const DateTime& date,
   return win32::LocalMidnightSeconds(date, seconds);
 }
 
-// A rename made with MOVEFILE_WRITE_THROUGH, and a record file flushed with
-// FlushFileBuffers, already have their directory entries on disk: Windows
-// has no separate flush of a directory.
+// A copy, flushed again under its final name, and a record file flushed
+// with FlushFileBuffers already have their directory entries on disk:
+// Windows has no separate flush of a directory.
 SystemResult Win32System::SyncDirectory() { return Succeeded(); }
 
 SystemResult Win32System::WriteRecordLine(const std::string& name,

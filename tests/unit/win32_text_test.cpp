@@ -24,6 +24,19 @@ TEST(Win32Text, Utf8AndUtf16RoundTrip) {
             "\xF0\x9F\x92\xBE");
 }
 
+// An unpaired surrogate is one three-byte form (WTF-8), never split into
+// bytes that would each count as a character, and it comes back whole.
+TEST(Win32Text, AnUnpairedSurrogateIsItsThreeByteForm) {
+  const std::u16string high = u"S" + std::u16string(1, char16_t(0xD800));
+  EXPECT_EQ(Utf16ToUtf8(std::u16string_view(high)), "S\xED\xA0\x80");
+  EXPECT_EQ(Utf8ToUtf16<char16_t>("S\xED\xA0\x80"), high);
+  const std::u16string low_then_high =
+      std::u16string(1, char16_t(0xDFFF)) + std::u16string(1, char16_t(0xDBFF));
+  EXPECT_EQ(Utf16ToUtf8(std::u16string_view(low_then_high)),
+            "\xED\xBF\xBF\xED\xAF\xBF");
+  EXPECT_EQ(Utf8ToUtf16<char16_t>("\xED\xBF\xBF\xED\xAF\xBF"), low_then_high);
+}
+
 TEST(Win32Text, BytesThatAreNotUtf8StandForTheirLatin1Character) {
   EXPECT_EQ(Utf8ToUtf16<char16_t>("AB\xDC"), u"ABÜ");             // Latin-1 Ü
   EXPECT_EQ(Utf8ToUtf16<char16_t>("\xC3"), u"\u00C3");            // cut short
@@ -49,11 +62,52 @@ TEST(Win32Text, TheProgramNameIsSkippedAsWindowsFindsIt) {
         << std::string(c.line.begin(), c.line.end());
 }
 
-TEST(Win32Text, ConsoleLinesEndInCrLf) {
-  EXPECT_EQ(WithCrLf("one\ntwo\n"), "one\r\ntwo\r\n");
-  EXPECT_EQ(WithCrLf("\nHit any key"), "\r\nHit any key");
-  EXPECT_EQ(WithCrLf("kept\r\n"), "kept\r\n");
-  EXPECT_EQ(WithCrLf(""), "");
+// The console's text in pieces of a small buffer, put together again.
+std::u16string InUtf16Pieces(std::string_view text, std::size_t room) {
+  std::u16string whole;
+  char16_t buffer[8];
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t filled = 0;
+    from = NextUtf16Piece(text, from, buffer, room, &filled);
+    EXPECT_GT(filled, 0u);
+    whole.append(buffer, filled);
+  }
+  return whole;
+}
+
+std::string InBytePieces(std::string_view text, std::size_t room) {
+  std::string whole;
+  char buffer[8];
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t filled = 0;
+    from = NextBytePiece(text, from, buffer, room, &filled);
+    EXPECT_GT(filled, 0u);
+    whole.append(buffer, filled);
+  }
+  return whole;
+}
+
+TEST(Win32Text, ConsoleLinesEndInCrLfWhateverThePieces) {
+  struct Case {
+    std::string_view text, bytes;
+    std::u16string_view units;
+  } cases[] = {
+      {"one\ntwo\n", "one\r\ntwo\r\n", u"one\r\ntwo\r\n"},
+      {"\nHit any key", "\r\nHit any key", u"\r\nHit any key"},
+      {"kept\r\n", "kept\r\n", u"kept\r\n"},
+      {"", "", u""},
+      {"\n\n", "\r\n\r\n", u"\r\n\r\n"},
+      {"AB\xC3\x9C\n", "AB\xC3\x9C\r\n", u"AB\u00DC\r\n"},
+      {"\xF0\x9F\x92\xBE\xF0\x9F\x92\xBE", "\xF0\x9F\x92\xBE\xF0\x9F\x92\xBE",
+       u"\U0001F4BE\U0001F4BE"},
+      {"S\xED\xA0\x80\n", "S\xED\xA0\x80\r\n", u"S\xD800\r\n"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t room : {2u, 3u, 8u}) {
+      EXPECT_EQ(InBytePieces(c.text, room), c.bytes) << c.text << room;
+      EXPECT_EQ(InUtf16Pieces(c.text, room), c.units) << c.text << room;
+    }
+  }
 }
 
 }  // namespace

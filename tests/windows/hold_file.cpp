@@ -3,6 +3,9 @@
 //
 //   kepstamp_hold_file share FILE RELEASE   open FILE with no sharing at all
 //   kepstamp_hold_file lock FILE RELEASE    open FILE shared, lock all of it
+//   kepstamp_hold_file view FILE RELEASE    open FILE for reading, sharing
+//                                           everything, deletion too, as a
+//                                           viewer or an indexer does
 //
 // Prints "held" on standard output once the file is held.
 #include <windows.h>
@@ -12,14 +15,19 @@
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 4) {
-    std::fputs("usage: kepstamp_hold_file share|lock FILE RELEASE\n", stderr);
+    std::fputs("usage: kepstamp_hold_file share|lock|view FILE RELEASE\n",
+               stderr);
     return 2;
   }
   const bool lock = std::wcscmp(argv[1], L"lock") == 0;
-  HANDLE file =
-      ::CreateFileW(argv[2], GENERIC_READ | GENERIC_WRITE,
-                    lock ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0, nullptr,
-                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const bool view = std::wcscmp(argv[1], L"view") == 0;
+  HANDLE file = ::CreateFileW(
+      argv[2], view ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+      view   ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
+      : lock ? FILE_SHARE_READ | FILE_SHARE_WRITE
+             : 0,
+      nullptr, view ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+      nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "cannot open: error %lu\n", ::GetLastError());
     return 1;

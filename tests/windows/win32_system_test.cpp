@@ -1,15 +1,20 @@
 // The Win32 System on a real directory (under wine in the test run): the
 // listing's member rule, the copy and its refusals, the tidying of
-// temporary files, the record files, and the mapping of error codes.
+// temporary files, the record files; and the pure rules beside it: the
+// kinds of files, the names of streams, the mapping of error codes.
 #include "platform/win32_system.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "platform/failure_numbers.h"
 #include "platform/win32_errors.h"
+#include "platform/win32_file_kinds.h"
 #include "platform/win32_windows.h"
 
 namespace kepstamp {
@@ -88,7 +93,8 @@ class Win32SystemTest : public ::testing::Test {
     CopyStatus status = CopyStatus::kCopied;
     SystemResult copied = system_.CopyFile(source, target, conditions, &status);
     const bool failed = !copied.ok() && status != CopyStatus::kTargetExists &&
-                        status != CopyStatus::kSourceChanged;
+                        status != CopyStatus::kSourceChanged &&
+                        status != CopyStatus::kChangedWhileCopied;
     if (result != nullptr) *result = copied;
     return failed ? kFailedCopy : status;
   }
@@ -158,14 +164,93 @@ TEST_F(Win32SystemTest, ACopyKeepsDataTimeAndReadOnlyAttribute) {
   EXPECT_EQ(Count(dir_ + L"\\.kepstamp-*"), 0);
 }
 
-TEST_F(Win32SystemTest, AReadOnlyTargetIsNotReplaced) {
-  Write(L"SALES.001", "new");
-  Write(L"SALE0195.001", "old", FILE_ATTRIBUTE_READONLY);
+// As on POSIX: the copy of a read-only member is read-only, and the next
+// copy replaces it.
+TEST_F(Win32SystemTest, AReadOnlyTargetIsReplaced) {
+  Write(L"SALES.001", "first", FILE_ATTRIBUTE_READONLY);
   SystemResult result;
-  EXPECT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), kFailedCopy);
-  EXPECT_EQ(result.failure, kPathFileAccessError);
-  EXPECT_EQ(Read(L"SALE0195.001"), "old");
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+      << result.reason;
+  ::SetFileAttributesW(L"SALES.001", FILE_ATTRIBUTE_NORMAL);
+  Write(L"SALES.001", "second", FILE_ATTRIBUTE_READONLY);
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+      << result.reason;
+  EXPECT_EQ(Read(L"SALE0195.001"), "second");
+  EXPECT_TRUE(::GetFileAttributesW(L"SALE0195.001") & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(Count(dir_ + L"\\.kepstamp-*"), 0);
+}
+
+// A viewer, an indexer or another run may have the old target open, sharing
+// deletion: the copy replaces it all the same, at once where Windows
+// renames with POSIX semantics, else as soon as it is let go within the
+// bounded wait (wine).
+TEST_F(Win32SystemTest, ATargetHeldOpenBySomeoneElseIsReplaced) {
+  Write(L"SALES.001", "new");
+  Write(L"SALE0195.001", "old");
+  HANDLE viewer =
+      ::CreateFileW(L"SALE0195.001", GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
+  std::thread lets_go([viewer] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::CloseHandle(viewer);
+  });
+  SystemResult result;
+  const CopyStatus status = Copy("SALES.001", "SALE0195.001", {}, &result);
+  lets_go.join();
+  ASSERT_EQ(status, CopyStatus::kCopied) << result.reason;
+  EXPECT_EQ(Read(L"SALE0195.001"), "new");
+  EXPECT_EQ(Count(dir_ + L"\\.kepstamp-*"), 0);
+}
+
+// A member written to while it is copied gives no copy, and the caller is
+// told that a fresh try may succeed.
+TEST_F(Win32SystemTest, AMemberThatChangesWhileCopiedIsNotCopied) {
+  Write(L"SALES.001", std::string(32 << 20, 'd'));
+  std::atomic<bool> writing{false}, done{false};
+  std::thread writer([&] {
+    HANDLE file =
+        ::CreateFileW(L"SALES.001", FILE_APPEND_DATA,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    while (file != INVALID_HANDLE_VALUE && !done) {
+      DWORD written = 0;
+      ::WriteFile(file, "+", 1, &written, nullptr);
+      writing = true;
+    }
+    writing = true;
+    if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+  });
+  while (!writing) std::this_thread::yield();
+  SystemResult result;
+  const CopyStatus status = Copy("SALES.001", "SALE0195.001", {}, &result);
+  done = true;
+  writer.join();
+  EXPECT_EQ(status, CopyStatus::kChangedWhileCopied);
+  EXPECT_EQ(result.failure, kPathFileAccessError);
+  EXPECT_EQ(result.reason, "changed while it was copied");
+  EXPECT_EQ(Read(L"SALE0195.001"), "<absent>");
+  EXPECT_EQ(Count(dir_ + L"\\.kepstamp-*"), 0);
+}
+
+// Where the file system keeps named data streams (NTFS, not wine), the copy
+// has the member's.
+TEST_F(Win32SystemTest, TheNamedStreamsOfAMemberAreCopied) {
+  Write(L"SALES.001", "data");
+  // NTFS lists a file's own data as "::$DATA"; wine lists nothing.
+  WIN32_FIND_STREAM_DATA found{};
+  HANDLE search =
+      ::FindFirstStreamW(L"SALES.001", FindStreamInfoStandard, &found, 0);
+  if (search == INVALID_HANDLE_VALUE)
+    GTEST_SKIP() << "no named streams here (error " << ::GetLastError() << ")";
+  ::FindClose(search);
+  Write(L"SALES.001:extra", "more");
+  SystemResult result;
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+      << result.reason;
+  EXPECT_EQ(Read(L"SALE0195.001"), "data");
+  EXPECT_EQ(Read(L"SALE0195.001:extra"), "more");
 }
 
 TEST_F(Win32SystemTest, CopyConditions) {
@@ -273,6 +358,47 @@ TEST_F(Win32SystemTest, TheMarkerIsCreatedOrEmptied) {
   Write(L"KEPSTAMP.RUN", "stale", FILE_ATTRIBUTE_HIDDEN);
   EXPECT_TRUE(system_.TruncateRecordFile("KEPSTAMP.RUN").ok());
   EXPECT_EQ(Read(L"KEPSTAMP.RUN"), "");
+}
+
+// A link of any kind is never a file with data; a file that a filter
+// serves is one.
+TEST(Win32FileKinds, OnlyFilesWithDataOfTheirOwnAreFiles) {
+  constexpr DWORD kReparse = FILE_ATTRIBUTE_REPARSE_POINT;
+  struct Case {
+    DWORD attributes, tag;
+    bool holds_data;
+  } cases[] = {
+      {FILE_ATTRIBUTE_NORMAL, 0, true},
+      {FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY, 0, true},
+      {FILE_ATTRIBUTE_ARCHIVE, IO_REPARSE_TAG_SYMLINK, true},  // no reparse
+      {FILE_ATTRIBUTE_DIRECTORY, 0, false},
+      {FILE_ATTRIBUTE_DEVICE, 0, false},
+      {kReparse, IO_REPARSE_TAG_SYMLINK, false},
+      {kReparse, IO_REPARSE_TAG_MOUNT_POINT, false},  // a junction
+      {kReparse | FILE_ATTRIBUTE_DIRECTORY, IO_REPARSE_TAG_MOUNT_POINT, false},
+      {kReparse, 0xA000001D, false},              // a WSL symbolic link
+      {kReparse, IO_REPARSE_TAG_AF_UNIX, false},  // a WSL socket
+      {kReparse, 0x80000024, false},              // a WSL FIFO
+      {kReparse, IO_REPARSE_TAG_CLOUD, true},     // OneDrive and others
+      {kReparse | FILE_ATTRIBUTE_OFFLINE, IO_REPARSE_TAG_CLOUD_6, true},
+      {kReparse, IO_REPARSE_TAG_ONEDRIVE, true},
+      {kReparse, IO_REPARSE_TAG_DEDUP, true},
+      {kReparse, IO_REPARSE_TAG_WOF, true},  // a compressed system file
+      {kReparse, IO_REPARSE_TAG_HSM, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(win32::HoldsFileData(c.attributes, c.tag), c.holds_data)
+        << std::hex << c.attributes << " " << c.tag;
+}
+
+TEST(Win32FileKinds, NamedDataStreamsAreCopiedNotTheFilesOwnData) {
+  EXPECT_TRUE(win32::IsNamedDataStream(L":extra:$DATA"));
+  EXPECT_TRUE(win32::IsNamedDataStream(L":Zone.Identifier:$DATA"));
+  EXPECT_TRUE(win32::IsNamedDataStream(L":x:$DATA"));
+  EXPECT_FALSE(win32::IsNamedDataStream(L"::$DATA"));
+  EXPECT_FALSE(win32::IsNamedDataStream(L":extra:$INDEX_ALLOCATION"));
+  EXPECT_FALSE(win32::IsNamedDataStream(L"extra:$DATA"));
+  EXPECT_FALSE(win32::IsNamedDataStream(L""));
 }
 
 TEST(Win32Errors, CodesMapToFailureNumbers) {

@@ -1,10 +1,11 @@
 #!/bin/sh
 # The Windows build's own end-to-end cases, run under wine with the clock
-# set by libfaketime: the read-only attribute on a target and on the log,
-# hidden and system files that are not members, a member and a log held by
-# another program, a log locked by another program (the wait ends), a
-# folder whose names pass MAX_PATH, the key prompt on a console, a batch file that reads %ERRORLEVEL%,
-# and the contributed batch file that runs several file sets.
+# set by libfaketime: the read-only attribute on a member, a target and the
+# log, a target held open by a viewer, runs at once, hidden and system
+# files that are not members, a member and a log held by another program, a
+# log locked by another program (the wait ends), a folder whose names pass
+# MAX_PATH, the key prompt on a console, a batch file that reads
+# %ERRORLEVEL%, and the contributed batch file that runs several file sets.
 # Usage: windows_cases_test.sh WINE KEPSTAMP.EXE HOLD_FILE.EXE LIBFAKETIME
 #        [KEPSTAMP-ALL.BAT]
 set -u
@@ -30,7 +31,7 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 fail() {
-  echo "FAIL: $case_name: $*"
+  printf 'FAIL: %s: %s\n' "$case_name" "$*"
   failures=$((failures + 1))
 }
 
@@ -62,6 +63,9 @@ x" ] || fail "$1 is not \"$2\""
 expect_absent() {
   [ ! -e "$dir/$1" ] || fail "$1 exists"
 }
+expect_read_only() {  # what wine shows as the read-only attribute
+  [ -z "$(find "$dir/$1" -perm /222)" ] || fail "$1 is not read-only"
+}
 expect_report() {  # CODE TEXT
   [ "$code" = 255 ] || fail "exit code $code, not 255"
   case $out in
@@ -92,19 +96,56 @@ release() {
   rm -f "$dir/released" "$dir/.held"
 }
 
-start_case read-only-target
-printf 'older copy\n' >"$dir/SALE0195.001"
-chmod a-w "$dir/SALE0195.001"  # what wine shows as the read-only attribute
+# A read-only member's copy is read-only, and the next copy replaces it, as
+# does the first copy of a writable member over a read-only target.
+start_case read-only-member-and-target
+chmod a-w "$dir/SALES.001"  # what wine shows as the read-only attribute
+printf 'older copy\n' >"$dir/SALE0195.002"
+chmod a-w "$dir/SALE0195.002"
 run SALES
-expect_report "Path/File access error" 0003:0010
-case $out in
-  "Cannot copy SALES.001 to SALE0195.001: the target is read-only$cr"*) ;;
-  *) fail "the read-only target is not named: $out" ;;
-esac
-expect_file SALE0195.001 'older copy'
+[ "$code" = 0 ] && [ -z "$out" ] || fail "exit code $code, output: $out"
+expect_file SALE0195.001 'ledger one'
 expect_file SALE0195.002 'ledger two'
-expect_absent Kepstamp.log
-expect_absent Kepstamp.run
+expect_read_only SALE0195.001
+chmod u+w "$dir/SALES.001"
+printf 'ledger one, later\n' >"$dir/SALES.001"
+chmod a-w "$dir/SALES.001"
+run SALES
+[ "$code" = 0 ] && [ -z "$out" ] || fail "exit code $code, output: $out"
+expect_file SALE0195.001 'ledger one, later'
+expect_read_only SALE0195.001
+expect_file Kepstamp.log "$line
+$line"
+
+# A target that a viewer or an indexer holds open, sharing even deletion,
+# is replaced: at once where Windows renames with POSIX semantics, within
+# the bounded wait elsewhere (wine), here once the viewer lets go.
+start_case target-held-by-a-viewer
+printf 'older copy\n' >"$dir/SALE0195.001"
+if hold view SALE0195.001; then
+  (sleep 3 && : >"$dir/released") &
+  run SALES
+  release
+  [ "$code" = 0 ] && [ -z "$out" ] || fail "exit code $code, output: $out"
+  expect_file SALE0195.001 'ledger one'
+  expect_file Kepstamp.log "$line"
+fi
+
+# Several runs at once all make their copies and keep their lines.
+start_case concurrent-runs
+printf 'ledger three\n' >"$dir/SALES.003"
+for i in 1 2 3 4 5 6 7 8; do
+  (run SALES; printf '%s' "$code:$out" >"$root/concurrent.$i") &
+done
+wait
+for i in 1 2 3 4 5 6 7 8; do
+  [ "$(cat "$root/concurrent.$i")" = 0: ] ||
+    fail "run $i: $(cat "$root/concurrent.$i")"
+done
+[ "$(grep -c "^$line\$" "$dir/Kepstamp.log")" = 8 ] ||
+  fail "the log does not hold 8 lines: $(cat "$dir/Kepstamp.log")"
+expect_file SALE0195.003 'ledger three'
+ls -a "$dir" | grep -q '^\.kepstamp-' && fail "temporary files are left"
 
 start_case read-only-log
 printf 'earlier line\r\n' >"$dir/KEPSTAMP.LOG"
@@ -225,28 +266,93 @@ dir=$whole
 windows_path() { echo "Z:$1" | tr / '\\'; }
 
 if [ -n "$run_all" ]; then
+  # Folders in quotes and without, with a blank and with an & in them, and
+  # a missing one: each is named whole, and no part of one runs as a
+  # command.
   start_case batch-file-for-several-sets
-  mkdir "$dir/data two"
+  mkdir "$dir/data two" "$dir/R&D"
   printf 'stock\n' >"$dir/data two/STOCK.001"
+  printf 'research\n' >"$dir/R&D/SALES.001"
   cp "$exe" "$dir/kepstamp.exe"
   cp "$run_all" "$dir/kepstamp-all.bat"
-  printf '; the sets\r\n"%s" SALES /C\r\n"%s" STOCK /D\r\n' \
-    "$(windows_path "$dir")" "$(windows_path "$dir/data two")" >"$dir/good.txt"
-  printf '"%s" BAD*NAME\r\n"%s" STOCK /D\r\n' \
-    "$(windows_path "$dir")" "$(windows_path "$dir/data two")" >"$dir/bad.txt"
+  here=$(windows_path "$dir")
+  printf '; the sets\r\n%s SALES /C\r\n  "%s" STOCK /D\r\n"%s" SALES\r\n' \
+    "$here" "$here\\data two" "$here\\R&D" >"$dir/good.txt"
+  printf '"%s" BAD*NAME\r\n"%s" BAD*NAME\r\n"%s" SALES\r\n"%s" STOCK /D\r\n' \
+    "$here" "$here\\R&D" "$here\\No&Such" "$here\\data two" >"$dir/bad.txt"
   for list in good bad; do
     out=$(cd "$dir" && LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" \
       NO_FAKE_STAT=1 TZ=UTC timeout 120 "$wine" cmd /c kepstamp-all.bat $list.txt 2>&1)
     eval "${list}_code=$?"
+    eval "${list}_out=\$out"
   done
-  [ "$good_code" = 0 ] || fail "all sets succeeded, yet it ended with $good_code"
+  [ "$good_code" = 0 ] ||
+    fail "all sets succeeded, yet it ended with $good_code: $good_out"
   [ "$bad_code" = 255 ] || fail "a set failed, yet it ended with $bad_code"
   expect_file SALE0195.001 'ledger one'
   expect_file "data two/SK013195.001" 'stock'
+  expect_file "R&D/SALE0195.001" 'research'
   case $(cat "$dir/data two/Kepstamp.log") in
     *STOCK*STOCK*) ;;
     *) fail "the second set did not run after the failed one" ;;
   esac
+  for said in "kepstamp failed in \"$here\"" \
+      "kepstamp failed in \"$here\\R&D\"" "no folder \"$here\\No&Such\""; do
+    case $bad_out in
+      *"kepstamp-all: $said"*) ;;
+      *) fail "the batch file did not say: $said, but: $bad_out" ;;
+    esac
+  done
+  case $good_out$bad_out in
+    *recogni*) fail "a part of a name ran as a command: $good_out$bad_out" ;;
+  esac
+
+  # On a console, a set that fails does not wait for a key: the batch file
+  # gives kepstamp no console input, as a scheduled task must.
+  if command -v script >/dev/null 2>&1; then
+    start_case batch-file-on-a-console
+    cp "$exe" "$dir/kepstamp.exe"
+    cp "$run_all" "$dir/kepstamp-all.bat"
+    printf '"%s" BAD*NAME\r\n' "$(windows_path "$dir")" >"$dir/list.txt"
+    out=$(cd "$dir" && { sleep 3; printf 'x'; } | timeout 60 script -qec \
+      "'$wine' cmd /c kepstamp-all.bat list.txt" /dev/null; echo "#$?")
+    code=${out##*#}
+    [ "$code" = 255 ] || fail "exit code $code, not 255"
+    case $out in
+      *"Hit any key"*) fail "kepstamp waited for a key: $out" ;;
+      *"Bad file name in module KEPSTAMP at address 0002:0010"*) ;;
+      *) fail "no report: $out" ;;
+    esac
+
+    # Nor does the shipped task's command: cmd /c with the program's input
+    # from NUL, here with this kepstamp.exe and a log it cannot write.
+    start_case scheduled-task-on-a-console
+    cp "$exe" "$dir/kepstamp.exe"
+    printf 'earlier line\r\n' >"$dir/Kepstamp.log"
+    chmod a-w "$dir/Kepstamp.log"
+    task=$(dirname "$run_all")/kepstamp-sales.xml
+    arguments=$(sed -n 's:.*<Arguments>\(.*\)</Arguments>.*:\1:p' "$task" |
+      sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&amp;/\&/g')
+    program='C:\Program Files\kepstamp\kepstamp.exe'
+    case $arguments in
+      *"$program"*) ;;
+      *) fail "the task does not start $program: $arguments" ;;
+    esac
+    printf '@cmd %s%s%s\r\n' "${arguments%%"$program"*}" \
+      "$(windows_path "$dir")\\kepstamp.exe" "${arguments#*"$program"}" \
+      >"$dir/task.bat"
+    out=$(cd "$dir" && { sleep 3; printf 'x'; } |
+      LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" NO_FAKE_STAT=1 \
+      TZ=UTC timeout 60 script -qec "'$wine' cmd /c task.bat" /dev/null
+      echo "#$?")
+    code=${out##*#}
+    [ "$code" = 255 ] || fail "exit code $code, not 255: $out"
+    case $out in
+      *"Hit any key"*) fail "kepstamp waited for a key: $out" ;;
+      *"Path/File access error in module KEPSTAMP at address 0004:0010"*) ;;
+      *) fail "no report: $out" ;;
+    esac
+  fi
 fi
 
 if [ $failures -ne 0 ]; then

@@ -1,0 +1,34 @@
+// The one bounded wait of the Windows side, for a file that another
+// program holds for a moment: the log locked by a concurrent run, a target
+// that a viewer, an indexer or another run has open.
+//
+// A concurrent run holds such a file for milliseconds; a holder that keeps
+// it about 10 seconds is not a run, and the wait ends. Counted in tries, not
+// read off a clock, so that a clock moved or stopped in tests cannot
+// stretch it.
+#ifndef KEPSTAMP_PLATFORM_WIN32_BOUNDED_WAIT_H_
+#define KEPSTAMP_PLATFORM_WIN32_BOUNDED_WAIT_H_
+
+#include "platform/win32_windows.h"
+
+namespace kepstamp::win32 {
+
+inline constexpr int kHeldTries = 200;
+inline constexpr DWORD kHeldPauseMilliseconds = 50;
+
+// Calls attempt, which answers 0 or a Windows error code, again after a
+// pause while it answers an error that held(error) takes for another
+// program's passing hold, and at most kHeldTries times in all. Answers the
+// last answer.
+template <typename Attempt, typename Held>
+DWORD RetriedWhileHeld(Attempt&& attempt, Held&& held) {
+  for (int tries = 1;; ++tries) {
+    const DWORD error = attempt();
+    if (error == 0 || !held(error) || tries >= kHeldTries) return error;
+    ::Sleep(kHeldPauseMilliseconds);
+  }
+}
+
+}  // namespace kepstamp::win32
+
+#endif  // KEPSTAMP_PLATFORM_WIN32_BOUNDED_WAIT_H_
