@@ -1,9 +1,9 @@
 // Writes to the record files on Windows: the locked one-line write to the
 // activity log and the truncation of the run marker.
 //
-// A record file that is a link (a symbolic link, a junction) is opened as
-// itself, refused, and never written through; one that a filter serves (a
-// OneDrive file) is written like any other.
+// A record file that is a link (a symbolic link, a junction) or has a
+// second hard link is opened as itself, refused, and never written through;
+// one that a filter serves (a OneDrive file) is written like any other.
 #include <string>
 
 #include "platform/failure_numbers.h"
@@ -52,6 +52,12 @@ DWORD OpenRecordFile(const std::string& name, DWORD access, UniqueHandle* file,
   // writing, whoever the user: a file system that lets the run open it
   // anyway (as wine does for root) gives the same answer.
   if (open.info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+    *failure = kPathFileAccessError;
+    return ERROR_ACCESS_DENIED;
+  }
+  // A second hard link may be another user's name for a file elsewhere: it
+  // is refused as a link is, before anything is written or cut.
+  if (open.info.nNumberOfLinks > 1) {
     *failure = kPathFileAccessError;
     return ERROR_ACCESS_DENIED;
   }

@@ -1,11 +1,12 @@
 #!/bin/sh
 # The Windows build's own end-to-end cases, run under wine with the clock
 # set by libfaketime: the read-only attribute on a member, a target and the
-# log, a target held open by a viewer, runs at once, hidden and system
-# files that are not members, a member and a log held by another program, a
-# log locked by another program (the wait ends), a folder whose names pass
-# MAX_PATH, the key prompt on a console, a batch file that reads
-# %ERRORLEVEL%, and the contributed batch file that runs several file sets.
+# log, a target held open by a viewer, runs at once, record files with a
+# second hard link, hidden and system files that are not members, a member
+# and a log held by another program, a log locked by another program (the
+# wait ends), a folder whose names pass MAX_PATH, the key prompt on a
+# console, a batch file that reads %ERRORLEVEL%, and the contributed batch
+# file that runs several file sets.
 # Usage: windows_cases_test.sh WINE KEPSTAMP.EXE HOLD_FILE.EXE LIBFAKETIME
 #        [KEPSTAMP-ALL.BAT]
 set -u
@@ -155,6 +156,20 @@ expect_report "Path/File access error" 0004:0010
 expect_file KEPSTAMP.LOG "earlier line$cr"
 expect_file SALE0195.001 'ledger one'
 expect_absent Kepstamp.run
+
+start_case hard-linked-record-files
+printf 'private\r\n' >"$root/private-log"
+printf 'private\r\n' >"$root/private-marker"
+ln "$root/private-log" "$dir/Kepstamp.log"
+run SALES
+expect_report "Path/File access error" 0004:0010
+[ "$(cat "$root/private-log")" = "private$cr" ] || fail "the linked log was written"
+expect_file SALE0195.001 'ledger one'
+rm "$dir/Kepstamp.log"
+ln "$root/private-marker" "$dir/Kepstamp.run"
+run SALES
+expect_report "Path/File access error" 0005:0010
+[ "$(cat "$root/private-marker")" = "private$cr" ] || fail "the linked marker was cut"
 
 start_case hidden-and-system-files
 printf 'ledger three\n' >"$dir/SALES.003"
