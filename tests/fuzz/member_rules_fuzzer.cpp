@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/name_characters.h"
 #include "copyset/member_rules.h"
 #include "copyset/name_check.h"
 #include "copyset/special_extensions.h"
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   Check(failure == kepstamp::kNoFailure || failure == kepstamp::kBadFileName ||
         failure == kepstamp::kDeviceUnavailable);
   if (failure == kepstamp::kNoFailure) {
-    Check(!name.empty() && name.size() <= 8);
+    // Eight characters at most: UTF-8 ones where the name is UTF-8.
+    Check(!name.empty() && kepstamp::NameCharacters(name).size() <= 8);
     for (char c : name) Check(static_cast<unsigned char>(c) >= 32);
   }
   return 0;
