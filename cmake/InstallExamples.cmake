@@ -23,7 +23,8 @@ set(staging "${KEPSTAMP_STAGING_DIR}/${destination}")
 file(REMOVE_RECURSE "${staging}")
 configure_file("${contrib}/kepstamp-all.in" "${staging}/kepstamp-all" @ONLY)
 configure_file("${contrib}/crontab.in" "${staging}/examples/crontab" @ONLY)
-foreach(unit kepstamp-sales.service kepstamp-sales.timer)
+foreach(unit kepstamp-sales.service kepstamp-sales.timer kepstamp-all.service
+             kepstamp-all.timer)
   configure_file("${contrib}/systemd/${unit}.in" "${staging}/examples/${unit}"
                  @ONLY)
 endforeach()
