@@ -52,7 +52,17 @@ printf 'ledger\n' >SALES.001
 ls SS*.001 >/dev/null || fail "no copy made"
 grep -q '^SALES was Copied to SS' Kepstamp.log || fail "no log line"
 
-# Uninstalling as the README says leaves no file behind.
-xargs rm -f <"$build/install_manifest.txt"
-left=$(find "$prefix" ! -type d)
-[ -z "$left" ] || fail "left after removing the manifest's files: $left"
+# Uninstalling as the README says leaves nothing behind, even after an
+# install to another prefix in between; a folder that was there before
+# stays.
+other=$work/other
+mkdir -p "$other/bin"
+cmake --install "$build" --prefix "$other" >/dev/null
+cmake -D PREFIX="$prefix" -P "$build/uninstall.cmake" >/dev/null ||
+  fail "the uninstall failed"
+[ ! -e "$prefix" ] || fail "left after the uninstall: $(find "$prefix")"
+test -x "$other/bin/kepstamp" || fail "the other prefix lost its program"
+cmake -D PREFIX="$other" -P "$build/uninstall.cmake" >/dev/null ||
+  fail "the second uninstall failed"
+left=$(cd "$other" && find . -mindepth 1)
+[ "$left" = "./bin" ] || fail "left in the other prefix: $left"
