@@ -397,6 +397,30 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
                Quoted(copy.name));
   }
 
+  // A member that changed while it was copied is copied again from the
+  // start, three times in all before that copy fails.
+  for (std::size_t i = 0; i < events.size();) {
+    if (!IsCopy(events[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t attempts = 1;
+    while (i + attempts < events.size() && IsCopy(events[i + attempts]) &&
+           events[i + attempts].name == events[i].name &&
+           events[i + attempts].target == events[i].target &&
+           events[i + attempts].CatchUpCopy() == events[i].CatchUpCopy() &&
+           events[i + attempts - 1].status == CopyStatus::kChangedWhileCopied)
+      ++attempts;
+    const bool gave_up =
+        events[i + attempts - 1].status == CopyStatus::kChangedWhileCopied;
+    if (attempts > 1) Features().insert("copied again");
+    Expect(attempts <= 3 && (!gave_up || attempts == 3), 2,
+           "the copy of " + Quoted(events[i].name) +
+               " that changed was tried " + std::to_string(attempts) +
+               " times, not 3 in all");
+    i += attempts;
+  }
+
   // A copying run that ended well copied every qualifying member.
   if (run.exit_code != 0 || !facts.runs || !facts.copy_due ||
       facts.command.preview)
