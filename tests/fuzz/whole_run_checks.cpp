@@ -200,7 +200,7 @@ bool MeetsCatchUpRefusal(const RunRecord& run, const Facts& facts) {
 }
 
 bool CatchUpRefusalTolerated(const RunRecord& run, const Facts& facts) {
-  return Tolerated("catch-up-plan") && MeetsCatchUpRefusal(run, facts);
+  return Tolerated("catch-up-twins") && MeetsCatchUpRefusal(run, facts);
 }
 
 const char* CallName(Call call) {
@@ -320,7 +320,7 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
     const std::string phase = catch_up ? "catch-up " : "";
     Features().insert(phase + "copy status " +
                       std::to_string(static_cast<int>(copy.status)) +
-                      " failure " + std::to_string(copy.failure));
+                      (copy.failure ? " failed" : ""));
 
     auto [first, fresh] =
         sources[catch_up].emplace(Upper(copy.target), copy.name);
@@ -371,7 +371,7 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
              "the catch-up copied " + Quoted(copy.name) +
                  ", changed after the period end");
     } else {
-      Expect(spellings.empty() || BeforeRace(run, copy.target).has_value(), 2,
+      Expect(spellings.empty() || run.before.Find(copy.target).has_value(), 2,
              "a second spelling of a target was made: " + Quoted(copy.target));
     }
     if (member && records.count(copy.name) == 0 && Rewritten(run) != member)
@@ -754,8 +754,7 @@ void CheckReport(const RunRecord& run, const Facts& facts) {
       char point[16];
       std::snprintf(point, sizeof point, "%04X:%04X", failure.point >> 16,
                     failure.point & 0xFFFF);
-      Features().insert(std::string("report ") + point + " " +
-                        std::to_string(failure.number));
+      Features().insert(std::string("report ") + point);
     }
   }
   const std::size_t shown = std::min<std::size_t>(console.size(), 120);

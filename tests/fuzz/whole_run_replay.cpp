@@ -4,9 +4,11 @@
 // aborts with its report, so a change that breaks one fails the tests,
 // while a fresh find of a longer fuzzing run never does.
 //
-//   whole_run_replay [--generated N] [--features] [--choose DIR] CORPUS_DIR...
+//   whole_run_replay [--generated N] [--describe] [--features] [--choose DIR]
+//                    CORPUS_DIR...
 //
-// --features counts the inputs that exercised each feature the checks saw;
+// --describe prints the situation each input decodes to; --features counts the
+// inputs that exercised each feature the checks saw;
 // --choose writes to DIR a small set of the inputs replayed that between
 // them exercise every one (the corpus is made so).
 #include <algorithm>
@@ -25,6 +27,7 @@
 
 #include "tests/fuzz/whole_run.h"
 #include "tests/fuzz/whole_run_checks.h"
+#include "tests/fuzz/whole_run_situation.h"
 
 namespace {
 
@@ -94,12 +97,15 @@ int main(int argc, char** argv) {
   int generated = 0;
   std::string choose;
   bool count_features = false;
+  bool describe = false;
   std::vector<Input> inputs;
   std::vector<std::string> labels;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--generated" && i + 1 < argc) {
       generated = std::atoi(argv[++i]);
+    } else if (argument == "--describe") {
+      describe = true;
     } else if (argument == "--features") {
       count_features = true;
     } else if (argument == "--choose" && i + 1 < argc) {
@@ -121,6 +127,12 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::set<std::string>> features;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (describe)
+      std::printf("%s:\n%s", labels[i].c_str(),
+                  kepstamp::fuzz::DescribeSituation(
+                      kepstamp::fuzz::DecodeSituation(inputs[i].data(),
+                                                      inputs[i].size()))
+                      .c_str());
     kepstamp::fuzz::RunWholeRunInput(inputs[i].data(), inputs[i].size(),
                                      labels[i]);
     if (!choose.empty() || count_features)

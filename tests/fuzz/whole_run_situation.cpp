@@ -308,8 +308,10 @@ std::string DecodeName(InputReader& in, const Bases& bases) {
       base = Recased(bases.catch_up, in.Byte());
       break;
     case 6: {
+      // One read a statement: the order of a call's operands is unspecified.
       const std::string kind = in.PickText({"log", "run"});
-      return Recased("Kepstamp", in.Byte()) + "." + Recased(kind, in.Byte());
+      const std::string record = Recased("Kepstamp", in.Byte());
+      return record + "." + Recased(kind, in.Byte());
     }
     case 7:
       base = in.PickText(
