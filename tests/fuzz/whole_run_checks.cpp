@@ -447,6 +447,48 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
   }
 }
 
+// 4: every copy that failed is named on a line of its own, with a reason,
+// before the next copy; a member that is its own copy says so.
+void CheckCopyLines(const RunRecord& run) {
+  const std::vector<Event>& events = run.system.events;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const Event& copy = events[i];
+    if (!IsCopy(copy)) continue;
+    const bool failed = FailedForGood(events, i);
+    const bool same =
+        copy.failure == kNoFailure && copy.status == CopyStatus::kSameFile;
+    if (!failed && !same) continue;
+    const std::string expected = failed ? "Cannot copy " +
+                                              ShownName(copy.name) + " to " +
+                                              ShownName(copy.target) + ": "
+                                        : std::string(kCopiedOntoItself);
+    bool named = false;
+    for (std::size_t j = i + 1; j < events.size() && !IsCopy(events[j]); ++j) {
+      const std::string& text = events[j].text;
+      const bool line = failed ? StartsWith(text, expected) &&
+                                     text.size() > expected.size() + 1 &&
+                                     EndsWith(text, "\n")
+                               : text == expected;
+      named = named || (events[j].call == Call::kWriteConsole && line);
+    }
+    Expect(named, 4,
+           (failed ? "a failed copy of " : "the copy onto itself of ") +
+               Quoted(copy.name) + " is not named on the console");
+  }
+}
+
+// The failing point of the report a run ended with, if any.
+std::optional<std::uint32_t> ReportedPoint(const RunRecord& run) {
+  const std::string& console = run.system.console;
+  const std::size_t at = console.rfind(kModule);
+  if (at == std::string::npos || console.size() < at + kModule.size() + 9)
+    return std::nullopt;
+  const std::string point = console.substr(at + kModule.size(), 9);
+  if (point[4] != ':') return std::nullopt;
+  return static_cast<std::uint32_t>(std::strtoul(
+      (point.substr(0, 4) + point.substr(5)).c_str(), nullptr, 16));
+}
+
 // The clock reading a record line was made with: the last one before it.
 std::optional<DateTime> ReadingBefore(const std::vector<Event>& events,
                                       std::size_t at) {
@@ -624,6 +666,12 @@ void CheckRecords(const RunRecord& run, const Facts& facts) {
   if (run.exit_code == 0 && facts.runs && facts.copy_due &&
       !facts.command.preview)
     Expect(todays_line, 3, "a copying run that ended well wrote no line");
+  // A failed catch-up is reported only after today's copies and line: a
+  // failure of today's would have been reported instead.
+  if (run.exit_code == kExitFailure && facts.runs && facts.copy_due &&
+      !facts.command.preview && ReportedPoint(run) == kPointCatchUpCopy)
+    Expect(todays_line, 3,
+           "a failed catch-up stopped the run before today's copies and line");
 }
 
 struct Reported {
@@ -789,8 +837,13 @@ void CheckQuietRuns(const RunRecord& run, const Facts& facts) {
     Expect(!wrote && same, 6, "the preview wrote");
     return;
   }
-  if (!facts.copy_due && !facts.catch_up_end)
-    Expect(!wrote, 3, "a run on a day that closes no period wrote");
+  bool caught_up = false;
+  for (const Event& event : run.system.events)
+    caught_up = caught_up || (IsCopy(event) && event.CatchUpCopy());
+  if (!facts.copy_due)
+    Expect(!wrote || caught_up, 3,
+           "a run on a day that closes no period wrote, without a catch-up "
+           "copy");
   if (run.exit_code != kExitNormal) return;
   for (const Event& event : run.system.events)
     Expect(event.call != Call::kWriteConsole || event.text == kCopiedOntoItself,
@@ -916,6 +969,7 @@ void CheckRun(const RunRecord& run) {
   CheckFiles(run);
   CheckCopies(run, facts);
   CheckRecords(run, facts);
+  CheckCopyLines(run);
   CheckReport(run, facts);
   CheckQuietRuns(run, facts);
 }
