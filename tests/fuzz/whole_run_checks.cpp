@@ -837,9 +837,11 @@ void CheckQuietRuns(const RunRecord& run, const Facts& facts) {
     Expect(!wrote && same, 6, "the preview wrote");
     return;
   }
+  // On such a day only the catch-up's copies, made or refused, write.
   bool caught_up = false;
   for (const Event& event : run.system.events)
-    caught_up = caught_up || (IsCopy(event) && event.CatchUpCopy());
+    caught_up = caught_up || (IsCopy(event) && event.CatchUpCopy()) ||
+                IsRefusalLine(event);
   if (!facts.copy_due)
     Expect(!wrote || caught_up, 3,
            "a run on a day that closes no period wrote, without a catch-up "
