@@ -9,13 +9,18 @@
 //      was followed; no member's data, mode, owner or times changed.
 //   2. No two members went to one target; no member was replaced by a copy;
 //      every target made equals its member byte for byte, with its mode and
-//      time; a run that ended well copied every qualifying member.
+//      time; a member that changed while copied was tried three times in
+//      all; a run that ended well copied every qualifying member.
 //   3. A log line was written only when every copy of its period succeeded,
 //      after them, and says what the rules give for that name, period and
-//      time; the marker was recreated only after a line.
+//      time, where the end-of-file rule puts it, in the log the listing
+//      found; the marker was recreated only after a line; a day that closes
+//      no period writes nothing but the catch-up; a failed catch-up is
+//      reported after today's copies and line.
 //   4. Exit 255 exactly when a failure was reported, the report's address is
-//      that of a failure that happened, nothing half-written or unexpected
-//      is left, and a run that ends well prints nothing.
+//      that of a failure that happened, every failed copy is named on the
+//      console, nothing half-written or unexpected is left, and a run that
+//      ends well prints nothing.
 //   5. The catch-up never replaced an existing file, and made copies only
 //      for members unchanged since the period end, under its name.
 //   6. /P on the same situation names exactly the copies, refusals and log
