@@ -1,0 +1,204 @@
+// A simulated machine for the whole-run fuzzer: an in-memory current
+// directory, a few files outside it, a clock and a console behind the System
+// interface, behaving as the POSIX platform layer is specified to behave (no
+// link followed, record files that are links or have a second hard link
+// refused, a copy whole or absent, a catch-up copy that never replaces a
+// file, a member that changes while it is copied thrown away).
+//
+// It records every call the program makes, with the names it asked for and
+// what it was answered, so that a run can be checked from outside the
+// program's own logic. One call may be made to fail, a member may change
+// while it is copied, and one file may appear, vanish or turn into a link
+// at the first copy, as another process would do it.
+//
+// A new System method needs a line in Call, its answer below, and, when it
+// writes, a look in the checks of what it may write.
+#ifndef KEPSTAMP_TESTS_FUZZ_SIMULATED_SYSTEM_H_
+#define KEPSTAMP_TESTS_FUZZ_SIMULATED_SYSTEM_H_
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace kepstamp::fuzz {
+
+// Thrown by Exit, so that the fuzzer sees where a run ended.
+struct ExitCalled {
+  int code;
+};
+
+enum class NodeType {
+  kRegular,
+  kDirectory,
+  kFifo,
+  kSymlink,
+  // A regular file whose inode cannot be read: listed without a type, it
+  // is taken for a file, and every open of it fails.
+  kDamaged,
+};
+
+struct Node {
+  NodeType type = NodeType::kRegular;
+  std::string data;        // a file's bytes, holes as zeros; a link's target
+  bool has_holes = false;  // a sparse file
+  unsigned mode = 0644;
+  int owner = 0;
+  int group = 0;
+  std::int64_t modified = 0;
+  std::int64_t changed = 0;
+  bool access_list = false;
+  bool append_only = false;  // chattr +a
+};
+
+bool SameContent(const Node& a, const Node& b);  // everything but ctime
+
+using NodeId = int;
+
+// The current directory, in listing order, and the files outside it.
+struct FileSystem {
+  std::vector<Node> nodes;
+  std::vector<std::pair<std::string, NodeId>> directory;
+  std::map<std::string, NodeId> outside;  // by absolute path
+
+  std::optional<NodeId> Find(std::string_view name) const;
+  NodeId Add(Node node);
+  // Gives the name to the node, in the name's place or at the listing's end.
+  void Bind(const std::string& name, NodeId node);
+  void Unbind(std::string_view name);
+  int LinkCount(NodeId node) const;
+};
+
+enum class Call {
+  kCommandText,
+  kWriteConsole,
+  kConsoleIsInteractive,
+  kWaitForKey,
+  kIgnoreInterrupts,
+  kExit,
+  kReadClock,
+  kListDirectory,
+  kTidyAbandonedCopies,
+  kCopyFile,
+  kModificationTime,
+  kStartOfLocalDay,
+  kSyncDirectory,
+  kWriteRecordLine,
+  kTruncateRecordFile,
+};
+
+// One call of the program, as it was asked and answered.
+struct Event {
+  Call call = Call::kCommandText;
+  std::string name;    // the file asked for; a copy's source
+  std::string target;  // a copy's target
+  std::string text;    // console text; the log line
+  CopyConditions conditions;
+  CopyStatus status = CopyStatus::kCopied;  // a copy's, as answered
+  int failure = kNoFailure;
+  RecordStage stage = RecordStage::kNone;
+  DateTime clock;                       // a clock reading, when it succeeded
+  std::vector<DirectoryEntry> listing;  // what a listing answered
+  bool injected = false;                // the failure was the injected one
+  bool replaced = false;                // a copy took a name that was there
+  Node copied;                          // the member as a copy took it
+  int exit_code = 0;
+
+  // A copy made for the catch-up: one that may not replace, or is bound
+  // to the time the period closed.
+  bool CatchUpCopy() const {
+    return !conditions.replace_target || conditions.modified_before;
+  }
+};
+
+// The one call that fails: the nth call of that kind (from 0) answers the
+// failure number; a record line fails at the stage given; a console write
+// fails from the nth on, as a full device does.
+struct Injection {
+  std::optional<Call> call;  // none: no call fails
+  int nth = 0;
+  int failure = kNoFailure;
+  RecordStage stage = RecordStage::kOpen;
+};
+
+// What another process does at the run's first copy.
+struct Race {
+  enum class Kind { kNone, kCreate, kRemove, kLink } kind = Kind::kNone;
+  std::string name;
+};
+
+class SimulatedSystem final : public System {
+ public:
+  // The situation.
+  std::string command_text;
+  DateTime clock;                // the first reading
+  std::int64_t clock_step = 0;   // seconds from one reading to the next
+  std::int64_t zone_offset = 0;  // local time minus UTC, in seconds
+  bool interactive = false;
+  FileSystem files;
+  Injection injection;
+  std::string changing_member;  // rewritten while it is copied...
+  int changes = 0;              // ...so many times
+  Race race;
+
+  // What happened.
+  std::vector<Event> events;
+  std::string console;
+  bool injection_hit = false;
+  bool raced = false;  // the race changed the directory
+  int changes_made = 0;
+
+  std::string CommandText() override;
+  SystemResult WriteConsole(std::string_view text) override;
+  bool ConsoleIsInteractive() override;
+  SystemResult WaitForKey() override;
+  SystemResult IgnoreInterrupts() override;
+  [[noreturn]] void Exit(int code) override;
+  SystemResult ReadClock(DateTime* now) override;
+  SystemResult ListDirectory(
+      const std::function<bool(std::string_view)>& wanted,
+      std::vector<DirectoryEntry>* entries) override;
+  SystemResult TidyAbandonedCopies() override;
+  SystemResult CopyFile(const std::string& source, const std::string& target,
+                        const CopyConditions& conditions,
+                        CopyStatus* status) override;
+  SystemResult ModificationTime(const std::string& name,
+                                std::int64_t* seconds) override;
+  SystemResult StartOfLocalDay(const DateTime& date,
+                               std::int64_t* seconds) override;
+  SystemResult SyncDirectory() override;
+  SystemResult WriteRecordLine(const std::string& name, std::string_view line,
+                               std::size_t tail_window, LineOffsetRule rule,
+                               RecordStage* failed_stage) override;
+  SystemResult TruncateRecordFile(const std::string& name) override;
+
+  // The local time a reading shows, in seconds since the epoch, and back.
+  std::int64_t Seconds(const DateTime& local) const;
+  DateTime LocalTime(std::int64_t seconds) const;
+  // The first second of a local date.
+  std::int64_t MidnightOf(const DateTime& date) const;
+
+ private:
+  // Records the call; answers the injected failure when it is this one.
+  std::optional<int> Begin(Call call, Event event);
+  Event& Last() { return events.back(); }
+  SystemResult Answer(int failure, std::string reason);
+  std::int64_t Now() const;
+  void RaceOnce();
+
+  std::map<Call, int> calls_made_;
+  int clock_readings_ = 0;
+  bool race_run_ = false;
+};
+
+// True for a name of the current directory: no path, not "." or "..".
+bool IsPlainName(std::string_view name);
+
+}  // namespace kepstamp::fuzz
+
+#endif  // KEPSTAMP_TESTS_FUZZ_SIMULATED_SYSTEM_H_

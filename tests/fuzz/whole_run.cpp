@@ -1,0 +1,79 @@
+// Runs one input of the whole-run fuzzer.
+#include "tests/fuzz/whole_run.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "app/command_line.h"
+#include "app/run_sequence.h"
+#include "tests/fuzz/whole_run_checks.h"
+#include "tests/fuzz/whole_run_situation.h"
+
+namespace kepstamp::fuzz {
+namespace {
+
+int RunToTheEnd(SimulatedSystem& system) {
+  try {
+    RunKepstamp(system);
+  } catch (const ExitCalled& exit) {
+    return exit.code;
+  }
+}
+
+// The same command with /P: only when the text reads the same but for it
+// (a carriage return or a NUL ends the text before an added word).
+bool IsPreviewOf(const std::string& preview, const std::string& command) {
+  const ParsedCommandLine with =
+      ParseCommandText(NormalizeCommandText(preview));
+  const ParsedCommandLine without =
+      ParseCommandText(NormalizeCommandText(command));
+  return with.preview && !without.preview &&
+         with.search_name == without.search_name &&
+         with.period == without.period && with.catch_up == without.catch_up &&
+         with.stop == without.stop && with.messages == without.messages;
+}
+
+std::string InHex(const std::uint8_t* data, std::size_t size) {
+  std::string hex;
+  for (std::size_t i = 0; i < size; ++i) {
+    char byte[4];
+    std::snprintf(byte, sizeof byte, "%02x", data[i]);
+    hex += byte;
+  }
+  return hex;
+}
+
+}  // namespace
+
+void RunWholeRunInput(const std::uint8_t* data, std::size_t size,
+                      const std::string& label) {
+  SimulatedSystem system = DecodeSituation(data, size);
+  std::string text;
+  if (!label.empty())
+    text = "  input " + label + " (" + InHex(data, size) + ")\n";
+  text += DescribeSituation(system);
+  SetSituationText(&text);
+  Features().clear();
+  const FileSystem before = system.files;
+
+  std::optional<SimulatedSystem> preview;
+  int preview_exit = 0;
+  const std::string preview_command = system.command_text + " /P";
+  if (IsPreviewOf(preview_command, system.command_text)) {
+    preview = system;
+    preview->command_text = preview_command;
+    preview->injection = Injection{};
+    preview->changes = 0;
+    preview->race = Race{};
+    preview_exit = RunToTheEnd(*preview);
+    CheckRun(RunRecord{before, *preview, preview_exit});
+  }
+  const int exit_code = RunToTheEnd(system);
+  const RunRecord run{before, system, exit_code};
+  CheckRun(run);
+  if (preview)
+    CheckPreviewMatchesRun(RunRecord{before, *preview, preview_exit}, run);
+  SetSituationText(nullptr);
+}
+
+}  // namespace kepstamp::fuzz

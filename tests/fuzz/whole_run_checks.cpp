@@ -1,0 +1,1106 @@
+// The invariants of a whole run.
+#include "tests/fuzz/whole_run_checks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/failing_points.h"
+#include "app/failure_report.h"
+#include "calendar/calendar_rules.h"
+#include "calendar/period_dates.h"
+#include "calendar/period_end.h"
+#include "calendar/target_base.h"
+#include "copyset/copy_plan.h"
+#include "copyset/dos_name.h"
+#include "copyset/member_rules.h"
+#include "copyset/name_check.h"
+#include "copyset/shown_name.h"
+#include "copyset/special_extensions.h"
+#include "records/activity_log.h"
+#include "tests/fuzz/whole_run_situation.h"
+
+namespace kepstamp::fuzz {
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::string_view kCopiedOntoItself =
+    "File cannot be copied onto itself\n";
+constexpr std::string_view kPrompt = "\nHit any key to return to system\n";
+constexpr std::string_view kModule = " in module KEPSTAMP at address ";
+
+const std::string* situation_text = nullptr;
+const SimulatedSystem* run_checked = nullptr;  // its calls go in the report
+
+std::string Quoted(std::string_view name) {
+  return "\"" + Escaped(name) + "\"";
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() &&
+         text.substr(text.size() - end.size()) == end;
+}
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperAscii(c);
+  return upper;
+}
+
+// What the rules say of the situation, from the command text and the
+// first clock reading alone.
+struct Facts {
+  ParsedCommandLine command;
+  bool runs = false;  // the command line asks for a run
+  std::optional<DateTime> today;
+  std::string today_base;
+  std::optional<DateTime> catch_up_end;
+  std::string catch_up_base;
+  std::int64_t closed_at = 0;  // when the caught-up period closed
+  bool copy_due = false;
+  SpecialExtensions special;
+};
+
+Facts FactsOf(const RunRecord& run) {
+  Facts facts;
+  facts.command =
+      ParseCommandText(NormalizeCommandText(run.system.command_text));
+  facts.runs = !facts.command.stop;
+  facts.special = LoadSpecialExtensions(kSpecialExtensionData);
+  for (const Event& event : run.system.events) {
+    if (event.call != Call::kReadClock) continue;
+    if (event.failure == kNoFailure) facts.today = event.clock;
+    break;
+  }
+  if (!facts.runs || !facts.today) return facts;
+  const std::string& search = facts.command.search_name;
+  const Period period = facts.command.period;
+  facts.today_base = BuildTargetBase(search, period, *facts.today);
+  facts.copy_due = DecidePeriodEnd(period, *facts.today);
+  if (facts.command.catch_up)
+    facts.catch_up_end = PreviousPeriodEnd(period, *facts.today);
+  if (facts.catch_up_end) {
+    facts.catch_up_base = BuildTargetBase(search, period, *facts.catch_up_end);
+    facts.closed_at = run.system.MidnightOf(*facts.catch_up_end) + kDay;
+  }
+  return facts;
+}
+
+bool IsCopy(const Event& event) { return event.call == Call::kCopyFile; }
+
+bool Made(const Event& event) {
+  return IsCopy(event) && event.failure == kNoFailure &&
+         event.status == CopyStatus::kCopied;
+}
+
+bool Writes(const Event& event) {
+  return event.call == Call::kCopyFile ||
+         event.call == Call::kWriteRecordLine ||
+         event.call == Call::kTruncateRecordFile ||
+         event.call == Call::kSyncDirectory ||
+         event.call == Call::kTidyAbandonedCopies;
+}
+
+// An outcome that the copy's conditions ask for: not a failure.
+bool AskedFor(const Event& event) {
+  return (event.status == CopyStatus::kTargetExists &&
+          !event.conditions.replace_target) ||
+         (event.status == CopyStatus::kSourceChanged &&
+          event.conditions.modified_before);
+}
+
+// A copy that failed for good: not an outcome its conditions ask for, and
+// not a change while it was copied that the next copy tried again.
+bool FailedForGood(const std::vector<Event>& events, std::size_t i) {
+  const Event& copy = events[i];
+  if (copy.failure == kNoFailure || AskedFor(copy)) return false;
+  if (copy.status != CopyStatus::kChangedWhileCopied) return true;
+  for (std::size_t j = i + 1; j < events.size(); ++j) {
+    const Event& next = events[j];
+    if (!IsCopy(next)) continue;
+    return !(next.name == copy.name && next.target == copy.target &&
+             next.CatchUpCopy() == copy.CatchUpCopy());
+  }
+  return true;
+}
+
+std::vector<std::string> RefusalReasons() {
+  return {std::string(DecisionReason(MemberDecision::kTwinTarget)),
+          std::string(DecisionReason(MemberDecision::kTargetIsMember))};
+}
+
+// A console line naming a copy that a rule refused.
+bool IsRefusalLine(const Event& event) {
+  if (event.call != Call::kWriteConsole ||
+      !StartsWith(event.text, "Cannot copy "))
+    return false;
+  for (const std::string& reason : RefusalReasons())
+    if (EndsWith(event.text, ": " + reason + "\n")) return true;
+  return false;
+}
+
+// True when a "Cannot copy" line names a target of that base.
+bool NamesTargetOf(const std::string& line, const std::string& base) {
+  return !base.empty() && Upper(line).find(" TO " + Upper(ShownName(base)) +
+                                           ".") != std::string::npos;
+}
+
+std::optional<NodeId> BeforeRace(const RunRecord& run, std::string_view name) {
+  if (run.system.raced && name == run.system.race.name) return std::nullopt;
+  return run.before.Find(name);
+}
+
+bool Raced(const RunRecord& run, std::string_view name) {
+  return run.system.raced && name == run.system.race.name;
+}
+
+// The file that another program rewrote while it was copied, under each
+// of its names.
+std::optional<NodeId> Rewritten(const RunRecord& run) {
+  if (run.system.changes_made == 0) return std::nullopt;
+  return run.before.Find(run.system.changing_member);
+}
+
+// The names of the directory before the run, spelt like this one.
+std::vector<std::string> SpellingsBefore(const RunRecord& run,
+                                         std::string_view name) {
+  std::vector<std::string> found;
+  for (const auto& entry : run.before.directory)
+    if (!Raced(run, entry.first) && SameDosName(entry.first, name))
+      found.push_back(entry.first);
+  return found;
+}
+
+// The known fault of the catch-up: it does not refuse what the run's plan
+// refuses. True when the situation meets such a refusal in the catch-up.
+bool MeetsCatchUpRefusal(const RunRecord& run, const Facts& facts) {
+  if (!facts.catch_up_end) return false;
+  const std::string& search = facts.command.search_name;
+  std::vector<std::string> targets;
+  for (const auto& [name, id] : run.before.directory) {
+    const NodeType type = run.before.nodes[static_cast<std::size_t>(id)].type;
+    if ((type != NodeType::kRegular && type != NodeType::kDamaged) ||
+        !IsMemberName(name, search) || !MemberQualifies(name, facts.special))
+      continue;
+    const std::string target = TargetName(facts.catch_up_base, name);
+    if (IsMemberName(target, search) && target != name) return true;
+    for (const std::string& other : targets)
+      if (SameDosName(other, target)) return true;
+    targets.push_back(target);
+  }
+  return false;
+}
+
+bool CatchUpRefusalTolerated(const RunRecord& run, const Facts& facts) {
+  return Tolerated("catch-up-twins") && MeetsCatchUpRefusal(run, facts);
+}
+
+const char* CallName(Call call) {
+  static const char* kNames[] = {
+      "CommandText",   "WriteConsole",     "ConsoleIsInteractive",
+      "WaitForKey",    "IgnoreInterrupts", "Exit",
+      "ReadClock",     "ListDirectory",    "TidyAbandonedCopies",
+      "CopyFile",      "ModificationTime", "StartOfLocalDay",
+      "SyncDirectory", "WriteRecordLine",  "TruncateRecordFile"};
+  return kNames[static_cast<int>(call)];
+}
+
+// 1: only plain names of the directory are asked for.
+void CheckNames(const RunRecord& run) {
+  for (const Event& event : run.system.events) {
+    switch (event.call) {
+      case Call::kCopyFile:
+        Expect(IsPlainName(event.target), 1,
+               "a copy's target is no plain name: " + Quoted(event.target));
+        [[fallthrough]];
+      case Call::kModificationTime:
+      case Call::kWriteRecordLine:
+      case Call::kTruncateRecordFile:
+        Expect(IsPlainName(event.name), 1,
+               std::string(CallName(event.call)) +
+                   " asked for a name that is no plain name: " +
+                   Quoted(event.name));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// 1 and 4: what changed in the directory and outside it.
+void CheckFiles(const RunRecord& run) {
+  const FileSystem& before = run.before;
+  const FileSystem& after = run.system.files;
+  // The member that another program rewrites may be known outside too.
+  const std::optional<NodeId> changing = Rewritten(run);
+  for (const auto& [path, id] : before.outside) {
+    if (changing && *changing == id) continue;
+    auto now = after.outside.find(path);
+    Expect(now != after.outside.end() && now->second == id &&
+               SameContent(before.nodes[static_cast<std::size_t>(id)],
+                           after.nodes[static_cast<std::size_t>(id)]),
+           1, "the file " + path + " outside the directory changed");
+  }
+  std::set<std::string> copied;
+  std::set<std::string> records;  // the names written as record files
+  for (const Event& event : run.system.events) {
+    if (Made(event)) copied.insert(event.target);
+    if (event.call == Call::kWriteRecordLine ||
+        event.call == Call::kTruncateRecordFile)
+      records.insert(event.name);
+  }
+  for (const auto& [name, id] : before.directory) {
+    if (Raced(run, name)) continue;
+    const std::optional<NodeId> now = after.Find(name);
+    Expect(now.has_value(), 1, Quoted(name) + " is gone from the directory");
+    if (*now != id) {
+      Expect(copied.count(name) != 0, 1,
+             Quoted(name) + " was replaced, and not by a copy");
+      continue;
+    }
+    const Node& was = before.nodes[static_cast<std::size_t>(id)];
+    const Node& is = after.nodes[static_cast<std::size_t>(id)];
+    if (SameContent(was, is) || (changing && *changing == id)) continue;
+    const bool record =
+        records.count(name) != 0 &&
+        (SameDosName(name, kLogName) || SameDosName(name, kMarkerName));
+    Expect(record, 1, Quoted(name) + " changed, and it is no record file");
+    // A copy may have taken the other name away first.
+    Expect(after.LinkCount(id) == 1, 1,
+           "a record file with another hard link was written: " + Quoted(name));
+    Expect(
+        was.type == NodeType::kRegular, 1,
+        "a record file that is no regular file was written: " + Quoted(name));
+    Expect(was.mode == is.mode && was.owner == is.owner &&
+               was.group == is.group && was.access_list == is.access_list,
+           1, "a record file's mode or owner changed: " + Quoted(name));
+  }
+  for (const auto& [name, id] : after.directory) {
+    if (before.Find(name) || Raced(run, name) || copied.count(name) != 0)
+      continue;
+    const bool record_made =
+        records.count(name) != 0 && (name == kLogName || name == kMarkerName);
+    Expect(record_made, 4,
+           Quoted(name) + " was left in the directory, which no rule makes");
+    Expect(SpellingsBefore(run, name).empty(), 4,
+           "a record file was made beside another spelling of it: " +
+               Quoted(name));
+  }
+}
+
+// 2 and 5: every copy asked for, and every copy made.
+void CheckCopies(const RunRecord& run, const Facts& facts) {
+  const std::vector<Event>& events = run.system.events;
+  const FileSystem& after = run.system.files;
+  const std::string& search = facts.command.search_name;
+  const bool catch_up_tolerated = CatchUpRefusalTolerated(run, facts);
+  std::map<std::string, std::string> sources[2];  // by target, per phase
+  std::map<std::string, std::size_t> last_made;   // by target
+  std::set<std::string> records;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (Made(events[i])) last_made[events[i].target] = i;
+    if (events[i].call == Call::kWriteRecordLine ||
+        events[i].call == Call::kTruncateRecordFile)
+      records.insert(events[i].name);
+  }
+
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const Event& copy = events[i];
+    if (!IsCopy(copy)) continue;
+    const bool catch_up = copy.CatchUpCopy();
+    const bool tolerated = catch_up && catch_up_tolerated;
+    const std::string phase = catch_up ? "catch-up " : "";
+    Features().insert(phase + "copy status " +
+                      std::to_string(static_cast<int>(copy.status)) +
+                      (copy.failure ? " failed" : ""));
+
+    auto [first, fresh] =
+        sources[catch_up].emplace(Upper(copy.target), copy.name);
+    Expect(tolerated || fresh || first->second == copy.name, 2,
+           "two members went to one " + phase +
+               "target: " + Quoted(first->second) + " and " +
+               Quoted(copy.name) + " to " + Quoted(copy.target));
+    Expect(
+        IsMemberName(copy.name, search) &&
+            MemberQualifies(copy.name, facts.special),
+        2,
+        "a copy of a file that is no qualifying member: " + Quoted(copy.name));
+    const std::optional<NodeId> member = BeforeRace(run, copy.name);
+    Expect(member.has_value() || Raced(run, copy.name), 2,
+           "a copy of a file the directory did not hold: " + Quoted(copy.name));
+    const std::string& base = catch_up ? facts.catch_up_base : facts.today_base;
+    Expect(
+        !base.empty() && SameDosName(copy.target, TargetName(base, copy.name)),
+        catch_up ? 5 : 2,
+        "a " + phase + "copy not under its period's name: " +
+            Quoted(copy.name) + " to " + Quoted(copy.target));
+    if (catch_up) {
+      Expect(facts.catch_up_end.has_value() &&
+                 copy.conditions.modified_before == facts.closed_at &&
+                 !copy.conditions.replace_target,
+             5,
+             "a catch-up copy without its period's conditions: " +
+                 Quoted(copy.name));
+    } else {
+      Expect(facts.copy_due && !facts.command.preview, 3,
+             "a copy on a day that closes no period: " + Quoted(copy.name));
+    }
+    if (!Made(copy)) continue;
+
+    Expect(tolerated || !IsMemberName(copy.target, search), 2,
+           "a copy took a member's name: " + Quoted(copy.name) + " to " +
+               Quoted(copy.target));
+    const std::vector<std::string> spellings =
+        SpellingsBefore(run, copy.target);
+    if (catch_up) {
+      Features().insert("catch-up copy made");
+      Expect(!copy.replaced, 5,
+             "the catch-up replaced an existing file: " + Quoted(copy.target));
+      Expect(spellings.empty(), 5,
+             "the catch-up made " + Quoted(copy.target) +
+                 " where a copy of that name was");
+      Expect(copy.copied.modified < facts.closed_at, 5,
+             "the catch-up copied " + Quoted(copy.name) +
+                 ", changed after the period end");
+    } else {
+      Expect(spellings.empty() || run.before.Find(copy.target).has_value(), 2,
+             "a second spelling of a target was made: " + Quoted(copy.target));
+    }
+    if (member && records.count(copy.name) == 0 && Rewritten(run) != member)
+      Expect(SameContent(copy.copied,
+                         after.nodes[static_cast<std::size_t>(*member)]),
+             2,
+             "the copy of " + Quoted(copy.name) +
+                 " was taken from other data than the member's");
+    if (last_made[copy.target] != i || records.count(copy.target) != 0)
+      continue;
+    const std::optional<NodeId> now = after.Find(copy.target);
+    Expect(now.has_value(), 2,
+           "a copy made is not there: " + Quoted(copy.target));
+    const Node& made = after.nodes[static_cast<std::size_t>(*now)];
+    const Node& from = copy.copied;
+    Expect(made.type == NodeType::kRegular && made.data == from.data &&
+               made.has_holes == from.has_holes &&
+               made.mode == (from.mode & 0777) && made.owner == from.owner &&
+               made.group == from.group && made.modified == from.modified &&
+               made.access_list == from.access_list,
+           2,
+           "the copy " + Quoted(copy.target) + " differs from its member " +
+               Quoted(copy.name));
+  }
+
+  // A member that changed while it was copied is copied again from the
+  // start, three times in all before that copy fails.
+  for (std::size_t i = 0; i < events.size();) {
+    if (!IsCopy(events[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t attempts = 1;
+    while (i + attempts < events.size() && IsCopy(events[i + attempts]) &&
+           events[i + attempts].name == events[i].name &&
+           events[i + attempts].target == events[i].target &&
+           events[i + attempts].CatchUpCopy() == events[i].CatchUpCopy() &&
+           events[i + attempts - 1].status == CopyStatus::kChangedWhileCopied)
+      ++attempts;
+    const bool gave_up =
+        events[i + attempts - 1].status == CopyStatus::kChangedWhileCopied;
+    if (attempts > 1) Features().insert("copied again");
+    Expect(attempts <= 3 && (!gave_up || attempts == 3), 2,
+           "the copy of " + Quoted(events[i].name) +
+               " that changed was tried " + std::to_string(attempts) +
+               " times, not 3 in all");
+    i += attempts;
+  }
+
+  // A copying run that ended well copied every qualifying member.
+  if (run.exit_code != 0 || !facts.runs || !facts.copy_due ||
+      facts.command.preview)
+    return;
+  for (const auto& [name, id] : run.before.directory) {
+    const Node& member = run.before.nodes[static_cast<std::size_t>(id)];
+    if (Raced(run, name) || records.count(name) != 0 || Rewritten(run) == id ||
+        member.type != NodeType::kRegular || !IsMemberName(name, search) ||
+        !MemberQualifies(name, facts.special))
+      continue;
+    const std::string target = TargetName(facts.today_base, name);
+    bool found = false;
+    for (const auto& [other, other_id] : after.directory) {
+      if (!SameDosName(other, target)) continue;
+      const Node& copy = after.nodes[static_cast<std::size_t>(other_id)];
+      found = found || other_id == id ||
+              (copy.type == NodeType::kRegular && copy.data == member.data &&
+               copy.mode == (member.mode & 0777) &&
+               copy.modified == member.modified);
+    }
+    Expect(found, 2,
+           "a copying run that ended well left " + Quoted(name) +
+               " without its copy " + Quoted(target));
+  }
+}
+
+// 4: every copy that failed is named on a line of its own, with a reason,
+// before the next copy; a member that is its own copy says so.
+void CheckCopyLines(const RunRecord& run) {
+  const std::vector<Event>& events = run.system.events;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const Event& copy = events[i];
+    if (!IsCopy(copy)) continue;
+    const bool failed = FailedForGood(events, i);
+    const bool same =
+        copy.failure == kNoFailure && copy.status == CopyStatus::kSameFile;
+    if (!failed && !same) continue;
+    const std::string expected = failed ? "Cannot copy " +
+                                              ShownName(copy.name) + " to " +
+                                              ShownName(copy.target) + ": "
+                                        : std::string(kCopiedOntoItself);
+    bool named = false;
+    for (std::size_t j = i + 1; j < events.size() && !IsCopy(events[j]); ++j) {
+      const std::string& text = events[j].text;
+      const bool line = failed ? StartsWith(text, expected) &&
+                                     text.size() > expected.size() + 1 &&
+                                     EndsWith(text, "\n")
+                               : text == expected;
+      named = named || (events[j].call == Call::kWriteConsole && line);
+    }
+    Expect(named, 4,
+           (failed ? "a failed copy of " : "the copy onto itself of ") +
+               Quoted(copy.name) + " is not named on the console");
+  }
+}
+
+// The failing point of the report a run ended with, if any.
+std::optional<std::uint32_t> ReportedPoint(const RunRecord& run) {
+  const std::string& console = run.system.console;
+  const std::size_t at = console.rfind(kModule);
+  if (at == std::string::npos || console.size() < at + kModule.size() + 9)
+    return std::nullopt;
+  const std::string point = console.substr(at + kModule.size(), 9);
+  if (point[4] != ':') return std::nullopt;
+  return static_cast<std::uint32_t>(std::strtoul(
+      (point.substr(0, 4) + point.substr(5)).c_str(), nullptr, 16));
+}
+
+// The clock reading a record line was made with: the last one before it.
+std::optional<DateTime> ReadingBefore(const std::vector<Event>& events,
+                                      std::size_t at) {
+  for (std::size_t j = at; j-- > 0;) {
+    if (events[j].call != Call::kReadClock) continue;
+    if (events[j].failure != kNoFailure) return std::nullopt;
+    return events[j].clock;
+  }
+  return std::nullopt;
+}
+
+// 3: the copies of one period, all made and all before its line.
+void CheckCopiesBeforeLine(const RunRecord& run, const Facts& facts,
+                           std::size_t line, bool catch_up) {
+  const std::vector<Event>& events = run.system.events;
+  const std::string& base = catch_up ? facts.catch_up_base : facts.today_base;
+  const std::string what = catch_up ? "the catch-up line" : "today's line";
+  std::optional<std::size_t> last_copy;
+  bool made = false;
+  for (std::size_t j = 0; j < events.size(); ++j) {
+    const Event& event = events[j];
+    if (IsCopy(event) && event.CatchUpCopy() == catch_up) {
+      Expect(j < line, 3,
+             what + " came before a copy of its period: " + Quoted(event.name));
+      Expect(!FailedForGood(events, j), 3,
+             what + " was written though the copy of " + Quoted(event.name) +
+                 " failed");
+      made = made || Made(event);
+      last_copy = j;
+    }
+    if (catch_up && IsCopy(event) && !event.CatchUpCopy())
+      Expect(j > line, 3, "the catch-up line came after today's copies");
+    if (IsRefusalLine(event) && NamesTargetOf(event.text, base))
+      Expect(catch_up && j > line, 3,
+             what + " was written though a copy was refused: " +
+                 Escaped(event.text));
+  }
+  if (catch_up) Expect(made, 3, "a catch-up line without a catch-up copy");
+  if (!last_copy) return;
+  for (std::size_t j = *last_copy; j < line; ++j)
+    Expect(events[j].call != Call::kSyncDirectory ||
+               events[j].failure == kNoFailure,
+           3, what + " was written though the copies were not flushed");
+}
+
+// 3: a record file is the one the last listing found, in any case, and
+// the one spelt as usual when there are two; made with that spelling when
+// there is none.
+void CheckRecordName(const std::vector<Event>& events, std::size_t at,
+                     std::string_view usual) {
+  const std::string& name = events[at].name;
+  std::vector<std::string> found;
+  for (std::size_t j = at; j-- > 0;) {
+    if (events[j].call != Call::kListDirectory) continue;
+    for (const DirectoryEntry& entry : events[j].listing)
+      if (SameDosName(entry.name, usual)) found.push_back(entry.name);
+    break;
+  }
+  bool usual_found = false;
+  bool name_found = false;
+  for (const std::string& spelling : found) {
+    usual_found = usual_found || spelling == usual;
+    name_found = name_found || spelling == name;
+  }
+  const bool right = found.empty() || usual_found ? name == usual : name_found;
+  Expect(right, 3,
+         "the record file " + Quoted(name) + " is not the " +
+             std::string(usual) + " that the listing found");
+}
+
+// 3: the record lines, the marker, and the log's bytes.
+void CheckRecords(const RunRecord& run, const Facts& facts) {
+  const std::vector<Event>& events = run.system.events;
+  const std::string& search = facts.command.search_name;
+  bool catch_up_line = false;
+  bool todays_line = false;
+  std::map<std::string, std::string> logs;  // the bytes each log must hold
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const Event& event = events[i];
+    if (event.call == Call::kTruncateRecordFile) {
+      CheckRecordName(events, i, kMarkerName);
+      bool after_line = false;
+      for (std::size_t j = i; j-- > 0;) {
+        const Event& earlier = events[j];
+        if (earlier.call == Call::kWriteRecordLine) {
+          after_line = earlier.failure == kNoFailure;
+          break;
+        }
+        if (IsCopy(earlier) || earlier.call == Call::kTruncateRecordFile) break;
+      }
+      Expect(after_line, 3,
+             "the marker was recreated without a line before it");
+      continue;
+    }
+    if (event.call != Call::kWriteRecordLine) continue;
+
+    CheckRecordName(events, i, kLogName);
+    if (logs.count(event.name) == 0) {
+      const std::optional<NodeId> was = BeforeRace(run, event.name);
+      logs[event.name] =
+          was ? run.before.nodes[static_cast<std::size_t>(*was)].data : "";
+    }
+    if (event.failure != kNoFailure) continue;
+
+    const std::optional<DateTime> reading = ReadingBefore(events, i);
+    Expect(reading.has_value(), 3, "a log line without a clock reading");
+    auto line_of = [&](const std::string& base) {
+      return base.empty() ? std::string()
+                          : FormatLogLine(search, base, *reading) + "\r\n";
+    };
+    bool today =
+        !facts.today_base.empty() && event.text == line_of(facts.today_base);
+    bool catch_up = !facts.catch_up_base.empty() &&
+                    event.text == line_of(facts.catch_up_base);
+    Expect(today || catch_up, 3,
+           "the log line \"" + Escaped(event.text) +
+               "\" is not what the rules give");
+    if (today && catch_up) {
+      // One name for both periods: the catch-up's line is the one that
+      // follows catch-up copies and comes before any copy of today.
+      bool catch_up_made = false;
+      bool todays_copy = false;
+      for (std::size_t j = 0; j < i; ++j) {
+        catch_up_made =
+            catch_up_made || (Made(events[j]) && events[j].CatchUpCopy());
+        todays_copy =
+            todays_copy || (IsCopy(events[j]) && !events[j].CatchUpCopy());
+      }
+      catch_up = !catch_up_line && catch_up_made && !todays_copy;
+      today = !catch_up;
+    }
+    if (catch_up) {
+      Features().insert("catch-up line");
+      Expect(!catch_up_line && !todays_line, 3,
+             "a second catch-up line, or one after today's");
+      catch_up_line = true;
+    } else {
+      Features().insert("today's line");
+      Expect(facts.copy_due && !facts.command.preview, 3,
+             "a line for today on a day that closes no period");
+      Expect(!todays_line, 3, "two lines for today");
+      todays_line = true;
+    }
+    CheckCopiesBeforeLine(run, facts, i, catch_up);
+
+    bool marker_next = false;
+    for (std::size_t j = i + 1; j < events.size(); ++j) {
+      if (events[j].call == Call::kTruncateRecordFile) marker_next = true;
+      if (events[j].call == Call::kTruncateRecordFile ||
+          events[j].call == Call::kWriteRecordLine || IsCopy(events[j]))
+        break;
+    }
+    Expect(marker_next, 3, "the marker was not recreated after the line");
+
+    std::string& log = logs[event.name];
+    const std::size_t tail = std::min(log.size(), kEndMarkWindow);
+    const std::size_t at = static_cast<std::size_t>(LogLineOffset(
+        std::string_view(log).substr(log.size() - tail), log.size()));
+    if (at != log.size()) Features().insert("line over an end mark");
+    if (log.size() < at + event.text.size()) log.resize(at + event.text.size());
+    log.replace(at, event.text.size(), event.text);
+  }
+  for (const auto& [name, bytes] : logs) {
+    const std::optional<NodeId> now = run.system.files.Find(name);
+    if (!now) continue;  // a link or nothing there: nothing was written
+    const Node& log = run.system.files.nodes[static_cast<std::size_t>(*now)];
+    const bool rewritten = Rewritten(run) == now;
+    if (log.type != NodeType::kRegular || rewritten) continue;
+    Expect(log.data == bytes, 3,
+           "the log " + Quoted(name) +
+               " is not its old bytes with the lines where the rule puts "
+               "them: \"" +
+               Escaped(log.data) + "\"");
+  }
+  if (run.exit_code == 0 && facts.runs && facts.copy_due &&
+      !facts.command.preview)
+    Expect(todays_line, 3, "a copying run that ended well wrote no line");
+  // A failed catch-up is reported only after today's copies and line: a
+  // failure of today's would have been reported instead.
+  if (run.exit_code == kExitFailure && facts.runs && facts.copy_due &&
+      !facts.command.preview && ReportedPoint(run) == kPointCatchUpCopy)
+    Expect(todays_line, 3,
+           "a failed catch-up stopped the run before today's copies and line");
+}
+
+struct Reported {
+  int number;
+  std::uint32_t point;
+};
+
+// The failures that happened in a run, each with the failing point that
+// reports it.
+std::vector<Reported> FailuresThatHappened(const RunRecord& run,
+                                           const Facts& facts) {
+  const std::vector<Event>& events = run.system.events;
+  std::vector<Reported> failures;
+  bool first_reading = true;
+  bool first_listing = true;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const Event& event = events[i];
+    const int failure = event.failure;
+    switch (event.call) {
+      case Call::kIgnoreInterrupts:
+        if (failure) failures.push_back({failure, kPointSignals});
+        break;
+      case Call::kReadClock: {
+        const std::uint32_t point =
+            first_reading ? kPointClock : kPointLogClock;
+        first_reading = false;
+        if (failure)
+          failures.push_back({failure, point});
+        else if (!InSupportedRange(event.clock))
+          failures.push_back({kIllegalFunctionCall, point});
+        break;
+      }
+      case Call::kStartOfLocalDay:
+        if (failure) failures.push_back({failure, kPointClock});
+        break;
+      case Call::kListDirectory: {
+        const std::uint32_t point =
+            first_listing ? kPointDirectorySearch : kPointLogOpen;
+        first_listing = false;
+        if (failure) failures.push_back({failure, point});
+        break;
+      }
+      case Call::kCopyFile:
+        if (FailedForGood(events, i))
+          failures.push_back(
+              {failure, event.CatchUpCopy() ? kPointCatchUpCopy : kPointCopy});
+        break;
+      case Call::kSyncDirectory:
+        if (failure) failures.push_back({failure, kPointDirectorySync});
+        break;
+      case Call::kWriteRecordLine:
+        if (failure)
+          failures.push_back(
+              {failure, event.stage == RecordStage::kOpen    ? kPointLogOpen
+                        : event.stage == RecordStage::kWrite ? kPointLogWrite
+                                                             : kPointLogClose});
+        break;
+      case Call::kTruncateRecordFile:
+        if (failure) failures.push_back({failure, kPointMarker});
+        break;
+      case Call::kWriteConsole:
+        if (failure) failures.push_back({failure, kPointConsole});
+        if (IsRefusalLine(event)) {
+          Features().insert("refused");
+          failures.push_back({kPathFileAccessError, kPointCopy});
+          failures.push_back({kPathFileAccessError, kPointCatchUpCopy});
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (facts.runs && facts.today && InSupportedRange(*facts.today)) {
+    const int name = CheckSearchName(facts.command.search_name);
+    if (name != kNoFailure)
+      failures.push_back({name, name == kDeviceUnavailable ? kPointDriveCheck
+                                                           : kPointNameCheck});
+  }
+  return failures;
+}
+
+std::string Listed(const std::vector<Reported>& failures) {
+  std::string text;
+  for (const Reported& failure : failures) {
+    char item[32];
+    std::snprintf(item, sizeof item, " %d at %04X:%04X", failure.number,
+                  failure.point >> 16, failure.point & 0xFFFF);
+    text += item;
+  }
+  return text.empty() ? " none" : text;
+}
+
+// 4: the exit code, the failure report and the prompt.
+void CheckReport(const RunRecord& run, const Facts& facts) {
+  const std::vector<Event>& events = run.system.events;
+  const std::string& console = run.system.console;
+  Expect(run.exit_code == kExitNormal || run.exit_code == kExitFailure, 4,
+         "exit code " + std::to_string(run.exit_code));
+  int exits = 0;
+  int waits = 0;
+  for (const Event& event : events) {
+    exits += event.call == Call::kExit ? 1 : 0;
+    waits += event.call == Call::kWaitForKey ? 1 : 0;
+    Features().insert(std::string(CallName(event.call)) +
+                      (event.failure ? " failed" : "") +
+                      (event.injected ? " injected" : ""));
+  }
+  Expect(exits == 1 && events.back().call == Call::kExit, 4,
+         "the run did not end through one Exit");
+  const std::vector<Reported> failures = FailuresThatHappened(run, facts);
+  const bool prompt = run.exit_code == kExitFailure && run.system.interactive;
+  Expect(waits == (prompt ? 1 : 0), 4, "a key was waited for out of place");
+  if (run.exit_code == kExitNormal) {
+    Expect(console.find(kModule) == std::string::npos, 4,
+           "a failure report on a run that exits 0");
+    Expect(failures.empty(), 4,
+           "a run with failures exits 0; failures:" + Listed(failures));
+    return;
+  }
+  Expect(!failures.empty(), 4, "a run exits 255 without a failure");
+  bool matched = false;
+  for (const Reported& failure : failures) {
+    const std::string report =
+        FormatFailureReport(Failure{failure.number, failure.point}) +
+        (prompt ? std::string(kPrompt) : std::string());
+    if (EndsWith(console, report)) {
+      matched = true;
+      char point[16];
+      std::snprintf(point, sizeof point, "%04X:%04X", failure.point >> 16,
+                    failure.point & 0xFFFF);
+      Features().insert(std::string("report ") + point);
+    }
+  }
+  const std::size_t shown = std::min<std::size_t>(console.size(), 120);
+  Expect(matched, 4,
+         "the report is not one of a failure that happened; the console "
+         "ends \"" +
+             Escaped(console.substr(console.size() - shown)) +
+             "\"; failures:" + Listed(failures));
+}
+
+// 3 and 4: runs that may write nothing, and runs that must print nothing.
+void CheckQuietRuns(const RunRecord& run, const Facts& facts) {
+  bool wrote = false;
+  bool searched = false;
+  for (const Event& event : run.system.events) {
+    wrote = wrote || Writes(event);
+    searched = searched || event.call == Call::kListDirectory ||
+               event.call == Call::kReadClock;
+  }
+  if (!facts.runs) {
+    Features().insert("command line ends the run");
+    Expect(!wrote && !searched, 4, "a command line that ends the run went on");
+    return;
+  }
+  if (facts.command.preview) {
+    Features().insert("preview");
+    bool same = run.before.directory == run.system.files.directory;
+    for (const auto& [name, id] : run.before.directory)
+      same = same &&
+             SameContent(run.before.nodes[static_cast<std::size_t>(id)],
+                         run.system.files.nodes[static_cast<std::size_t>(id)]);
+    Expect(!wrote && same, 6, "the preview wrote");
+    return;
+  }
+  // On such a day only the catch-up's copies, made or refused, write.
+  bool caught_up = false;
+  for (const Event& event : run.system.events)
+    caught_up = caught_up || (IsCopy(event) && event.CatchUpCopy()) ||
+                IsRefusalLine(event);
+  if (!facts.copy_due)
+    Expect(!wrote || caught_up, 3,
+           "a run on a day that closes no period wrote, without a catch-up "
+           "copy");
+  if (run.exit_code != kExitNormal) return;
+  for (const Event& event : run.system.events)
+    Expect(event.call != Call::kWriteConsole || event.text == kCopiedOntoItself,
+           4, "a run that ended well printed \"" + Escaped(event.text) + "\"");
+}
+
+// The preview's lines, read back.
+struct PreviewLines {
+  bool copy_due = false;
+  std::vector<std::string> members;
+  std::optional<std::string> log_line;
+  std::vector<std::string> catch_up;
+};
+
+std::optional<PreviewLines> ReadPreview(const std::string& console) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < console.size()) {
+    const std::size_t end = console.find('\n', start);
+    if (end == std::string::npos) return std::nullopt;
+    lines.push_back(console.substr(start, end - start));
+    start = end + 1;
+  }
+  if (lines.size() < 3 || !StartsWith(lines[0], "File set: ") ||
+      !StartsWith(lines[1], "Today: "))
+    return std::nullopt;
+  PreviewLines preview;
+  preview.copy_due =
+      lines[1].find(", closes the period: copies as ") != std::string::npos;
+  std::size_t at = 2;
+  if (lines[at] == "Members:") {
+    for (++at; at < lines.size() && StartsWith(lines[at], "  "); ++at)
+      preview.members.push_back(lines[at]);
+  } else if (lines[at] == "Members: none") {
+    ++at;
+  } else {
+    return std::nullopt;
+  }
+  if (at < lines.size() && StartsWith(lines[at], "Log line: "))
+    preview.log_line = lines[at++].substr(10);
+  if (at < lines.size() && StartsWith(lines[at], "Catch-up for ")) {
+    for (++at; at < lines.size() && StartsWith(lines[at], "  "); ++at)
+      preview.catch_up.push_back(lines[at]);
+  } else if (at < lines.size() && lines[at] == "Catch-up: none, no period") {
+    ++at;
+  }
+  if (at != lines.size()) return std::nullopt;
+  return preview;
+}
+
+using NamedCopy = std::pair<std::string, std::string>;  // member, shown target
+
+std::string Listed(const std::vector<NamedCopy>& copies) {
+  std::string text;
+  for (const NamedCopy& copy : copies)
+    text += " " + Quoted(copy.first) + " -> \"" + copy.second + "\"";
+  return text.empty() ? " none" : text;
+}
+
+// The calls of a run, one a line, for the report of a broken invariant.
+std::string CallsOf(const SimulatedSystem& system) {
+  std::string text;
+  for (const Event& event : system.events) {
+    char line[96];
+    std::snprintf(line, sizeof line, "  %s", CallName(event.call));
+    text += line;
+    if (!event.name.empty()) text += " " + Quoted(event.name);
+    if (!event.target.empty()) text += " -> " + Quoted(event.target);
+    if (IsCopy(event))
+      text += std::string(event.CatchUpCopy() ? " (catch-up)" : "") +
+              " status " + std::to_string(static_cast<int>(event.status));
+    if (event.call == Call::kReadClock && event.failure == kNoFailure) {
+      std::snprintf(line, sizeof line, " %04d-%02d-%02d %02d:%02d:%02d",
+                    event.clock.year, event.clock.month, event.clock.day,
+                    event.clock.hour, event.clock.minute, event.clock.second);
+      text += line;
+    }
+    if (event.call == Call::kListDirectory)
+      text += " " + std::to_string(event.listing.size()) + " entries";
+    if (!event.text.empty()) text += " \"" + Escaped(event.text) + "\"";
+    if (event.call == Call::kExit)
+      text += " " + std::to_string(event.exit_code);
+    if (event.failure != kNoFailure)
+      text += " failed " + std::to_string(event.failure) +
+              (event.injected ? " (injected)" : "");
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+void SetSituationText(const std::string* text) { situation_text = text; }
+
+void Expect(bool holds, int invariant, const std::string& what) {
+  if (holds) return;
+  std::fprintf(stderr, "\nwhole-run invariant %d broken: %s\nsituation:\n%s",
+               invariant, what.c_str(),
+               situation_text ? situation_text->c_str() : "  (unknown)\n");
+  if (run_checked) {
+    std::fprintf(stderr, "the run (\"%s\"):\n%s",
+                 Escaped(run_checked->command_text).c_str(),
+                 CallsOf(*run_checked).c_str());
+  }
+  std::abort();
+}
+
+bool Tolerated(const char* fault) {
+  const char* tolerated = std::getenv("KEPSTAMP_FUZZ_TOLERATE");
+  return tolerated != nullptr &&
+         std::string_view(tolerated).find(fault) != std::string_view::npos;
+}
+
+std::set<std::string>& Features() {
+  static std::set<std::string> features;
+  return features;
+}
+
+void CheckRun(const RunRecord& run) {
+  run_checked = &run.system;
+  const Facts facts = FactsOf(run);
+  CheckNames(run);
+  CheckFiles(run);
+  CheckCopies(run, facts);
+  CheckRecords(run, facts);
+  CheckCopyLines(run);
+  CheckReport(run, facts);
+  CheckQuietRuns(run, facts);
+}
+
+void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
+  run_checked = &run.system;
+  const Facts facts = FactsOf(preview);
+  if (preview.exit_code != kExitNormal || !facts.runs || !facts.today) return;
+  const std::optional<PreviewLines> lines = ReadPreview(preview.system.console);
+  Expect(lines.has_value(), 6,
+         "the preview's lines are not in their layout: \"" +
+             Escaped(preview.system.console) + "\"");
+  Expect(lines->copy_due == facts.copy_due, 6,
+         "the preview is wrong about whether today closes the period");
+
+  std::vector<std::string> members;
+  for (const Event& event : preview.system.events) {
+    if (event.call != Call::kListDirectory) continue;
+    for (const DirectoryEntry& entry : event.listing)
+      if (IsMemberName(entry.name, facts.command.search_name))
+        members.push_back(entry.name);
+    break;
+  }
+  Expect(lines->members.size() == members.size(), 6,
+         "the preview shows " + std::to_string(lines->members.size()) +
+             " member lines for " + std::to_string(members.size()) +
+             " members");
+  std::vector<NamedCopy> copies;
+  std::vector<NamedCopy> refusals;  // member, reason
+  const std::vector<std::string> reasons = RefusalReasons();
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    const std::string shown = "  " + ShownName(members[k]);
+    const std::string& line = lines->members[k];
+    Expect(StartsWith(line, shown), 6,
+           "the preview's member line \"" + Escaped(line) + "\" is not for " +
+               Quoted(members[k]));
+    const std::string rest = line.substr(shown.size());
+    if (StartsWith(rest, " -> ")) {
+      copies.emplace_back(members[k], rest.substr(4));
+      continue;
+    }
+    Expect(StartsWith(rest, ": not copied, "), 6,
+           "the preview's member line \"" + Escaped(line) + "\" is unreadable");
+    const std::string reason = rest.substr(14);
+    for (const std::string& refusal : reasons)
+      if (reason == refusal) refusals.emplace_back(members[k], reason);
+  }
+
+  std::vector<NamedCopy> to_be_made;
+  for (const std::string& line : lines->catch_up) {
+    std::optional<std::string> member;
+    for (const std::string& name : members)
+      if (StartsWith(line, "  " + ShownName(name) + " -> ") &&
+          (!member || ShownName(name).size() > ShownName(*member).size()))
+        member = name;
+    Expect(member.has_value(), 6,
+           "the catch-up line \"" + Escaped(line) + "\" names no member");
+    const std::string rest = line.substr(6 + ShownName(*member).size());
+    const std::size_t colon = rest.find(": ");
+    Expect(colon != std::string::npos, 6,
+           "the catch-up line \"" + Escaped(line) + "\" is unreadable");
+    if (rest.substr(colon + 2) == "to be made")
+      to_be_made.emplace_back(*member, rest.substr(0, colon));
+  }
+  const bool catch_up_tolerated = CatchUpRefusalTolerated(preview, facts);
+  for (std::size_t a = 0; a < to_be_made.size(); ++a)
+    for (std::size_t b = a + 1; b < to_be_made.size(); ++b)
+      Expect(catch_up_tolerated ||
+                 !SameDosName(to_be_made[a].second, to_be_made[b].second),
+             6,
+             "/P /C promises two catch-up copies into one target:" +
+                 Listed(to_be_made));
+
+  // The run itself, when nothing disturbed it.
+  if (run.system.injection_hit || run.system.raced ||
+      run.system.changes_made > 0 || FactsOf(run).command.preview)
+    return;
+  Features().insert("preview compared");
+  const std::vector<Event>& events = run.system.events;
+  if (facts.copy_due) {
+    std::vector<NamedCopy> made;
+    for (const Event& event : events) {
+      if (!IsCopy(event) || event.CatchUpCopy()) continue;
+      const NamedCopy copy(event.name, ShownName(event.target));
+      if (made.empty() || made.back() != copy) made.push_back(copy);
+    }
+    Expect(made == copies, 6,
+           "/P names other copies than the run makes; /P:" + Listed(copies) +
+               "; the run:" + Listed(made));
+    for (const NamedCopy& refusal : refusals) {
+      bool shown = false;
+      for (const Event& event : events)
+        shown =
+            shown ||
+            (IsRefusalLine(event) &&
+             StartsWith(event.text,
+                        "Cannot copy " + ShownName(refusal.first) + " to ") &&
+             EndsWith(event.text, ": " + refusal.second + "\n"));
+      Expect(shown, 6,
+             "/P names a refusal of " + Quoted(refusal.first) +
+                 " that the run does not make");
+    }
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const Event& event = events[i];
+      const std::optional<DateTime> reading = ReadingBefore(events, i);
+      if (event.call != Call::kWriteRecordLine || event.failure != kNoFailure ||
+          !reading || reading->year != facts.today->year ||
+          reading->month != facts.today->month ||
+          reading->day != facts.today->day ||
+          reading->hour != facts.today->hour ||
+          reading->minute != facts.today->minute ||
+          event.text != FormatLogLine(facts.command.search_name,
+                                      facts.today_base, *reading) +
+                            "\r\n")
+        continue;
+      Expect(lines->log_line ==
+                 ShownName(event.text.substr(0, event.text.size() - 2)),
+             6, "/P shows another log line than the run writes");
+    }
+  }
+  if (facts.catch_up_end && !catch_up_tolerated) {
+    std::vector<NamedCopy> made;
+    for (const Event& event : events)
+      if (Made(event) && event.CatchUpCopy())
+        made.emplace_back(event.name, ShownName(event.target));
+    Expect(made == to_be_made, 6,
+           "/P /C names other catch-up copies than the run makes; /P:" +
+               Listed(to_be_made) + "; the run:" + Listed(made));
+  }
+}
+
+}  // namespace kepstamp::fuzz
