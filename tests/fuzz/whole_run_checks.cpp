@@ -179,30 +179,6 @@ std::vector<std::string> SpellingsBefore(const RunRecord& run,
   return found;
 }
 
-// The known fault of the catch-up: it does not refuse what the run's plan
-// refuses. True when the situation meets such a refusal in the catch-up.
-bool MeetsCatchUpRefusal(const RunRecord& run, const Facts& facts) {
-  if (!facts.catch_up_end) return false;
-  const std::string& search = facts.command.search_name;
-  std::vector<std::string> targets;
-  for (const auto& [name, id] : run.before.directory) {
-    const NodeType type = run.before.nodes[static_cast<std::size_t>(id)].type;
-    if ((type != NodeType::kRegular && type != NodeType::kDamaged) ||
-        !IsMemberName(name, search) || !MemberQualifies(name, facts.special))
-      continue;
-    const std::string target = TargetName(facts.catch_up_base, name);
-    if (IsMemberName(target, search) && target != name) return true;
-    for (const std::string& other : targets)
-      if (SameDosName(other, target)) return true;
-    targets.push_back(target);
-  }
-  return false;
-}
-
-bool CatchUpRefusalTolerated(const RunRecord& run, const Facts& facts) {
-  return Tolerated("catch-up-twins") && MeetsCatchUpRefusal(run, facts);
-}
-
 const char* CallName(Call call) {
   static const char* kNames[] = {
       "CommandText",   "WriteConsole",     "ConsoleIsInteractive",
@@ -301,7 +277,6 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
   const std::vector<Event>& events = run.system.events;
   const FileSystem& after = run.system.files;
   const std::string& search = facts.command.search_name;
-  const bool catch_up_tolerated = CatchUpRefusalTolerated(run, facts);
   std::map<std::string, std::string> sources[2];  // by target, per phase
   std::map<std::string, std::size_t> last_made;   // by target
   std::set<std::string> records;
@@ -316,7 +291,6 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
     const Event& copy = events[i];
     if (!IsCopy(copy)) continue;
     const bool catch_up = copy.CatchUpCopy();
-    const bool tolerated = catch_up && catch_up_tolerated;
     const std::string phase = catch_up ? "catch-up " : "";
     Features().insert(phase + "copy status " +
                       std::to_string(static_cast<int>(copy.status)) +
@@ -324,7 +298,7 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
 
     auto [first, fresh] =
         sources[catch_up].emplace(Upper(copy.target), copy.name);
-    Expect(tolerated || fresh || first->second == copy.name, 2,
+    Expect(fresh || first->second == copy.name, 2,
            "two members went to one " + phase +
                "target: " + Quoted(first->second) + " and " +
                Quoted(copy.name) + " to " + Quoted(copy.target));
@@ -355,7 +329,7 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
     }
     if (!Made(copy)) continue;
 
-    Expect(tolerated || !IsMemberName(copy.target, search), 2,
+    Expect(!IsMemberName(copy.target, search), 2,
            "a copy took a member's name: " + Quoted(copy.name) + " to " +
                Quoted(copy.target));
     const std::vector<std::string> spellings =
@@ -953,12 +927,6 @@ void Expect(bool holds, int invariant, const std::string& what) {
   std::abort();
 }
 
-bool Tolerated(const char* fault) {
-  const char* tolerated = std::getenv("KEPSTAMP_FUZZ_TOLERATE");
-  return tolerated != nullptr &&
-         std::string_view(tolerated).find(fault) != std::string_view::npos;
-}
-
 std::set<std::string>& Features() {
   static std::set<std::string> features;
   return features;
@@ -1036,12 +1004,9 @@ void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
     if (rest.substr(colon + 2) == "to be made")
       to_be_made.emplace_back(*member, rest.substr(0, colon));
   }
-  const bool catch_up_tolerated = CatchUpRefusalTolerated(preview, facts);
   for (std::size_t a = 0; a < to_be_made.size(); ++a)
     for (std::size_t b = a + 1; b < to_be_made.size(); ++b)
-      Expect(catch_up_tolerated ||
-                 !SameDosName(to_be_made[a].second, to_be_made[b].second),
-             6,
+      Expect(!SameDosName(to_be_made[a].second, to_be_made[b].second), 6,
              "/P /C promises two catch-up copies into one target:" +
                  Listed(to_be_made));
 
@@ -1092,7 +1057,7 @@ void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
              6, "/P shows another log line than the run writes");
     }
   }
-  if (facts.catch_up_end && !catch_up_tolerated) {
+  if (facts.catch_up_end) {
     std::vector<NamedCopy> made;
     for (const Event& event : events)
       if (Made(event) && event.CatchUpCopy())

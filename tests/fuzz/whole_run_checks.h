@@ -52,11 +52,6 @@ void Expect(bool holds, int invariant, const std::string& what);
 // The situation the reports describe, while it runs.
 void SetSituationText(const std::string* text);
 
-// The faults that are known and mended elsewhere, which the replay may be
-// told to let pass (KEPSTAMP_FUZZ_TOLERATE holds their names):
-//   catch-up-twins  the catch-up takes in two members with one target.
-bool Tolerated(const char* fault);
-
 // What an input exercised, in a few words each: the replay uses them to
 // choose a small corpus that covers them all.
 std::set<std::string>& Features();
