@@ -28,7 +28,15 @@ int wmain(int argc, wchar_t** argv) {
   PROCESS_INFORMATION process{};
   if (::CreateProcessW(argv[1], line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                        nullptr, &startup, &process) == 0) {
-    std::fprintf(stderr, "cannot start: error %lu\n", ::GetLastError());
+    // On standard output, which the test shows: a start that fails must
+    // say why, or it cannot be told from a fault of the program.
+    const DWORD error = ::GetLastError();
+    wchar_t text[256] = L"";
+    ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, text, 256, nullptr);
+    std::printf("kepstamp_launch: cannot start %ls: error %lu: %ls\r\n",
+                argv[1], error, text);
+    std::fflush(stdout);
     return 121;
   }
   ::CloseHandle(process.hThread);
