@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -172,11 +171,11 @@ TEST_F(CopyData, RemovedCurrentDirectoryIsPathNotFound) {
 class ImmutableFlag {
  public:
   explicit ImmutableFlag(const std::string& path) : path_(path) {
-    set_ = std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) == 0;
+    set_ = RunTool({"chattr", "+i", path_}).exit_code == 0;
   }
   ~ImmutableFlag() {
     if (set_) {
-      EXPECT_EQ(std::system(("chattr -i '" + path_ + "'").c_str()), 0);
+      EXPECT_EQ(RunTool({"chattr", "-i", path_}).exit_code, 0);
     }
   }
   bool set() const { return set_; }
