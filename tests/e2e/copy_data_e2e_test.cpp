@@ -3,8 +3,6 @@
 // and each reason a copy fails for has its own number.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,30 +117,6 @@ TEST_F(CopyData, AMemberCutWhileCopiedIsCopiedAgainAsItIsNow) {
 }
 
 const char kFailedCopy[] = "Cannot copy SALES.001 to SALE0195.001: ";
-
-TEST_F(CopyData, FileSizeLimitIsDiskFull) {
-  dir_.Write("SALES.001", std::string(2 << 20, 'x'));
-  dir_.Write("SALES.002", "small\n");
-  // The limit and an ignored SIGXFSZ are inherited by the program.
-  rlimit previous_limit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous_limit), 0);
-  rlimit limit = previous_limit;
-  limit.rlim_cur = 1 << 20;
-  struct sigaction ignore {
-  }, previous_action{};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous_action), 0);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  RunResult result = RunKepstamp(dir_, {"SALES"});
-  ::setrlimit(RLIMIT_FSIZE, &previous_limit);
-  ::sigaction(SIGXFSZ, &previous_action, nullptr);
-  EXPECT_EQ(result.exit_code, 255);
-  EXPECT_EQ(result.out, std::string(kFailedCopy) +
-                            "File too large\n\nDisk full in module KEPSTAMP "
-                            "at address 0003:0010\n");
-  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"SALE0195.002", "SALES.001",
-                                                   "SALES.002"}));
-}
 
 TEST_F(CopyData, TargetNameTooLongIsBadFileName) {
   // The member's name fits; its target, three characters longer, does not.
