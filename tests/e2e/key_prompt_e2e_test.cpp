@@ -14,8 +14,8 @@ namespace {
 const char kPrompt[] = "Hit any key to return to system";
 
 // A run with the terminal as its controlling terminal and standard input,
-// and its standard output there or captured. "/M" always fails: the search
-// name is empty. The clock is not read before that failure.
+// and its standard output there or captured, on the real clock: "/M"
+// always fails, whatever the date, for its empty search name.
 RunOptions OnTerminal(const PseudoTerminal& terminal, OutputTo output) {
   RunOptions options;
   options.fake_time = "";
