@@ -65,20 +65,6 @@ TEST_F(CommandLine, EndsWithMessagesAndWritesNothing) {
   }
 }
 
-TEST_F(CommandLine, HelpAndVersion) {
-  for (std::string word : {"--help", "/?", "--HELP", "--Help  "}) {
-    RunResult result = RunKepstamp(dir_, {word});
-    EXPECT_EQ(result.exit_code, 0) << word;
-    EXPECT_EQ(
-        result.out.rfind("Usage: kepstamp NAME [/D | /W | /M] [/P] [/C]\n", 0),
-        0u)
-        << word;
-  }
-  RunResult version = RunKepstamp(dir_, {"--version"});
-  EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "kepstamp " KEPSTAMP_VERSION "\n");
-}
-
 TEST_F(CommandLine, LowerCaseOptionsAndSeparateArgumentsWork) {
   // /m/w/d: /M wins, and 31 January closes the month.
   RunResult result = RunKepstamp(dir_, {"sales", "/m/w/d"});

@@ -3,13 +3,10 @@
 // and each reason a copy fails for has its own number.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -121,30 +118,6 @@ TEST_F(CopyData, AMemberCutWhileCopiedIsCopiedAgainAsItIsNow) {
 
 const char kFailedCopy[] = "Cannot copy SALES.001 to SALE0195.001: ";
 
-TEST_F(CopyData, FileSizeLimitIsDiskFull) {
-  dir_.Write("SALES.001", std::string(2 << 20, 'x'));
-  dir_.Write("SALES.002", "small\n");
-  // The limit and an ignored SIGXFSZ are inherited by the program.
-  rlimit previous_limit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous_limit), 0);
-  rlimit limit = previous_limit;
-  limit.rlim_cur = 1 << 20;
-  struct sigaction ignore {
-  }, previous_action{};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous_action), 0);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  RunResult result = RunKepstamp(dir_, {"SALES"});
-  ::setrlimit(RLIMIT_FSIZE, &previous_limit);
-  ::sigaction(SIGXFSZ, &previous_action, nullptr);
-  EXPECT_EQ(result.exit_code, 255);
-  EXPECT_EQ(result.out, std::string(kFailedCopy) +
-                            "File too large\n\nDisk full in module KEPSTAMP "
-                            "at address 0003:0010\n");
-  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"SALE0195.002", "SALES.001",
-                                                   "SALES.002"}));
-}
-
 TEST_F(CopyData, TargetNameTooLongIsBadFileName) {
   // The member's name fits; its target, three characters longer, does not.
   const std::string extension = "001" + std::string(246, 'x');
@@ -172,11 +145,11 @@ TEST_F(CopyData, RemovedCurrentDirectoryIsPathNotFound) {
 class ImmutableFlag {
  public:
   explicit ImmutableFlag(const std::string& path) : path_(path) {
-    set_ = std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) == 0;
+    set_ = RunTool({"chattr", "+i", path_}).exit_code == 0;
   }
   ~ImmutableFlag() {
     if (set_) {
-      EXPECT_EQ(std::system(("chattr -i '" + path_ + "'").c_str()), 0);
+      EXPECT_EQ(RunTool({"chattr", "-i", path_}).exit_code, 0);
     }
   }
   bool set() const { return set_; }

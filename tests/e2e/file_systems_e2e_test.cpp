@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -229,12 +228,10 @@ TEST_F(FileSystems, ALogThatCannotBeFlushedIsLeftAsItWas) {
 class BindMount {
  public:
   BindMount(const TempDir& shown, const TempDir& at) : at_(at.path()) {
-    const std::string command =
-        "bindfs --no-allow-other --chown-deny "
-        "--chmod-deny '" +
-        shown.path() + "' '" + at_ + "' >/dev/null 2>&1";
     mounted_ = ::access("/dev/fuse", R_OK | W_OK) == 0 &&
-               std::system(command.c_str()) == 0;
+               RunTool({"bindfs", "--no-allow-other", "--chown-deny",
+                        "--chmod-deny", shown.path(), at_})
+                       .exit_code == 0;
   }
   ~BindMount() {
     if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
@@ -250,7 +247,7 @@ class BindMount {
 
 TEST_F(FileSystems, OnARealFuseMountTheCopiesAndTheCatchUpAreMade) {
   if (!RunningAsRoot()) GTEST_SKIP() << "mounting needs root";
-  if (std::system("command -v bindfs >/dev/null 2>&1") != 0)
+  if (RunTool({"sh", "-c", "command -v bindfs"}).exit_code != 0)
     GTEST_SKIP() << "bindfs is not installed";
   TempDir shown;
   BindMount mount(shown, dir_);

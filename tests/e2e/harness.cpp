@@ -19,11 +19,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace kepstamp::e2e {
 namespace {
@@ -290,18 +292,114 @@ class SharedClock {
 
 namespace {
 
-// What a child reports back when it could not become the program.
+// What a child reports back when it could not become the run.
 struct StartFailure {
   int step = 0;  // one of the steps below
   int error = 0;
 };
-enum StartStep { kEnterDirectory = 1, kChangeUser, kLimitStack, kExecute };
+enum StartStep {
+  kEnterDirectory = 1,
+  kChangeUser,
+  kLimitStack,
+  kExecute,
+  kTakeTerminal,
+  kOpenStandardDescriptors,
+  kLimitFileSize,
+};
 
 [[noreturn]] void FailStart(int report, StartStep step) {
   StartFailure failure{step, errno};
   ssize_t ignored = ::write(report, &failure, sizeof failure);
-  (void)ignored;
+  (void)ignored;  // the child ends either way; the parent sees a short report
   ::_exit(127);
+}
+
+// What a child needs to become the run, all made before the fork: the
+// child calls nothing but the system.
+struct ChildSetup {
+  const char* directory = nullptr;
+  const char* terminal = nullptr;  // its name, or null for none
+  OutputTo output = OutputTo::kCapture;
+  int out = -1;  // the pipe's end for kCapture and kClosedPipe
+  int err = -1;
+  int report = -1;
+  StartClosed closed = StartClosed::kNothing;
+  bool change_user = false;
+  const std::vector<gid_t>* groups = nullptr;
+  std::size_t stack_limit_bytes = 0;
+  std::size_t file_size_limit_bytes = 0;
+  char* const* argv = nullptr;
+  char* const* envp = nullptr;
+};
+
+// Lowers a limit of this process to a number of bytes; the hard limit too
+// when asked, so that the program cannot raise it again.
+bool LowerLimit(int resource, std::size_t bytes, bool hard) {
+  rlimit limit{};
+  if (::getrlimit(resource, &limit) != 0) return false;
+  limit.rlim_cur = bytes;
+  if (hard) limit.rlim_max = bytes;
+  return ::setrlimit(resource, &limit) == 0;
+}
+
+// Runs in the child: makes it the run the setup describes, as a shell
+// would start it, and executes the command.
+[[noreturn]] void BecomeTheRun(const ChildSetup& setup) {
+  // Whatever the test process has set or blocked, the program starts with
+  // these signals as a shell leaves them: a closed output and a file that
+  // grows past the limit end a program that does not see to them itself.
+  // (None of these can fail with the arguments given.)
+  (void)::signal(SIGPIPE, SIG_DFL);
+  (void)::signal(SIGXFSZ, SIG_DFL);
+  sigset_t none;
+  (void)sigemptyset(&none);
+  (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
+
+  int in = -1;
+  if (setup.terminal != nullptr) {
+    // A new session takes the first terminal it opens as its own.
+    if (::setsid() < 0) FailStart(setup.report, kTakeTerminal);
+    in = ::open(setup.terminal, O_RDWR);
+    if (in < 0) FailStart(setup.report, kTakeTerminal);
+  } else {
+    in = ::open("/dev/null", O_RDONLY);
+  }
+  int out = setup.out;
+  if (setup.output == OutputTo::kFullDevice)
+    out = ::open("/dev/full", O_WRONLY);
+  if (setup.output == OutputTo::kTerminal) out = in;
+  if (in < 0 || out < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
+      ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(setup.err, STDERR_FILENO) < 0)
+    FailStart(setup.report, kOpenStandardDescriptors);
+  // Every other descriptor closes on the exec: the originals of these, and
+  // whatever this process holds, such as one it was itself started with.
+  if (::close_range(STDERR_FILENO + 1, ~0u, CLOSE_RANGE_CLOEXEC) != 0) {
+    // A kernel before 5.11: one descriptor at a time.
+    const long most = ::sysconf(_SC_OPEN_MAX);
+    for (long fd = STDERR_FILENO + 1; fd < most; ++fd)
+      (void)::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);  // most: EBADF
+  }
+  if (setup.closed != StartClosed::kNothing) ::close(STDOUT_FILENO);
+  if (setup.closed == StartClosed::kInputOutputAndError) {
+    ::close(STDIN_FILENO);
+    ::close(STDERR_FILENO);
+  }
+
+  if (::chdir(setup.directory) != 0) FailStart(setup.report, kEnterDirectory);
+  if (setup.change_user &&
+      (::setgroups(setup.groups->size(), setup.groups->data()) != 0 ||
+       ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+    FailStart(setup.report, kChangeUser);
+  if (setup.file_size_limit_bytes != 0 &&
+      !LowerLimit(RLIMIT_FSIZE, setup.file_size_limit_bytes, true))
+    FailStart(setup.report, kLimitFileSize);
+  // Set last: the stack this process has grown already stays its own.
+  if (setup.stack_limit_bytes != 0 &&
+      !LowerLimit(RLIMIT_STACK, setup.stack_limit_bytes, false))
+    FailStart(setup.report, kLimitStack);
+  // A wrapper or a tool is found on the test's own PATH.
+  ::execvpe(setup.argv[0], setup.argv, setup.envp);
+  FailStart(setup.report, kExecute);
 }
 
 std::vector<std::string> EnvironmentWith(const RunOptions& options,
@@ -335,15 +433,75 @@ std::vector<std::string> EnvironmentWith(const RunOptions& options,
   return environment;
 }
 
+bool HasEndedWithoutReaping(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info,
+                  WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
+}
+
 }  // namespace
 
-std::vector<std::string> ProgramEnvironment(const RunOptions& options) {
-  return EnvironmentWith(options, KEPSTAMP_LIBFAKETIME);
+PseudoTerminal::PseudoTerminal() {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0) Die("posix_openpt");
+  char name[256];
+  if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0 ||
+      ::ptsname_r(master_, name, sizeof name) != 0) {
+    int error = errno;
+    ::close(master_);
+    errno = error;
+    Die("open a pseudo-terminal");
+  }
+  name_ = name;
+  slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave_ < 0) {
+    int error = errno;
+    ::close(master_);
+    errno = error;
+    Die("open " + name_);
+  }
 }
+
+PseudoTerminal::~PseudoTerminal() {
+  ::close(slave_);
+  ::close(master_);
+}
+
+void PseudoTerminal::Type(const std::string& keys) {
+  if (::write(master_, keys.data(), keys.size()) !=
+      static_cast<ssize_t>(keys.size()))
+    Die("type on " + name_);
+}
+
+bool PseudoTerminal::ReadUntil(const std::string& text, int milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(milliseconds);
+  while (screen_.find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    pollfd ready{master_, POLLIN, 0};
+    if (::poll(&ready, 1, 50) > 0) {
+      char buffer[512];
+      ssize_t got = ::read(master_, buffer, sizeof buffer);
+      if (got <= 0) return false;
+      screen_.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  return true;
+}
+
+termios PseudoTerminal::Mode() const {
+  termios mode{};
+  if (::tcgetattr(slave_, &mode) != 0) Die("tcgetattr " + name_);
+  return mode;
+}
+
+StartedRun::StartedRun(int timeout_seconds)
+    : timeout_seconds_(timeout_seconds) {}
 
 StartedRun::StartedRun(const TempDir& dir, const std::vector<std::string>& args,
                        const RunOptions& options)
-    : timeout_seconds_(options.timeout_seconds) {
+    : StartedRun(options.timeout_seconds) {
   const bool change_user = options.unprivileged && RunningAsRoot();
   // The user a run changes to may not reach the build folder: it is
   // started from copies that it can reach.
@@ -369,6 +527,16 @@ StartedRun::StartedRun(const TempDir& dir, const std::vector<std::string>& args,
   }
   command.push_back(program);
   command.insert(command.end(), args.begin(), args.end());
+  Start(dir.path(), std::move(command), std::move(environment), options,
+        change_user);
+}
+
+void StartedRun::Start(const std::string& directory,
+                       std::vector<std::string> command,
+                       std::vector<std::string> environment,
+                       const RunOptions& options, bool change_user) {
+  if (options.output == OutputTo::kTerminal && options.terminal == nullptr)
+    throw std::logic_error("a run's output cannot go to a terminal it has not");
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -376,47 +544,39 @@ StartedRun::StartedRun(const TempDir& dir, const std::vector<std::string>& args,
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
-  // The report pipe closes unread when the program starts.
-  int out_pipe[2], err_pipe[2], report_pipe[2];
-  if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0 ||
-      ::pipe2(report_pipe, O_CLOEXEC) != 0)
+  // All close on the exec, but for the copies the child makes of them. The
+  // report pipe so closes unread when the command starts.
+  int out_pipe[2] = {-1, -1}, err_pipe[2], report_pipe[2];
+  const bool output_to_pipe = options.output == OutputTo::kCapture ||
+                              options.output == OutputTo::kClosedPipe;
+  if ((output_to_pipe && ::pipe2(out_pipe, O_CLOEXEC) != 0) ||
+      ::pipe2(err_pipe, O_CLOEXEC) != 0 || ::pipe2(report_pipe, O_CLOEXEC) != 0)
     Die("pipe");
+  if (options.output == OutputTo::kClosedPipe) {
+    ::close(out_pipe[0]);  // nobody will ever read
+    out_pipe[0] = -1;
+  }
+  ChildSetup setup;
+  setup.directory = directory.c_str();
+  if (options.terminal != nullptr)
+    setup.terminal = options.terminal->name().c_str();
+  setup.output = options.output;
+  setup.out = out_pipe[1];
+  setup.err = err_pipe[1];
+  setup.report = report_pipe[1];
+  setup.closed = options.closed;
+  setup.change_user = change_user;
+  setup.groups = &options.groups;
+  setup.stack_limit_bytes = options.stack_limit_bytes;
+  setup.file_size_limit_bytes = options.file_size_limit_bytes;
+  setup.argv = argv.data();
+  setup.envp = envp.data();
+
   ::clock_gettime(CLOCK_REALTIME, &started_at_);
   pid_ = ::fork();
   if (pid_ < 0) Die("fork");
-  if (pid_ == 0) {
-    int null = ::open("/dev/null", O_RDONLY);
-    ::dup2(null, STDIN_FILENO);
-    ::dup2(out_pipe[1], STDOUT_FILENO);
-    ::dup2(err_pipe[1], STDERR_FILENO);
-    ::close(out_pipe[0]);
-    ::close(err_pipe[0]);
-    ::close(report_pipe[0]);
-    if (options.closed != StartClosed::kNothing) ::close(STDOUT_FILENO);
-    if (options.closed == StartClosed::kInputOutputAndError) {
-      ::close(STDIN_FILENO);
-      ::close(STDERR_FILENO);
-    }
-    if (::chdir(dir.path().c_str()) != 0)
-      FailStart(report_pipe[1], kEnterDirectory);
-    if (change_user && (::setgroups(options.groups.size(),
-                                    options.groups.data()) != 0 ||
-                        ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-      FailStart(report_pipe[1], kChangeUser);
-    // Set last: the stack this process has grown already stays its own.
-    if (options.stack_limit_bytes != 0) {
-      rlimit stack{};
-      if (::getrlimit(RLIMIT_STACK, &stack) != 0)
-        FailStart(report_pipe[1], kLimitStack);
-      stack.rlim_cur = options.stack_limit_bytes;
-      if (::setrlimit(RLIMIT_STACK, &stack) != 0)
-        FailStart(report_pipe[1], kLimitStack);
-    }
-    // A wrapper is found on the test's own PATH.
-    ::execvpe(argv[0], argv.data(), envp.data());
-    FailStart(report_pipe[1], kExecute);
-  }
-  ::close(out_pipe[1]);
+  if (pid_ == 0) BecomeTheRun(setup);
+  if (out_pipe[1] >= 0) ::close(out_pipe[1]);
   ::close(err_pipe[1]);
   ::close(report_pipe[1]);
   out_ = out_pipe[0];
@@ -433,16 +593,23 @@ StartedRun::StartedRun(const TempDir& dir, const std::vector<std::string>& args,
   const std::string as_whom =
       change_user ? " as user " + std::to_string(kNobody) : "";
   std::string what = "start " + command.front() + as_whom;
-  if (failure.step == kEnterDirectory) what = "enter " + dir.path() + as_whom;
+  if (failure.step == kEnterDirectory) what = "enter " + directory + as_whom;
   if (failure.step == kChangeUser)
     what = "become user " + std::to_string(kNobody);
   if (failure.step == kLimitStack) what = "limit the stack";
+  if (failure.step == kLimitFileSize) what = "limit the file size";
+  if (failure.step == kTakeTerminal)
+    what = "take " + options.terminal->name() + " as the controlling terminal";
+  if (failure.step == kOpenStandardDescriptors)
+    what = "give the run its standard input, output and error";
   throw std::runtime_error("the test could not " + what + ": " +
                            std::strerror(failure.error));
 }
 
 StartedRun::~StartedRun() {
-  if (!finished_) {
+  // A run that failed before its fork has no process: kill(-1) would reach
+  // every process this user may signal.
+  if (!finished_ && pid_ > 0) {
     ::kill(pid_, SIGKILL);
     Finish();
   }
@@ -460,12 +627,16 @@ bool StartedRun::IgnoresInterrupts() const {
   return false;
 }
 
+bool StartedRun::HasEnded() const { return HasEndedWithoutReaping(pid_); }
+
 RunResult StartedRun::Finish() {
   RunResult result;
-  bool out_open = true, err_open = true;
+  bool out_open = out_ >= 0, err_open = err_ >= 0;
   const std::time_t deadline = std::time(nullptr) + timeout_seconds_;
-  while (out_open || err_open) {
-    pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+  while ((out_open || err_open) && !result.timed_out) {
+    // A descriptor of -1 is left out of the poll.
+    pollfd fds[2] = {{out_open ? out_ : -1, POLLIN, 0},
+                     {err_open ? err_ : -1, POLLIN, 0}};
     int ready = ::poll(fds, 2, 200);
     if (ready > 0) {
       if (out_open && (fds[0].revents & (POLLIN | POLLHUP)))
@@ -476,12 +647,13 @@ RunResult StartedRun::Finish() {
     if (std::time(nullptr) > deadline) {
       result.timed_out = true;
       ::kill(pid_, SIGKILL);
-      break;
     }
   }
-  ::close(out_);
-  ::close(err_);
-  AwaitExitAndCheckSharedMemory();
+  for (int* fd : {&out_, &err_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+  AwaitExitAndCheckSharedMemory(deadline, &result);
   int status = 0;
   while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
@@ -492,11 +664,16 @@ RunResult StartedRun::Finish() {
   return result;
 }
 
-void StartedRun::AwaitExitAndCheckSharedMemory() {
-  siginfo_t info{};
-  while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) !=
-             0 &&
-         errno == EINTR) {
+void StartedRun::AwaitExitAndCheckSharedMemory(std::time_t deadline,
+                                               RunResult* result) {
+  // The end of its output is not the end of a run: it may have closed its
+  // own, or never have had it.
+  while (!HasEndedWithoutReaping(pid_)) {
+    if (!result->timed_out && std::time(nullptr) > deadline) {
+      result->timed_out = true;
+      ::kill(pid_, SIGKILL);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   if (!clock_) return;
   // Until it is reaped no other process can have this id: an entry of this
@@ -516,6 +693,15 @@ void StartedRun::AwaitExitAndCheckSharedMemory() {
     ADD_FAILURE() << "the run left " << path
                   << ": libfaketime did not use the shared clock made for it";
   }
+}
+
+RunResult RunTool(const std::vector<std::string>& command, bool unprivileged) {
+  RunOptions options;
+  options.fake_time = "";
+  StartedRun run(options.timeout_seconds);
+  run.Start("/", command, EnvironmentWith(options, ""), options,
+            unprivileged && RunningAsRoot());
+  return run.Finish();
 }
 
 RunOptions At(const std::string& when) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <cstddef>
 #include <ctime>
@@ -70,6 +71,44 @@ std::vector<std::string> Names(const TempDir& dir);
 // careless scheduler or a daemon's child may start it.
 enum class StartClosed { kNothing, kOutput, kInputOutputAndError };
 
+// Where a run's standard output goes.
+enum class OutputTo {
+  kCapture,     // a pipe that the harness reads (RunResult::out)
+  kClosedPipe,  // a pipe that nobody will ever read: its reader is gone
+  kFullDevice,  // /dev/full, where every write fails for want of space
+  kTerminal,    // the run's terminal (RunOptions::terminal)
+};
+
+// A pseudo-terminal that a run can have as its controlling terminal, its
+// standard input and, if asked, its standard output: what a user at the
+// keyboard would see and type. A terminal that cannot be made throws.
+class PseudoTerminal {
+ public:
+  PseudoTerminal();
+  ~PseudoTerminal();
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  const std::string& name() const { return name_; }
+  // The keys, as if typed at the keyboard.
+  void Type(const std::string& keys);
+  // Reads what the terminal shows until it holds the text or the time is
+  // up; false when it is up.
+  bool ReadUntil(const std::string& text, int milliseconds);
+  // All that the terminal has shown, as ReadUntil read it.
+  const std::string& screen() const { return screen_; }
+  // The terminal's mode as it is now.
+  termios Mode() const;
+
+ private:
+  int master_ = -1;
+  // Held open so that the terminal keeps its mode, and its screen stays
+  // readable, when no run has it.
+  int slave_ = -1;
+  std::string name_;
+  std::string screen_;
+};
+
 struct RunOptions {
   // libfaketime's absolute form; empty for the real clock.
   std::string fake_time = "1995-01-31 23:58:00";
@@ -87,6 +126,13 @@ struct RunOptions {
   // The stack size limit the program starts with, in bytes; 0 for the
   // test's own.
   std::size_t stack_limit_bytes = 0;
+  // The file size limit the program starts with, in bytes (it may not
+  // raise it); 0 for none.
+  std::size_t file_size_limit_bytes = 0;
+  OutputTo output = OutputTo::kCapture;
+  // The controlling terminal and standard input; none when null (standard
+  // input is then /dev/null). The run starts a session of its own.
+  const PseudoTerminal* terminal = nullptr;
 };
 
 struct RunResult {
@@ -99,11 +145,23 @@ struct RunResult {
 
 class SharedClock;
 
-// A run that has been started and not yet waited for. A run that cannot be
-// started (the program not reachable as the user it is to run as, say)
-// throws, naming what could not be done and why.
+// Runs a tool of this machine (a shell, getfacl, chattr) from /, to set a
+// scene or look at one: never under the wrapper, with the real clock, its
+// output captured; as the unprivileged user when asked and the suite runs
+// as root.
+RunResult RunTool(const std::vector<std::string>& command,
+                  bool unprivileged = false);
+
+// A run that has been started and not yet waited for. Every run of the
+// program, and of a tool, is started here as a shell would start it: the
+// signals of a closed output and of a file-size limit at their defaults
+// and none blocked, whatever this process has set, and no descriptor open
+// but the standard ones. A run that cannot be started (the program not
+// reachable as the user it is to run as, say) throws, naming what could
+// not be done and why.
 class StartedRun {
  public:
+  // The program, under the wrapper when there is one.
   StartedRun(const TempDir& dir, const std::vector<std::string>& args,
              const RunOptions& options);
   ~StartedRun();
@@ -114,13 +172,23 @@ class StartedRun {
   // True once the program has set the interrupt and quit keys to be
   // ignored, as the kernel shows it.
   bool IgnoresInterrupts() const;
-  // Reads the output until the program ends, then reaps it.
+  // True once the program has ended; Finish still reaps it.
+  bool HasEnded() const;
+  // Reads the output until the program ends, then reaps it; a run that
+  // outlives its time is killed.
   RunResult Finish();
 
  private:
-  // Waits for the program to end and checks, while its process id is still
-  // its own, that libfaketime left nothing of this run in shared memory.
-  void AwaitExitAndCheckSharedMemory();
+  friend RunResult RunTool(const std::vector<std::string>& command,
+                           bool unprivileged);
+  explicit StartedRun(int timeout_seconds);
+  void Start(const std::string& directory, std::vector<std::string> command,
+             std::vector<std::string> environment, const RunOptions& options,
+             bool change_user);
+  // Waits for the program to end, killing it at the deadline, and checks,
+  // while its process id is still its own, that libfaketime left nothing
+  // of this run in shared memory.
+  void AwaitExitAndCheckSharedMemory(std::time_t deadline, RunResult* result);
 
   pid_t pid_ = -1;
   int out_ = -1;
@@ -141,13 +209,10 @@ RunOptions At(const std::string& when);
 // the options that run the program as that user.
 RunOptions AsNobody(const TempDir& dir, RunOptions options = {});
 
-// The environment the binary gets: a fixed TZ, and libfaketime preloaded
-// into the program itself when a fake time is asked for.
-std::vector<std::string> ProgramEnvironment(const RunOptions& options);
-
 bool HaveFakeTime();
 // True when the program runs under a wrapper such as valgrind
-// (KEPSTAMP_TEST_WRAPPER); tests that signal it or time it then skip.
+// (KEPSTAMP_TEST_WRAPPER); tests that signal it, time it, limit its stack
+// or replace its allocator then skip.
 bool UnderWrapper();
 bool RunningAsRoot();
 

@@ -1,5 +1,5 @@
-// The short help words of the real binary, and the preview's note that a
-// weekly copy takes the name of the week before.
+// The help and version words of the real binary, and the preview's note
+// that a weekly copy takes the name of the week before.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,18 +20,26 @@ class HelpAndPreview : public RunTest {
 };
 
 // 31 January 1995 closes the month: a run would copy and write its log.
-TEST_F(HelpAndPreview, ShortHelpWordsShowTheUsageAndWriteNothing) {
+TEST_F(HelpAndPreview, HelpAndVersionWordsShowTheirTextAndWriteNothing) {
   const Snapshot before = TakeSnapshot(dir_);
-  for (std::string word : {"-h", "-H", "-?", "-h  "}) {
+  const std::string usage = "Usage: kepstamp NAME [/D | /W | /M] [/P] [/C]\n";
+  std::string first_help;
+  for (std::string word :
+       {"--help", "/?", "--HELP", "--Help  ", "-h", "-H", "-?", "-h  "}) {
     RunResult result = RunKepstamp(dir_, {word});
     EXPECT_EQ(result.exit_code, 0) << word;
     EXPECT_EQ(result.err, "") << word;
-    EXPECT_EQ(
-        result.out.rfind("Usage: kepstamp NAME [/D | /W | /M] [/P] [/C]\n", 0),
-        0u)
-        << word << ": " << result.out;
+    EXPECT_EQ(result.out.rfind(usage, 0), 0u) << word << ": " << result.out;
+    // Every word shows the one help text.
+    if (first_help.empty()) first_help = result.out;
+    EXPECT_EQ(result.out, first_help) << word;
     EXPECT_EQ(TakeSnapshot(dir_), before) << word;
   }
+  RunResult version = RunKepstamp(dir_, {"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.out, "kepstamp " KEPSTAMP_VERSION "\n");
+  EXPECT_EQ(TakeSnapshot(dir_), before);
 }
 
 TEST_F(HelpAndPreview, TheHelpWordWithMoreIsAnOrdinaryRun) {

@@ -2,16 +2,11 @@
 // in directories that other users can write, as the real binary meets them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include "tests/e2e/harness.h"
 
@@ -33,87 +28,6 @@ class Hostile : public RunTest {
   }
   TempDir elsewhere_;  // outside the run's directory
 };
-
-// Where the program's standard output goes in a run started by RunWith.
-enum class Output { kCaptured, kClosedPipe, kFullDevice };
-
-struct Outcome {
-  int exit_code = -1;  // -1 when killed
-  int signal = 0;      // the signal that killed it
-  std::string out;
-};
-
-// Starts the program as a shell would: the signals of a closed output and
-// of a file-size limit at their defaults whatever this process has set, an
-// optional file-size limit, and the output where the test wants it.
-Outcome RunWith(const TempDir& dir, const std::vector<std::string>& args,
-                Output output, rlim_t file_size_limit = RLIM_INFINITY) {
-  std::vector<std::string> environment = ProgramEnvironment(RunOptions{});
-  std::vector<std::string> command = {KEPSTAMP_BINARY};
-  command.insert(command.end(), args.begin(), args.end());
-  std::vector<char*> argv, envp;
-  for (std::string& word : command) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  Outcome outcome;
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "pipe2";
-    return outcome;
-  }
-  int program_out = ends[1];
-  if (output == Output::kFullDevice) {
-    program_out = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    EXPECT_GE(program_out, 0);
-  }
-  if (output == Output::kClosedPipe) {
-    ::close(ends[0]);  // nobody will ever read
-    ends[0] = -1;
-  }
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, STDIN_FILENO);
-    ::dup2(program_out, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-    ::signal(SIGPIPE, SIG_DFL);
-    ::signal(SIGXFSZ, SIG_DFL);
-    const rlimit limit{file_size_limit, file_size_limit};
-    if (::chdir(dir.path().c_str()) != 0 ||
-        ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-      ::_exit(120);
-    ::execve(argv[0], argv.data(), envp.data());
-    ::_exit(122);
-  }
-  ::close(ends[1]);
-  if (program_out != ends[1]) ::close(program_out);
-
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  if (ends[0] >= 0) {
-    char buffer[4096];
-    for (;;) {
-      pollfd ready{ends[0], POLLIN, 0};
-      if (::poll(&ready, 1, 200) > 0) {
-        ssize_t got = ::read(ends[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        outcome.out.append(buffer, static_cast<std::size_t>(got));
-      }
-      if (std::chrono::steady_clock::now() > deadline) break;
-    }
-    ::close(ends[0]);
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) ::kill(pid, SIGKILL);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
-  return outcome;
-}
 
 // A symbolic or hard link planted at a record file by a user who may write
 // the directory: a root run must neither write nor cut the file it leads to
@@ -195,14 +109,17 @@ TEST_F(Hostile, AHeldLogLockEndsWith70AfterAboutTenSeconds) {
   EXPECT_FALSE(dir_.Exists("Kepstamp.run"));
 }
 
+// The limit makes a write fail and sends SIGXFSZ, whose default ends the
+// program: it must end that copy alone, as a full disk would.
 TEST_F(Hostile, AFileSizeLimitFailsThatCopyOnlyAndLeavesNoTemporaryFile) {
-  if (UnderWrapper()) GTEST_SKIP() << "signals and limits need the bare run";
   dir_.Write("SALES.001", std::string(2 << 20, 'b'));
   dir_.Write("SALES.002", "small\n");
-  Outcome outcome = RunWith(dir_, {"SALES"}, Output::kCaptured, 1 << 20);
-  EXPECT_EQ(outcome.signal, 0);
-  EXPECT_EQ(outcome.exit_code, 255);
-  EXPECT_EQ(outcome.out,
+  RunOptions options;
+  options.file_size_limit_bytes = 1 << 20;
+  RunResult result = RunKepstamp(dir_, {"SALES"}, options);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out,
             "Cannot copy SALES.001 to SALE0195.001: File too large\n" +
                 Report("Disk full", "0003:0010"));
   EXPECT_EQ(dir_.Read("SALE0195.002"), "small\n");
@@ -211,25 +128,27 @@ TEST_F(Hostile, AFileSizeLimitFailsThatCopyOnlyAndLeavesNoTemporaryFile) {
                                                    "SALES.002"}));
 }
 
+// A closed pipe sends SIGPIPE, whose default ends the program.
 TEST_F(Hostile, OutputThatCannotBeWrittenEndsWith255AndNeverKillsTheRun) {
-  if (UnderWrapper()) GTEST_SKIP() << "signals need the bare run";
   struct Case {
     std::vector<std::string> args;
-    Output output;
+    OutputTo output;
   };
   const Case cases[] = {
-      {{"--help"}, Output::kFullDevice},
-      {{"--help"}, Output::kClosedPipe},
-      {{"SALES", "/P"}, Output::kFullDevice},
-      {{"SALES", "/P"}, Output::kClosedPipe},
+      {{"--help"}, OutputTo::kFullDevice},
+      {{"--help"}, OutputTo::kClosedPipe},
+      {{"SALES", "/P"}, OutputTo::kFullDevice},
+      {{"SALES", "/P"}, OutputTo::kClosedPipe},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.front() + (c.output == Output::kFullDevice
+    SCOPED_TRACE(c.args.front() + (c.output == OutputTo::kFullDevice
                                        ? " >/dev/full"
                                        : " into a closed pipe"));
-    Outcome outcome = RunWith(dir_, c.args, c.output);
-    EXPECT_EQ(outcome.signal, 0);
-    EXPECT_EQ(outcome.exit_code, 255);
+    RunOptions options;
+    options.output = c.output;
+    RunResult result = RunKepstamp(dir_, c.args, options);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_code, 255);
   }
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"SALES.001"}));
 }
@@ -237,8 +156,10 @@ TEST_F(Hostile, OutputThatCannotBeWrittenEndsWith255AndNeverKillsTheRun) {
 TEST_F(Hostile, ALostConsoleLineStopsNoWork) {
   // Each member is its own copy: the run says so, and that line is lost.
   dir_.Write("SALE0195.001", "ledger\n");
-  Outcome outcome = RunWith(dir_, {"SALE0195"}, Output::kFullDevice);
-  EXPECT_EQ(outcome.exit_code, 255);
+  RunOptions options;
+  options.output = OutputTo::kFullDevice;
+  RunResult result = RunKepstamp(dir_, {"SALE0195"}, options);
+  EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(dir_.Read("Kepstamp.log"),
             "SALE0195 was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n");
   EXPECT_TRUE(dir_.Exists("Kepstamp.run"));

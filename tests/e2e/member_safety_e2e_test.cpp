@@ -3,15 +3,14 @@
 // a leased member is waited for, and a copy keeps its member's owner, mode
 // and access list and is a file of its own.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 
@@ -159,19 +158,9 @@ TEST_F(MemberSafety, TargetThatIsAHardLinkToItsMemberBecomesACopyOfItsOwn) {
   EXPECT_EQ(dir_.Read("SALE0195.001"), "ledger\n");
 }
 
-// Whether the unprivileged user can read a file.
+// Whether the unprivileged user can open a file for reading.
 bool NobodyCanRead(const std::string& path) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
-        ::setuid(kNobody) != 0)
-      ::_exit(2);
-    int fd = ::open(path.c_str(), O_RDONLY);
-    ::_exit(fd >= 0 ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return RunTool({"sh", "-c", "exec <\"$1\"", "sh", path}, true).exit_code == 0;
 }
 
 TEST_F(MemberSafety, CopyMadeByRootKeepsItsMembersOwnerGroupAndMode) {
@@ -251,20 +240,13 @@ TEST_F(MemberSafety, CopyInAnotherGroupOpensItToThatGroupNoFurther) {
   }
 }
 
-// Runs a command and answers what it printed, or nullopt if it failed.
-std::optional<std::string> Output(const std::string& command) {
-  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return std::nullopt;
-  std::string out;
-  char buffer[256];
-  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-    out.append(buffer, got);
-  if (::pclose(pipe) != 0) return std::nullopt;
-  return out;
+bool Succeeds(const std::vector<std::string>& command) {
+  return RunTool(command).exit_code == 0;
 }
 
 std::string AccessList(const std::string& path) {
-  return Output("getfacl -cn '" + path + "'").value_or("(unreadable)");
+  RunResult listed = RunTool({"getfacl", "-cn", path});
+  return listed.exit_code == 0 ? listed.out : "(unreadable)";
 }
 
 TEST_F(MemberSafety, CopyHasItsMembersAccessListAndNoOther) {
@@ -272,8 +254,9 @@ TEST_F(MemberSafety, CopyHasItsMembersAccessListAndNoOther) {
   // list would give every new file to another user.
   dir_.Write("SALES.001", "plain\n", 0644);
   dir_.Write("SALES.002", "for one more user\n", 0640);
-  if (!Output("setfacl -m u:1:r--,g::---,m::r-- '" + dir_.PathOf("SALES.002") +
-              "' && setfacl -d -m u:2:rwx '" + dir_.path() + "'"))
+  if (!Succeeds({"setfacl", "-m", "u:1:r--,g::---,m::r--",
+                 dir_.PathOf("SALES.002")}) ||
+      !Succeeds({"setfacl", "-d", "-m", "u:2:rwx", dir_.path()}))
     GTEST_SKIP() << "no setfacl, or a file system without access lists";
   const std::string listed = AccessList(dir_.PathOf("SALES.002"));
   ASSERT_NE(listed.find("user:1:r--"), std::string::npos) << listed;
@@ -289,8 +272,8 @@ TEST_F(MemberSafety, CopyHasItsMembersAccessListAndNoOther) {
   TempDir refused;
   refused.Write("SALES.001", "plain\n", 0644);
   refused.Write("SALES.002", "for one more user\n", 0640);
-  ASSERT_TRUE(Output("setfacl -m u:1:r--,g::---,m::r-- '" +
-                     refused.PathOf("SALES.002") + "'"));
+  ASSERT_TRUE(Succeeds(
+      {"setfacl", "-m", "u:1:r--,g::---,m::r--", refused.PathOf("SALES.002")}));
   RunOptions options;
   options.preload = {KEPSTAMP_ACL_REFUSAL_SHIM};
   result = RunKepstamp(refused, {"SALES"}, options);

@@ -1,8 +1,6 @@
 // Runs that are killed, interrupted, or started many at once.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,13 +35,6 @@ class Runs : public RunTest {
   if (log.size() % kLine.size() != 0)
     return ::testing::AssertionFailure() << "the log ends in half a line";
   return ::testing::AssertionSuccess();
-}
-
-bool HasExited(pid_t pid) {
-  siginfo_t info{};
-  return ::waitid(P_PID, static_cast<id_t>(pid), &info,
-                  WEXITED | WNOHANG | WNOWAIT) == 0 &&
-         info.si_pid == pid;
 }
 
 // A run killed just after one step of its copy sequence. The steps, in
@@ -141,10 +132,10 @@ INSTANTIATE_TEST_SUITE_P(BeforeTheFirstByte, KilledRun,
 TEST_F(Runs, InterruptAndQuitDuringALongCopyDoNotEndTheRun) {
   dir_.Write("SALES.001", std::string(256u << 20, 'q'));
   StartedRun run(dir_, {"SALES"}, RunOptions{});
-  while (!run.IgnoresInterrupts() && !HasExited(run.pid()))
+  while (!run.IgnoresInterrupts() && !run.HasEnded())
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   int sent = 0;
-  while (!HasExited(run.pid())) {
+  while (!run.HasEnded()) {
     ::kill(run.pid(), SIGINT);
     ::kill(run.pid(), SIGQUIT);
     ++sent;
