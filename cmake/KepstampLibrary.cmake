@@ -1,3 +1,19 @@
+# The project's own compile settings, and kepstamp_library.
+
+# The project's warnings, taken by each of its own targets (GoogleTest's
+# code, built here for Windows, is held to its own).
+add_library(kepstamp_warnings INTERFACE)
+target_compile_options(kepstamp_warnings INTERFACE -Wall -Wextra)
+if(KEPSTAMP_WERROR)
+  target_compile_options(kepstamp_warnings INTERFACE -Werror)
+endif()
+if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND
+   CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # g++ 12 at -O3 warns of overlapping copies inside std::string's own
+  # assignment (GCC bug 105329), a false alarm that -Werror would make fatal.
+  target_compile_options(kepstamp_warnings INTERFACE -Wno-restrict)
+endif()
+
 # kepstamp_library(NAME SOURCES ... DEPENDS ...)
 #
 # Builds a folder twice. kepstamp_NAME keeps C++ exceptions: the tests use
@@ -6,7 +22,9 @@
 # are routed to the failure report, app/runtime_failures.cpp), so the
 # exception machinery and the memory pool it sets up at every start stay
 # out of the binary, and the library's assertions are on. Only the tests and
-# fuzz targets use the first, so it is built only for them.
+# fuzz targets use the first, so it is built only for them. Each function
+# and datum has a section of its own, so that the program's link keeps only
+# what it calls.
 set(KEPSTAMP_LEAN_OPTIONS -fno-exceptions -D_GLIBCXX_ASSERTIONS)
 
 function(kepstamp_library name)
@@ -17,6 +35,9 @@ function(kepstamp_library name)
   foreach(flavour "" "_lean")
     target_include_directories(kepstamp_${name}${flavour}
                                PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(kepstamp_${name}${flavour}
+                           PRIVATE -ffunction-sections -fdata-sections)
+    target_link_libraries(kepstamp_${name}${flavour} PRIVATE kepstamp_warnings)
     foreach(dependency ${ARG_DEPENDS})
       target_link_libraries(kepstamp_${name}${flavour}
                             PUBLIC kepstamp_${dependency}${flavour})
