@@ -7,8 +7,6 @@
 #ifndef KEPSTAMP_APP_CONSOLE_WATCH_H_
 #define KEPSTAMP_APP_CONSOLE_WATCH_H_
 
-#include <cstdlib>
-
 #include "platform/failure_numbers.h"
 #include "platform/system.h"
 
@@ -34,10 +32,6 @@ class ConsoleWatch final : public System {
   SystemResult WaitForKey() override { return system_.WaitForKey(); }
   SystemResult IgnoreInterrupts() override {
     return system_.IgnoreInterrupts();
-  }
-  [[noreturn]] void Exit(int code) override {
-    system_.Exit(code);
-    std::abort();  // Exit never returns; the compiler cannot see it
   }
   SystemResult ReadClock(DateTime* now) override {
     return system_.ReadClock(now);

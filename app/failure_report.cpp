@@ -1,8 +1,6 @@
 // The failure report and the exit codes.
 #include "app/failure_report.h"
 
-#include <cstdlib>
-
 namespace kepstamp {
 namespace {
 
@@ -27,7 +25,7 @@ void Show(System& system, std::string_view text) {
   (void)system.WriteConsole(text);
 }
 
-[[noreturn]] void PromptAndExit(System& system) {
+int PromptAndEnd(System& system) {
   if (system.ConsoleIsInteractive()) {
     Show(system, "\nHit any key to return to system");
     // The prompt is the run's last act: a key that cannot be waited for
@@ -35,8 +33,7 @@ void Show(System& system, std::string_view text) {
     (void)system.WaitForKey();
     Show(system, "\n");
   }
-  system.Exit(kExitFailure);
-  std::abort();  // Exit never returns; the compiler cannot see it
+  return kExitFailure;
 }
 
 }  // namespace
@@ -85,12 +82,12 @@ std::string FormatFailureReport(const Failure& failure) {
          std::string(kModule) + std::string(point, sizeof point) + "\n";
 }
 
-void Fail(System& system, const Failure& failure) {
+int ReportFailure(System& system, const Failure& failure) {
   Show(system, FormatFailureReport(failure));
-  PromptAndExit(system);
+  return PromptAndEnd(system);
 }
 
-void FailWithoutMemory(System& system, const Failure& failure) {
+int ReportFailureWithoutMemory(System& system, const Failure& failure) {
   char point[9];
   FormatPoint(failure.point, point);
   Show(system, "\n");
@@ -98,12 +95,7 @@ void FailWithoutMemory(System& system, const Failure& failure) {
   Show(system, kModule);
   Show(system, std::string_view(point, sizeof point));
   Show(system, "\n");
-  PromptAndExit(system);
-}
-
-void EndRun(System& system) {
-  system.Exit(kExitNormal);
-  std::abort();
+  return PromptAndEnd(system);
 }
 
 }  // namespace kepstamp

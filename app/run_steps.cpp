@@ -3,7 +3,6 @@
 #include "app/run_steps.h"
 
 #include "app/command_line.h"
-#include "app/failure_report.h"
 #include "app/preview.h"
 #include "app/usage.h"
 #include "calendar/calendar_rules.h"
@@ -19,10 +18,6 @@
 
 namespace kepstamp::steps {
 namespace {
-
-void FailOn(System& system, const Failure& failure) {
-  if (failure) Fail(system, failure);
-}
 
 // A console line that cannot be written does not stop the work: the console
 // watch remembers it, and the run's end reports it.
@@ -95,11 +90,12 @@ bool ParseCommandLine(RunState& state, System& system) {
   return state.command.stop;
 }
 
-void ReadTodaysDate(RunState& state, System& system) {
+Failure ReadTodaysDate(RunState& state, System& system) {
   SystemResult clock = system.ReadClock(&state.today);
-  if (!clock.ok()) Fail(system, Failure{clock.failure, kPointClock});
+  if (!clock.ok()) return Failure{clock.failure, kPointClock};
   if (!InSupportedRange(state.today))
-    Fail(system, Failure{kIllegalFunctionCall, kPointClock});
+    return Failure{kIllegalFunctionCall, kPointClock};
+  return Failure{};
 }
 
 void BuildTargetBase(RunState& state) {
@@ -107,10 +103,10 @@ void BuildTargetBase(RunState& state) {
       state.command.search_name, state.command.period, state.today);
 }
 
-void FindCatchUpPeriod(RunState& state, System& system) {
+Failure FindCatchUpPeriod(RunState& state, System& system) {
   std::optional<DateTime> end =
       PreviousPeriodEnd(state.command.period, state.today);
-  if (!end) return;
+  if (!end) return Failure{};
   CatchUpPeriod period;
   period.period_end = *end;
   period.target_base = kepstamp::BuildTargetBase(state.command.search_name,
@@ -118,23 +114,25 @@ void FindCatchUpPeriod(RunState& state, System& system) {
   // A day the time zone cannot place is a clock that cannot be read.
   SystemResult placed =
       system.StartOfLocalDay(AddDays(*end, 1), &period.closed_at);
-  if (!placed.ok()) Fail(system, Failure{placed.failure, kPointClock});
+  if (!placed.ok()) return Failure{placed.failure, kPointClock};
   state.catch_up_period = period;
+  return Failure{};
 }
 
-void BuildCopyPlan(RunState& state, System& system) {
+Failure BuildCopyPlan(RunState& state, System& system) {
   const std::string& search_name = state.command.search_name;
-  FailOn(system, NameCheckFailure(CheckSearchName(search_name)));
+  if (Failure name = NameCheckFailure(CheckSearchName(search_name)))
+    return name;
   const std::vector<std::string> bases = TargetBases(state);
   SystemResult listed = system.ListDirectory(
       [&search_name, &bases](std::string_view name) {
         return WantedInListing(name, search_name, bases);
       },
       &state.listing);
-  if (!listed.ok())
-    Fail(system, Failure{listed.failure, kPointDirectorySearch});
+  if (!listed.ok()) return Failure{listed.failure, kPointDirectorySearch};
   state.copy_plan = PlanCopies(state.listing, search_name, state.target_base,
                                state.special_extensions);
+  return Failure{};
 }
 
 void DecidePeriodEnd(RunState& state) {
@@ -188,7 +186,7 @@ CatchUpCopies MakeCatchUpCopies(const RunState& state, System& system) {
   return CatchUpCopies{made.made, CopyFailure(made, kPointCatchUpCopy)};
 }
 
-void RunCopies(const RunState& state, System& system) {
+Failure RunCopies(const RunState& state, System& system) {
   std::vector<CopyJob> jobs;
   for (const PlannedMember& member : state.copy_plan) {
     if (Qualifies(member.decision))
@@ -197,8 +195,7 @@ void RunCopies(const RunState& state, System& system) {
                           ? DecisionReason(member.decision)
                           : std::string_view()});
   }
-  FailOn(system,
-         CopyFailure(MakeCopies(system, jobs, CopyConditions{}), kPointCopy));
+  return CopyFailure(MakeCopies(system, jobs, CopyConditions{}), kPointCopy);
 }
 
 Failure RecordRun(const RunState& state, System& system,
@@ -207,8 +204,8 @@ Failure RecordRun(const RunState& state, System& system,
       system, state.command.search_name, target_base));
 }
 
-void WriteActivityLog(const RunState& state, System& system) {
-  FailOn(system, RecordRun(state, system, state.target_base));
+Failure WriteActivityLog(const RunState& state, System& system) {
+  return RecordRun(state, system, state.target_base);
 }
 
 }  // namespace kepstamp::steps

@@ -19,9 +19,12 @@ namespace {
 
 System* failure_system = nullptr;
 
+// The one place that ends the process from deep inside a step: no memory
+// is left to go back through the steps with.
 [[noreturn]] void RuntimeFailure(int number) {
   if (failure_system != nullptr)
-    FailWithoutMemory(*failure_system, Failure{number, kPointMemory});
+    std::exit(ReportFailureWithoutMemory(*failure_system,
+                                         Failure{number, kPointMemory}));
   std::abort();
 }
 

@@ -7,7 +7,7 @@
 namespace kepstamp {
 
 // From now on, memory exhaustion and the runtime's other error paths end
-// the run through the failure report on this system.
+// the run through the failure report on this system; with none, they abort.
 void RouteRuntimeFailuresTo(System* system);
 
 }  // namespace kepstamp

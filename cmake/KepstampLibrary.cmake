@@ -14,33 +14,25 @@ if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND
   target_compile_options(kepstamp_warnings INTERFACE -Wno-restrict)
 endif()
 
+# The program throws nothing: the runtime's error paths are routed to the
+# failure report (app/runtime_failures.cpp), so the exception machinery, and
+# the memory pool it sets up at every start, stay out of the binary. The
+# library's assertions are on. Each function and datum has a section of its
+# own, so that the program's link keeps only what it calls.
+set(KEPSTAMP_PROGRAM_OPTIONS -fno-exceptions -D_GLIBCXX_ASSERTIONS
+                             -ffunction-sections -fdata-sections)
+
 # kepstamp_library(NAME SOURCES ... DEPENDS ...)
 #
-# Builds a folder twice. kepstamp_NAME keeps C++ exceptions: the tests use
-# it, and their fake system ends a run by throwing. kepstamp_NAME_lean is
-# what the program is made of: it throws nothing (the runtime's error paths
-# are routed to the failure report, app/runtime_failures.cpp), so the
-# exception machinery and the memory pool it sets up at every start stay
-# out of the binary, and the library's assertions are on. Only the tests and
-# fuzz targets use the first, so it is built only for them. Each function
-# and datum has a section of its own, so that the program's link keeps only
-# what it calls.
-set(KEPSTAMP_LEAN_OPTIONS -fno-exceptions -D_GLIBCXX_ASSERTIONS)
-
+# The static library kepstamp_NAME of a folder, built once for the program
+# and the tests alike.
 function(kepstamp_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_library(kepstamp_${name} STATIC EXCLUDE_FROM_ALL ${ARG_SOURCES})
-  add_library(kepstamp_${name}_lean STATIC ${ARG_SOURCES})
-  target_compile_options(kepstamp_${name}_lean PRIVATE ${KEPSTAMP_LEAN_OPTIONS})
-  foreach(flavour "" "_lean")
-    target_include_directories(kepstamp_${name}${flavour}
-                               PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_options(kepstamp_${name}${flavour}
-                           PRIVATE -ffunction-sections -fdata-sections)
-    target_link_libraries(kepstamp_${name}${flavour} PRIVATE kepstamp_warnings)
-    foreach(dependency ${ARG_DEPENDS})
-      target_link_libraries(kepstamp_${name}${flavour}
-                            PUBLIC kepstamp_${dependency}${flavour})
-    endforeach()
+  add_library(kepstamp_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(kepstamp_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(kepstamp_${name} PRIVATE ${KEPSTAMP_PROGRAM_OPTIONS})
+  target_link_libraries(kepstamp_${name} PRIVATE kepstamp_warnings)
+  foreach(dependency ${ARG_DEPENDS})
+    target_link_libraries(kepstamp_${name} PUBLIC kepstamp_${dependency})
   endforeach()
 endfunction()

@@ -9,7 +9,8 @@
 
 namespace kepstamp {
 
-// The system of this process, given main's arguments.
+// The system of this process, given main's arguments; none when the run
+// must not start at all.
 std::unique_ptr<System> MakeSystem(int argc, char** argv);
 
 }  // namespace kepstamp

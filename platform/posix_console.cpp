@@ -1,10 +1,9 @@
-// Command text, console output, the key wait, the run's signals and exit.
+// Command text, console output, the key wait and the run's signals.
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/failure_numbers.h"
@@ -111,7 +110,5 @@ SystemResult PosixSystem::IgnoreInterrupts() {
   }
   return Succeeded();
 }
-
-void PosixSystem::Exit(int code) { std::exit(code); }
 
 }  // namespace kepstamp

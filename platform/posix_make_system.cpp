@@ -1,6 +1,4 @@
 // The POSIX build's system.
-#include <cstdlib>
-
 #include "platform/make_system.h"
 #include "platform/posix_standard_streams.h"
 #include "platform/posix_system.h"
@@ -12,9 +10,8 @@ std::unique_ptr<System> MakeSystem(int argc, char** argv) {
   // output or error.
   StandardStreams streams = FillClosedStandardStreams();
   // Without /dev/null that cannot be made sure of, and even a report could
-  // land in a file: the run ends at once as a failure, having touched
-  // nothing.
-  if (!streams.filled) std::exit(255);
+  // land in a file: the run must not start.
+  if (!streams.filled) return nullptr;
   return std::make_unique<PosixSystem>(argc, argv, streams.output_closed);
 }
 

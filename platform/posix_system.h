@@ -18,7 +18,6 @@ class PosixSystem final : public System {
   bool ConsoleIsInteractive() override;
   SystemResult WaitForKey() override;
   SystemResult IgnoreInterrupts() override;
-  [[noreturn]] void Exit(int code) override;
   SystemResult ReadClock(DateTime* now) override;
   SystemResult ListDirectory(
       const std::function<bool(std::string_view)>& wanted,

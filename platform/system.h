@@ -71,7 +71,6 @@ class System {
   // unable to stop the process until it ends: the last two then come back as
   // errors of the calls that met them.
   virtual SystemResult IgnoreInterrupts() = 0;
-  [[noreturn]] virtual void Exit(int code) = 0;
 
   // The local date and time. A clock that cannot be read, or read as a
   // local time, is an Illegal function call.

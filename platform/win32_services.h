@@ -16,7 +16,7 @@
 
 namespace kepstamp::win32 {
 
-// win32_console.cpp: command line, console, control keys, exit.
+// win32_console.cpp: command line, console, control keys.
 std::string CommandLineText();
 // Fails when the text could not be written whole; takes no memory, even to
 // fail.
@@ -24,7 +24,6 @@ SystemResult WriteStandardOutput(std::string_view text);
 bool StandardStreamsAreConsole();
 SystemResult WaitForKeyPress();
 SystemResult SwallowControlKeys();
-[[noreturn]] void ExitProcessWith(int code);
 
 // win32_clock.cpp: the local clock and file times.
 DateTime LocalNow();

@@ -21,8 +21,6 @@ SystemResult Win32System::IgnoreInterrupts() {
   return win32::SwallowControlKeys();
 }
 
-void Win32System::Exit(int code) { win32::ExitProcessWith(code); }
-
 // GetLocalTime cannot fail.
 SystemResult Win32System::ReadClock(DateTime* now) {
   *now = win32::LocalNow();

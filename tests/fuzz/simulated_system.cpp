@@ -62,6 +62,16 @@ constexpr const char* kBadMessage = "Bad message";
 
 }  // namespace
 
+const char* CallName(Call call) {
+  static const char* kNames[] = {
+      "CommandText",      "WriteConsole",        "ConsoleIsInteractive",
+      "WaitForKey",       "IgnoreInterrupts",    "ReadClock",
+      "ListDirectory",    "TidyAbandonedCopies", "CopyFile",
+      "ModificationTime", "StartOfLocalDay",     "SyncDirectory",
+      "WriteRecordLine",  "TruncateRecordFile"};
+  return kNames[static_cast<int>(call)];
+}
+
 bool SameContent(const Node& a, const Node& b) {
   return a.type == b.type && a.data == b.data && a.has_holes == b.has_holes &&
          a.mode == b.mode && a.owner == b.owner && a.group == b.group &&
@@ -220,13 +230,6 @@ SystemResult SimulatedSystem::IgnoreInterrupts() {
   if (std::optional<int> failure = Begin(Call::kIgnoreInterrupts, event))
     return Answer(*failure, "Invalid argument");
   return Succeeded();
-}
-
-void SimulatedSystem::Exit(int code) {
-  Event event;
-  event.exit_code = code;
-  (void)Begin(Call::kExit, event);  // cannot fail
-  throw ExitCalled{code};
 }
 
 SystemResult SimulatedSystem::ReadClock(DateTime* now) {

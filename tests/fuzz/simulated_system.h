@@ -11,8 +11,8 @@
 // while it is copied, and one file may appear, vanish or turn into a link
 // at the first copy, as another process would do it.
 //
-// A new System method needs a line in Call, its answer below, and, when it
-// writes, a look in the checks of what it may write.
+// A new System method needs a line in Call and in CallName, its answer
+// below, and, when it writes, a look in the checks of what it may write.
 #ifndef KEPSTAMP_TESTS_FUZZ_SIMULATED_SYSTEM_H_
 #define KEPSTAMP_TESTS_FUZZ_SIMULATED_SYSTEM_H_
 
@@ -27,11 +27,6 @@
 #include "platform/system.h"
 
 namespace kepstamp::fuzz {
-
-// Thrown by Exit, so that the fuzzer sees where a run ended.
-struct ExitCalled {
-  int code;
-};
 
 enum class NodeType {
   kRegular,
@@ -80,7 +75,6 @@ enum class Call {
   kConsoleIsInteractive,
   kWaitForKey,
   kIgnoreInterrupts,
-  kExit,
   kReadClock,
   kListDirectory,
   kTidyAbandonedCopies,
@@ -91,6 +85,9 @@ enum class Call {
   kWriteRecordLine,
   kTruncateRecordFile,
 };
+
+// The call's name, as the System interface names it.
+const char* CallName(Call call);
 
 // One call of the program, as it was asked and answered.
 struct Event {
@@ -107,7 +104,6 @@ struct Event {
   bool injected = false;                // the failure was the injected one
   bool replaced = false;                // a copy took a name that was there
   Node copied;                          // the member as a copy took it
-  int exit_code = 0;
 
   // A copy made for the catch-up: one that may not replace, or is bound
   // to the time the period closed.
@@ -158,7 +154,6 @@ class SimulatedSystem final : public System {
   bool ConsoleIsInteractive() override;
   SystemResult WaitForKey() override;
   SystemResult IgnoreInterrupts() override;
-  [[noreturn]] void Exit(int code) override;
   SystemResult ReadClock(DateTime* now) override;
   SystemResult ListDirectory(
       const std::function<bool(std::string_view)>& wanted,

@@ -179,16 +179,6 @@ std::vector<std::string> SpellingsBefore(const RunRecord& run,
   return found;
 }
 
-const char* CallName(Call call) {
-  static const char* kNames[] = {
-      "CommandText",   "WriteConsole",     "ConsoleIsInteractive",
-      "WaitForKey",    "IgnoreInterrupts", "Exit",
-      "ReadClock",     "ListDirectory",    "TidyAbandonedCopies",
-      "CopyFile",      "ModificationTime", "StartOfLocalDay",
-      "SyncDirectory", "WriteRecordLine",  "TruncateRecordFile"};
-  return kNames[static_cast<int>(call)];
-}
-
 // 1: only plain names of the directory are asked for.
 void CheckNames(const RunRecord& run) {
   for (const Event& event : run.system.events) {
@@ -744,17 +734,13 @@ void CheckReport(const RunRecord& run, const Facts& facts) {
   const std::string& console = run.system.console;
   Expect(run.exit_code == kExitNormal || run.exit_code == kExitFailure, 4,
          "exit code " + std::to_string(run.exit_code));
-  int exits = 0;
   int waits = 0;
   for (const Event& event : events) {
-    exits += event.call == Call::kExit ? 1 : 0;
     waits += event.call == Call::kWaitForKey ? 1 : 0;
     Features().insert(std::string(CallName(event.call)) +
                       (event.failure ? " failed" : "") +
                       (event.injected ? " injected" : ""));
   }
-  Expect(exits == 1 && events.back().call == Call::kExit, 4,
-         "the run did not end through one Exit");
   const std::vector<Reported> failures = FailuresThatHappened(run, facts);
   const bool prompt = run.exit_code == kExitFailure && run.system.interactive;
   Expect(waits == (prompt ? 1 : 0), 4, "a key was waited for out of place");
@@ -900,8 +886,6 @@ std::string CallsOf(const SimulatedSystem& system) {
     if (event.call == Call::kListDirectory)
       text += " " + std::to_string(event.listing.size()) + " entries";
     if (!event.text.empty()) text += " \"" + Escaped(event.text) + "\"";
-    if (event.call == Call::kExit)
-      text += " " + std::to_string(event.exit_code);
     if (event.failure != kNoFailure)
       text += " failed " + std::to_string(event.failure) +
               (event.injected ? " (injected)" : "");

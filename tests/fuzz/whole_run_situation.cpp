@@ -513,17 +513,11 @@ std::string DescribeSituation(const SimulatedSystem& system) {
     if (node.type == NodeType::kSymlink) text += " -> " + Escaped(node.data);
     text += "\n";
   }
-  static const char* kCalls[] = {
-      "CommandText",   "WriteConsole",     "ConsoleIsInteractive",
-      "WaitForKey",    "IgnoreInterrupts", "Exit",
-      "ReadClock",     "ListDirectory",    "TidyAbandonedCopies",
-      "CopyFile",      "ModificationTime", "StartOfLocalDay",
-      "SyncDirectory", "WriteRecordLine",  "TruncateRecordFile"};
   if (system.injection.call) {
     std::snprintf(line, sizeof line,
                   "  call %s number %d fails with %d (record stage %d)\n",
-                  kCalls[static_cast<int>(*system.injection.call)],
-                  system.injection.nth, system.injection.failure,
+                  CallName(*system.injection.call), system.injection.nth,
+                  system.injection.failure,
                   static_cast<int>(system.injection.stage));
     text += line;
   }

@@ -11,17 +11,13 @@ namespace {
 using testing::FakeSystem;
 using testing::RegularFile;
 
-int ExitCodeOf(FakeSystem& system) {
-  return testing::ExitCodeOf(system, &RunKepstamp);
-}
-
 TEST(LostConsoleOutput, TheRunDoesItsWorkThenFails) {
   FakeSystem system;
   system.command_text = "SALES";
   system.console_failure = kDiskFull;
   system.directory = {RegularFile("SALES.001")};
   system.copy_outcomes["SALES.001"].status = CopyStatus::kSameFile;
-  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(RunKepstamp(system), 255);
   EXPECT_EQ(system.calls, (std::vector<std::string>{
                               "tidy", "copy SALES.001 SALE0195.001",
                               "log Kepstamp.log", "marker Kepstamp.run"}));
@@ -37,7 +33,7 @@ TEST(LostConsoleOutput, AnEarlierFailureIsTheOneReported) {
   system.directory = {RegularFile("SALES.001")};
   system.log_failed_stage = RecordStage::kOpen;
   system.log_failure = kPathFileAccessError;
-  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(RunKepstamp(system), 255);
   EXPECT_EQ(system.console,
             "\nPath/File access error in module KEPSTAMP at address "
             "0004:0010\n");

@@ -8,7 +8,6 @@
 namespace kepstamp {
 namespace {
 
-using testing::ExitCalled;
 using testing::FakeSystem;
 
 TEST(FailureText, KnownNumbersHaveTheirTextOthersNone) {
@@ -26,37 +25,22 @@ TEST(FormatFailureReport, EmptyLineThenTextModuleAndAddress) {
             "\nBad file name in module KEPSTAMP at address 0002:0010\n");
 }
 
-TEST(Fail, ReportsAndExits255WithoutPromptWhenRedirected) {
+TEST(ReportFailure, Answers255WithoutPromptWhenRedirected) {
   FakeSystem system;
-  try {
-    Fail(system, Failure{61, 0x00040020});
-    FAIL() << "Fail returned";
-  } catch (const ExitCalled& exit) {
-    EXPECT_EQ(exit.code, 255);
-  }
+  EXPECT_EQ(ReportFailure(system, Failure{61, 0x00040020}), 255);
   EXPECT_EQ(system.console,
             "\nDisk full in module KEPSTAMP at address 0004:0020\n");
   EXPECT_EQ(system.key_waits, 0);
 }
 
-TEST(Fail, WaitsForAKeyAtTheConsole) {
+TEST(ReportFailure, WaitsForAKeyAtTheConsole) {
   FakeSystem system;
   system.interactive = true;
-  EXPECT_THROW(Fail(system, Failure{5, 0x00010010}), ExitCalled);
+  EXPECT_EQ(ReportFailure(system, Failure{5, 0x00010010}), 255);
   EXPECT_EQ(system.console,
             "\nIllegal function call in module KEPSTAMP at address "
             "0001:0010\n\nHit any key to return to system\n");
   EXPECT_EQ(system.key_waits, 1);
-}
-
-TEST(EndRun, ExitsZero) {
-  FakeSystem system;
-  try {
-    EndRun(system);
-  } catch (const ExitCalled& exit) {
-    EXPECT_EQ(exit.code, 0);
-  }
-  EXPECT_EQ(system.console, "");
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #ifndef KEPSTAMP_TESTS_UNIT_FAKE_SYSTEM_H_
 #define KEPSTAMP_TESTS_UNIT_FAKE_SYSTEM_H_
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -14,11 +12,6 @@
 #include "platform/system.h"
 
 namespace kepstamp::testing {
-
-// Thrown by the fake's Exit, so a test sees where a run ended.
-struct ExitCalled {
-  int code;
-};
 
 inline std::int64_t DaysSinceEpoch(const DateTime& date) {
   // Days from 1970-01-01, for dates from 1970 on.
@@ -112,7 +105,6 @@ class FakeSystem : public System {
     interrupts_ignored = true;
     return Succeeded();
   }
-  [[noreturn]] void Exit(int code) override { throw ExitCalled{code}; }
   SystemResult ReadClock(DateTime* now) override {
     if (clock_failure != kNoFailure) return FailedWith(clock_failure);
     *now = clock;
@@ -191,17 +183,6 @@ class FakeSystem : public System {
     return FailedWith(marker_failure);
   }
 };
-
-// Runs the program on the fake to its end, and answers its exit code.
-inline int ExitCodeOf(System& system, void (*run)(System&)) {
-  try {
-    run(system);
-  } catch (const ExitCalled& exit) {
-    return exit.code;
-  }
-  ADD_FAILURE() << "the run did not end through Exit";
-  return -1;
-}
 
 inline DirectoryEntry RegularFile(const std::string& name) {
   DirectoryEntry entry;

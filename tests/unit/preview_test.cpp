@@ -20,7 +20,7 @@ using testing::FakeSystem;
 using testing::RegularFile;
 
 std::string PreviewOf(FakeSystem& system) {
-  EXPECT_EQ(testing::ExitCodeOf(system, &RunKepstamp), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_TRUE(system.calls.empty()) << "a preview writes nothing";
   return system.console;
 }

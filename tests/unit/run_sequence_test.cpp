@@ -12,14 +12,10 @@ namespace {
 using testing::FakeSystem;
 using testing::RegularFile;
 
-int ExitCodeOf(FakeSystem& system) {
-  return testing::ExitCodeOf(system, &RunKepstamp);
-}
-
 TEST(RunKepstamp, RejectedCommandLineSearchesNothing) {
   FakeSystem system;
   system.command_text = "sales.dat /m";
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_TRUE(system.interrupts_ignored);
   EXPECT_EQ(system.console,
             "Please leave of the extension, Execute in same directory\n"
@@ -33,7 +29,7 @@ TEST(RunKepstamp, DayThatClosesNoPeriodSearchesButWritesNothing) {
   system.command_text = "SALES";
   system.clock = DateTime{1995, 1, 30, 23, 58, 0, 2};
   system.directory = {RegularFile("SALES.001")};
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.listings, 1);
   EXPECT_TRUE(system.calls.empty());
   EXPECT_EQ(system.console, "");
@@ -44,7 +40,7 @@ TEST(RunKepstamp, PeriodEndCopiesThenLogsThenMarks) {
   system.command_text = "sales /m";
   system.directory = {RegularFile("SALES.001"), RegularFile("SALES.BAK"),
                       RegularFile("SALES.USE")};
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.calls, (std::vector<std::string>{
                               "tidy", "copy SALES.001 SALE0195.001",
                               "copy SALES.USE SALE0195.USE", "log Kepstamp.log",
@@ -57,7 +53,7 @@ TEST(RunKepstamp, PeriodEndCopiesThenLogsThenMarks) {
 TEST(RunKepstamp, EmptyFileSetOnAPeriodEndStillLogs) {
   FakeSystem system;
   system.command_text = "SALES /D";
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.calls, (std::vector<std::string>{"tidy", "log Kepstamp.log",
                                                     "marker Kepstamp.run"}));
 }
@@ -66,7 +62,7 @@ TEST(RunKepstamp, UnknownOptionNeverCopies) {
   FakeSystem system;
   system.command_text = "SALES /X";
   system.directory = {RegularFile("SALES.001")};
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.listings, 1);
   EXPECT_TRUE(system.calls.empty());
 }
@@ -75,7 +71,7 @@ TEST(RunKepstamp, ClockOutOfRangeFailsBeforeTheSearch) {
   FakeSystem system;
   system.command_text = "SALES /D";
   system.clock.year = 2079;
-  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(RunKepstamp(system), 255);
   EXPECT_EQ(system.listings, 0);
   EXPECT_EQ(system.console,
             "\nIllegal function call in module KEPSTAMP at address "
@@ -86,7 +82,7 @@ TEST(RunKepstamp, BadNameFailsOnEveryDay) {
   FakeSystem system;
   system.command_text = "/M";
   system.clock = DateTime{1995, 1, 30, 23, 58, 0, 2};
-  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(RunKepstamp(system), 255);
   EXPECT_EQ(system.console,
             "\nBad file name in module KEPSTAMP at address 0002:0010\n");
   EXPECT_EQ(system.listings, 0);
@@ -96,7 +92,7 @@ TEST(RunKepstamp, UnreadableDirectoryIsAFailureNotAnEmptySet) {
   FakeSystem system;
   system.command_text = "SALES";
   system.listing_failure = kPathFileAccessError;
-  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(RunKepstamp(system), 255);
   EXPECT_EQ(system.console,
             "\nPath/File access error in module KEPSTAMP at address "
             "0002:0030\n");
@@ -109,7 +105,7 @@ TEST(RunKepstamp, OneListingServesThePlanTheCatchUpAndThePreview) {
   system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
   system.directory = {RegularFile("SALES.001"), RegularFile("sale0195.001")};
   system.modified["SALES.001"] = 0;
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.listings, 1);
   // The copy there in another case is the one named.
   EXPECT_NE(system.console.find("  SALES.001 -> sale0195.001: not made, a "
@@ -122,7 +118,7 @@ TEST(RunKepstamp, AnOldCopyInAnotherCaseIsTheTarget) {
   FakeSystem system;
   system.command_text = "SALES";
   system.directory = {RegularFile("SALES.001"), RegularFile("sale0195.001")};
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.calls[1], "copy SALES.001 sale0195.001");
 }
 
@@ -136,7 +132,7 @@ TEST(RunKepstamp, CatchUpCopiesAndTheirLineComeBeforeTodays) {
       testing::LocalMidnight(DateTime{1995, 2, 1, 0, 0, 0, 4});
   system.modified = {{"SALES.001", february_first - 1},
                      {"SALES.002", february_first}};
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.calls,
             (std::vector<std::string>{
                 "tidy", "catch-up SALES.001 SS013195.001", "log Kepstamp.log",
@@ -159,7 +155,7 @@ TEST(RunKepstamp, TheMissedDayEndsAtLocalMidnightOnADayOfTwentyThreeHours) {
       23 * 3600);
   system.modified = {{"SALES.001", april_third - 1800},   // 23:30, 2 April
                      {"SALES.002", april_third + 1800}};  // 00:30, 3 April
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.calls[1], "catch-up SALES.001 SS040295.001");
   EXPECT_EQ(system.calls[2], "log Kepstamp.log");
 }
@@ -172,7 +168,7 @@ TEST(RunKepstamp, AFailedCatchUpIsReportedAfterTodaysCopies) {
   system.modified["SALES.001"] = 0;
   system.target_outcomes["SS013195.001"] =
       testing::FailedCopy(kDiskFull, "No space left on device");
-  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(RunKepstamp(system), 255);
   EXPECT_EQ(system.calls, (std::vector<std::string>{
                               "tidy", "catch-up SALES.001 SS013195.001", "tidy",
                               "copy SALES.001 SS020195.001", "log Kepstamp.log",
@@ -215,7 +211,7 @@ TEST(RunKepstamp, ARefusedCatchUpCopyFailsTheCatchUp) {
       system.directory.push_back(RegularFile(name));
       system.modified[name] = 0;
     }
-    EXPECT_EQ(ExitCodeOf(system), 255) << c.command_text;
+    EXPECT_EQ(RunKepstamp(system), 255) << c.command_text;
     EXPECT_EQ(system.calls, c.calls) << c.command_text;
     EXPECT_EQ(system.console,
               c.refusal +
@@ -231,7 +227,7 @@ TEST(RunKepstamp, FailedCopyEndsTheRunWithoutRecords) {
   system.directory = {RegularFile("SALES.001"), RegularFile("SALES.002")};
   system.copy_outcomes["SALES.001"] =
       testing::FailedCopy(61, "No space left on device");
-  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(RunKepstamp(system), 255);
   EXPECT_EQ(system.calls,
             (std::vector<std::string>{"tidy", "copy SALES.001 SALE0195.001",
                                       "copy SALES.002 SALE0195.002"}));
@@ -279,7 +275,7 @@ TEST(RunKepstamp, EachFailingCallIsReportedAtItsOwnPoint) {
     system.directory = {RegularFile("SALES.001"), RegularFile("Kepstamp.log"),
                         RegularFile("Kepstamp.run")};
     c.fault(system);
-    EXPECT_EQ(ExitCodeOf(system), 255) << c.what;
+    EXPECT_EQ(RunKepstamp(system), 255) << c.what;
     EXPECT_EQ(system.console, "\n" + std::string(c.report) + "\n") << c.what;
   }
 }
@@ -287,14 +283,14 @@ TEST(RunKepstamp, EachFailingCallIsReportedAtItsOwnPoint) {
 TEST(RunKepstamp, HelpAndVersion) {
   FakeSystem help;
   help.command_text = "--help";
-  EXPECT_EQ(ExitCodeOf(help), 0);
+  EXPECT_EQ(RunKepstamp(help), 0);
   EXPECT_EQ(
       help.console.rfind("Usage: kepstamp NAME [/D | /W | /M] [/P] [/C]\n", 0),
       0u);
   EXPECT_EQ(help.listings, 0);
   FakeSystem version;
   version.command_text = "--version";
-  EXPECT_EQ(ExitCodeOf(version), 0);
+  EXPECT_EQ(RunKepstamp(version), 0);
   EXPECT_EQ(version.console.rfind("kepstamp ", 0), 0u);
 }
 
