@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/failing_points.h"
-#include "platform/system.h"
+#include "platform/console.h"
 
 namespace kepstamp {
 
@@ -22,10 +22,10 @@ std::string FormatFailureReport(const Failure& failure);
 
 // Reports the failure and waits for a key when someone is at the console;
 // answers the exit code of a failed run, 255.
-int ReportFailure(System& system, const Failure& failure);
+int ReportFailure(Console& console, const Failure& failure);
 
 // The same report, made without taking any memory: for when there is none.
-int ReportFailureWithoutMemory(System& system, const Failure& failure);
+int ReportFailureWithoutMemory(Console& console, const Failure& failure);
 
 }  // namespace kepstamp
 

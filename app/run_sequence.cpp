@@ -17,23 +17,26 @@ namespace {
 
 // The steps in their order, up to the first failure that ends the run;
 // none when the run ends normally.
-Failure RunSteps(System& system) {
-  SystemResult signals = system.IgnoreInterrupts();
+Failure RunSteps(const System& system) {
+  SystemResult signals = system.process.IgnoreInterrupts();
   if (!signals.ok()) return Failure{signals.failure, kPointSignals};
   RunState state;
   steps::LoadSpecialExtensionNames(state);
-  if (steps::ParseCommandLine(state, system)) return Failure{};
-  if (Failure failure = steps::ReadTodaysDate(state, system)) return failure;
+  if (steps::ParseCommandLine(state, system.process, system.console))
+    return Failure{};
+  if (Failure failure = steps::ReadTodaysDate(state, system.clock))
+    return failure;
   steps::BuildTargetBase(state);
   if (state.command.catch_up) {
-    if (Failure failure = steps::FindCatchUpPeriod(state, system))
+    if (Failure failure = steps::FindCatchUpPeriod(state, system.clock))
       return failure;
   }
-  if (Failure failure = steps::BuildCopyPlan(state, system)) return failure;
+  if (Failure failure = steps::BuildCopyPlan(state, system.directory))
+    return failure;
   steps::DecidePeriodEnd(state);
-  if (state.command.catch_up) steps::PlanCatchUp(state, system);
+  if (state.command.catch_up) steps::PlanCatchUp(state, system.directory);
   if (state.command.preview) {
-    steps::ShowPreview(state, system);
+    steps::ShowPreview(state, system.console);
     return Failure{};
   }
   // A missed period end is caught up first, so that its line comes before
@@ -56,14 +59,17 @@ Failure RunSteps(System& system) {
 
 }  // namespace
 
-int RunKepstamp(System& bare_system) {
-  ConsoleWatch system(bare_system);
+int RunKepstamp(const System& machine) {
+  // Every line of the run goes through the watch.
+  ConsoleWatch console(machine.console);
+  const System system{machine.process,   console,        machine.clock,
+                      machine.directory, machine.copier, machine.records};
   Failure failure = RunSteps(system);
   // A run whose output nobody could read ends through the failure report,
   // even when that report cannot be shown either.
-  if (!failure && system.console_failure() != kNoFailure)
-    failure = Failure{system.console_failure(), kPointConsole};
-  if (failure) return ReportFailure(system, failure);
+  if (!failure && console.console_failure() != kNoFailure)
+    failure = Failure{console.console_failure(), kPointConsole};
+  if (failure) return ReportFailure(console, failure);
   return kExitNormal;
 }
 

@@ -9,7 +9,7 @@ namespace kepstamp {
 // Runs the program on the system to its end, the failure report included;
 // answers the exit code: 0 when the run ended normally, 255 after a
 // failure.
-int RunKepstamp(System& system);
+int RunKepstamp(const System& system);
 
 }  // namespace kepstamp
 

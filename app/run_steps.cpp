@@ -21,8 +21,8 @@ namespace {
 
 // A console line that cannot be written does not stop the work: the console
 // watch remembers it, and the run's end reports it.
-void Show(System& system, std::string_view text) {
-  (void)system.WriteConsole(text);
+void Show(Console& console, std::string_view text) {
+  (void)console.WriteConsole(text);
 }
 
 // The failing points of what the rules and records answer, in one place.
@@ -80,19 +80,19 @@ void LoadSpecialExtensionNames(RunState& state) {
   state.special_extensions = LoadSpecialExtensions(kSpecialExtensionData);
 }
 
-bool ParseCommandLine(RunState& state, System& system) {
-  state.command = ParseCommandText(NormalizeCommandText(system.CommandText()));
+bool ParseCommandLine(RunState& state, Process& process, Console& console) {
+  state.command = ParseCommandText(NormalizeCommandText(process.CommandText()));
   for (const std::string& line : state.command.messages)
-    Show(system, ShownName(line) + "\n");
-  if (state.command.request == CommandRequest::kHelp) Show(system, kUsageText);
+    Show(console, ShownName(line) + "\n");
+  if (state.command.request == CommandRequest::kHelp) Show(console, kUsageText);
   if (state.command.request == CommandRequest::kVersion)
-    Show(system, kVersionText);
+    Show(console, kVersionText);
   return state.command.stop;
 }
 
-Failure ReadTodaysDate(RunState& state, System& system) {
-  SystemResult clock = system.ReadClock(&state.today);
-  if (!clock.ok()) return Failure{clock.failure, kPointClock};
+Failure ReadTodaysDate(RunState& state, Clock& clock) {
+  SystemResult read = clock.ReadClock(&state.today);
+  if (!read.ok()) return Failure{read.failure, kPointClock};
   if (!InSupportedRange(state.today))
     return Failure{kIllegalFunctionCall, kPointClock};
   return Failure{};
@@ -103,7 +103,7 @@ void BuildTargetBase(RunState& state) {
       state.command.search_name, state.command.period, state.today);
 }
 
-Failure FindCatchUpPeriod(RunState& state, System& system) {
+Failure FindCatchUpPeriod(RunState& state, Clock& clock) {
   std::optional<DateTime> end =
       PreviousPeriodEnd(state.command.period, state.today);
   if (!end) return Failure{};
@@ -113,18 +113,18 @@ Failure FindCatchUpPeriod(RunState& state, System& system) {
                                                  state.command.period, *end);
   // A day the time zone cannot place is a clock that cannot be read.
   SystemResult placed =
-      system.StartOfLocalDay(AddDays(*end, 1), &period.closed_at);
+      clock.StartOfLocalDay(AddDays(*end, 1), &period.closed_at);
   if (!placed.ok()) return Failure{placed.failure, kPointClock};
   state.catch_up_period = period;
   return Failure{};
 }
 
-Failure BuildCopyPlan(RunState& state, System& system) {
+Failure BuildCopyPlan(RunState& state, Directory& directory) {
   const std::string& search_name = state.command.search_name;
   if (Failure name = NameCheckFailure(CheckSearchName(search_name)))
     return name;
   const std::vector<std::string> bases = TargetBases(state);
-  SystemResult listed = system.ListDirectory(
+  SystemResult listed = directory.ListDirectory(
       [&search_name, &bases](std::string_view name) {
         return WantedInListing(name, search_name, bases);
       },
@@ -139,7 +139,7 @@ void DecidePeriodEnd(RunState& state) {
   state.copy_due = kepstamp::DecidePeriodEnd(state.command.period, state.today);
 }
 
-void PlanCatchUp(RunState& state, System& system) {
+void PlanCatchUp(RunState& state, Directory& directory) {
   if (!state.catch_up_period) return;
   // The plan of a normal run of that period, from the run's one listing.
   const CopyPlan period_plan =
@@ -154,7 +154,7 @@ void PlanCatchUp(RunState& state, System& system) {
     // is then not known to be unchanged, and its catch-up copy is not made.
     // Only a member that plan copies, and whose copy is not there, needs it.
     if (member.decision == MemberDecision::kCopy && !member.target_exists &&
-        system.ModificationTime(member.source, &seconds).ok())
+        directory.ModificationTime(member.source, &seconds).ok())
       known = seconds;
     modified.push_back(known);
   }
@@ -162,11 +162,11 @@ void PlanCatchUp(RunState& state, System& system) {
       kepstamp::PlanCatchUp(*state.catch_up_period, period_plan, modified);
 }
 
-void ShowPreview(const RunState& state, System& system) {
-  Show(system, FormatPreview(state));
+void ShowPreview(const RunState& state, Console& console) {
+  Show(console, FormatPreview(state));
 }
 
-CatchUpCopies MakeCatchUpCopies(const RunState& state, System& system) {
+CatchUpCopies MakeCatchUpCopies(const RunState& state, const System& system) {
   std::vector<CopyJob> jobs;
   if (state.catch_up_plan) {
     for (const CatchUpCopy& copy : state.catch_up_plan->copies) {
@@ -182,11 +182,12 @@ CatchUpCopies MakeCatchUpCopies(const RunState& state, System& system) {
   CopyConditions conditions;
   conditions.replace_target = false;
   conditions.modified_before = state.catch_up_plan->period.closed_at;
-  CopiesMade made = MakeCopies(system, jobs, conditions);
+  CopiesMade made = MakeCopies(system.copier, system.directory, system.console,
+                               jobs, conditions);
   return CatchUpCopies{made.made, CopyFailure(made, kPointCatchUpCopy)};
 }
 
-Failure RunCopies(const RunState& state, System& system) {
+Failure RunCopies(const RunState& state, const System& system) {
   std::vector<CopyJob> jobs;
   for (const PlannedMember& member : state.copy_plan) {
     if (Qualifies(member.decision))
@@ -195,16 +196,19 @@ Failure RunCopies(const RunState& state, System& system) {
                           ? DecisionReason(member.decision)
                           : std::string_view()});
   }
-  return CopyFailure(MakeCopies(system, jobs, CopyConditions{}), kPointCopy);
+  return CopyFailure(MakeCopies(system.copier, system.directory, system.console,
+                                jobs, CopyConditions{}),
+                     kPointCopy);
 }
 
-Failure RecordRun(const RunState& state, System& system,
+Failure RecordRun(const RunState& state, const System& system,
                   const std::string& target_base) {
-  return RecordFailure(kepstamp::WriteActivityLog(
-      system, state.command.search_name, target_base));
+  return RecordFailure(
+      kepstamp::WriteActivityLog(system.clock, system.directory, system.records,
+                                 state.command.search_name, target_base));
 }
 
-Failure WriteActivityLog(const RunState& state, System& system) {
+Failure WriteActivityLog(const RunState& state, const System& system) {
   return RecordRun(state, system, state.target_base);
 }
 

@@ -12,19 +12,19 @@ namespace kepstamp::steps {
 
 void LoadSpecialExtensionNames(RunState& state);
 // Answers true when the run ends here: after help, version or a rejection.
-bool ParseCommandLine(RunState& state, System& system);
+bool ParseCommandLine(RunState& state, Process& process, Console& console);
 // The first reading of the clock; the name and the decision both use it.
-Failure ReadTodaysDate(RunState& state, System& system);
+Failure ReadTodaysDate(RunState& state, Clock& clock);
 void BuildTargetBase(RunState& state);
 // With /C: which period end is caught up, and when it closed.
-Failure FindCatchUpPeriod(RunState& state, System& system);
+Failure FindCatchUpPeriod(RunState& state, Clock& clock);
 // Checks the name, lists the directory once and plans the copies.
-Failure BuildCopyPlan(RunState& state, System& system);
+Failure BuildCopyPlan(RunState& state, Directory& directory);
 void DecidePeriodEnd(RunState& state);
 // Reads when each member last changed and decides each catch-up copy.
-void PlanCatchUp(RunState& state, System& system);
+void PlanCatchUp(RunState& state, Directory& directory);
 // Prints what the run would do; writes nothing.
-void ShowPreview(const RunState& state, System& system);
+void ShowPreview(const RunState& state, Console& console);
 // What the catch-up copies came to: how many were made, and the failure to
 // report once today's copies are made.
 struct CatchUpCopies {
@@ -33,12 +33,12 @@ struct CatchUpCopies {
 };
 // Its failure is held, so that the normal copies of today are still made
 // after a failed catch-up.
-CatchUpCopies MakeCatchUpCopies(const RunState& state, System& system);
-Failure RunCopies(const RunState& state, System& system);
+CatchUpCopies MakeCatchUpCopies(const RunState& state, const System& system);
+Failure RunCopies(const RunState& state, const System& system);
 // Records a copying run under a target base.
-Failure RecordRun(const RunState& state, System& system,
+Failure RecordRun(const RunState& state, const System& system,
                   const std::string& target_base);
-Failure WriteActivityLog(const RunState& state, System& system);
+Failure WriteActivityLog(const RunState& state, const System& system);
 
 }  // namespace kepstamp::steps
 

@@ -19,12 +19,12 @@
 
 #include "calendar/plain_text.h"
 #include "platform/failure_numbers.h"
+#include "platform/host_system.h"
 #include "platform/posix_copy_data.h"
 #include "platform/posix_errno_failures.h"
 #include "platform/posix_file_io.h"
 #include "platform/posix_regular_file.h"
 #include "platform/posix_retry.h"
-#include "platform/posix_system.h"
 #include "platform/posix_temporary_files.h"
 #include "platform/posix_unique_fd.h"
 
@@ -250,26 +250,16 @@ SystemResult Discard(TemporaryCopy& copy, SystemResult result) {
 
 }  // namespace
 
-SystemResult PosixSystem::TidyAbandonedCopies() {
+SystemResult HostCopier::TidyAbandonedCopies() {
   if (int error = RemoveAbandonedTemporaryFiles())
     return FailedWithErrno(FailureForListing(error), error);
   return Succeeded();
 }
 
-SystemResult PosixSystem::ModificationTime(const std::string& name,
-                                           std::int64_t* seconds) {
-  struct stat status {};
-  if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-    return Failed(FailureForExistingOpen(errno), errno);
-  if (!S_ISREG(status.st_mode)) return NotMade("not a regular file");
-  *seconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
-  return Succeeded();
-}
-
-SystemResult PosixSystem::CopyFile(const std::string& source,
-                                   const std::string& target,
-                                   const CopyConditions& conditions,
-                                   CopyStatus* status) {
+SystemResult HostCopier::CopyFile(const std::string& source,
+                                  const std::string& target,
+                                  const CopyConditions& conditions,
+                                  CopyStatus* status) {
   // Everything below is judged on the open descriptor, not the name.
   RegularFileOpen opened = OpenRegularFile(source.c_str(), O_RDONLY);
   UniqueFd in(opened.fd);

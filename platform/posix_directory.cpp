@@ -1,4 +1,5 @@
-// The directory listing and the flush of directory entries.
+// The directory listing, a file's modification time and the flush of
+// directory entries.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +10,9 @@
 #include <unordered_set>
 
 #include "platform/failure_numbers.h"
+#include "platform/host_system.h"
 #include "platform/posix_directory_reader.h"
 #include "platform/posix_errno_failures.h"
-#include "platform/posix_system.h"
 #include "platform/posix_unique_fd.h"
 
 namespace kepstamp {
@@ -37,7 +38,7 @@ int ClassifyEntry(int directory_fd, unsigned char type, const char* name,
 
 }  // namespace
 
-SystemResult PosixSystem::ListDirectory(
+SystemResult HostDirectory::ListDirectory(
     const std::function<bool(std::string_view)>& wanted,
     std::vector<DirectoryEntry>* entries) {
   UniqueFd directory = OpenCurrentDirectory();
@@ -66,7 +67,18 @@ SystemResult PosixSystem::ListDirectory(
   return Succeeded();
 }
 
-SystemResult PosixSystem::SyncDirectory() {
+SystemResult HostDirectory::ModificationTime(const std::string& name,
+                                             std::int64_t* seconds) {
+  struct stat status {};
+  if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    return FailedWithErrno(FailureForExistingOpen(errno), errno);
+  if (!S_ISREG(status.st_mode))
+    return FailedWith(kPathFileAccessError, "not a regular file");
+  *seconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+  return Succeeded();
+}
+
+SystemResult HostDirectory::SyncDirectory() {
   UniqueFd directory = OpenCurrentDirectory();
   if (!directory.valid()) return FailedWithErrno(FailureForOpen(errno), errno);
   // Some file systems cannot flush a directory; their entries are then as

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "platform/failure_numbers.h"
+#include "platform/host_system.h"
 #include "platform/posix_errno_failures.h"
 #include "platform/posix_file_io.h"
 #include "platform/posix_regular_file.h"
 #include "platform/posix_retry.h"
-#include "platform/posix_system.h"
 #include "platform/posix_unique_fd.h"
 
 namespace kepstamp {
@@ -120,11 +120,11 @@ int Restore(int fd, const std::string& tail, off_t tail_start,
 
 }  // namespace
 
-SystemResult PosixSystem::WriteRecordLine(const std::string& name,
-                                          std::string_view line,
-                                          std::size_t tail_window,
-                                          LineOffsetRule rule,
-                                          RecordStage* failed_stage) {
+SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
+                                              std::string_view line,
+                                              std::size_t tail_window,
+                                              LineOffsetRule rule,
+                                              RecordStage* failed_stage) {
   auto failed = [failed_stage](RecordStage stage, SystemResult result) {
     *failed_stage = stage;
     return result;
@@ -200,7 +200,7 @@ SystemResult PosixSystem::WriteRecordLine(const std::string& name,
   return Succeeded();
 }
 
-SystemResult PosixSystem::TruncateRecordFile(const std::string& name) {
+SystemResult HostRecordFiles::TruncateRecordFile(const std::string& name) {
   // A link, FIFO or device in the marker's place is refused, not opened; the
   // file is cut only once it is known to have no other name.
   RegularFileOpen opened = OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT);

@@ -5,13 +5,17 @@
 #define KEPSTAMP_PLATFORM_WIN32_SERVICES_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calendar/date_time.h"
-#include "platform/system.h"
+#include "platform/copier.h"
+#include "platform/directory_entry.h"
+#include "platform/record_files.h"
+#include "platform/system_result.h"
 #include "platform/win32_windows.h"
 
 namespace kepstamp::win32 {

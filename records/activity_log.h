@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "calendar/date_time.h"
+#include "platform/clock.h"
+#include "platform/directory.h"
 #include "platform/failure_numbers.h"
-#include "platform/system.h"
+#include "platform/record_files.h"
 
 namespace kepstamp {
 
@@ -50,7 +52,9 @@ struct RecordResult {
 // Adds the line for this run to the log and then empties the marker; a log
 // that cannot be written leaves the marker alone. Answers the first failure
 // and the step it came from.
-RecordResult WriteActivityLog(System& system, const std::string& search_name,
+RecordResult WriteActivityLog(Clock& clock, Directory& directory,
+                              RecordFiles& records,
+                              const std::string& search_name,
                               const std::string& target_base);
 
 }  // namespace kepstamp

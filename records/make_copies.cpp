@@ -14,13 +14,13 @@ constexpr std::string_view kChangedWhileCopied =
     "the member changed while it was copied";
 
 // One copy, tried again while the member changes under it.
-SystemResult CopyWhileUnchanged(System& system, const CopyJob& copy,
+SystemResult CopyWhileUnchanged(Copier& copier, const CopyJob& copy,
                                 const CopyConditions& conditions,
                                 CopyStatus* status) {
   for (int attempt = 1;; ++attempt) {
     *status = CopyStatus::kCopied;
     SystemResult copied =
-        system.CopyFile(copy.source, copy.target, conditions, status);
+        copier.CopyFile(copy.source, copy.target, conditions, status);
     if (*status != CopyStatus::kChangedWhileCopied) return copied;
     if (attempt == kCopyAttempts)
       return FailedWith(kPathFileAccessError, std::string(kChangedWhileCopied));
@@ -35,45 +35,46 @@ bool AskedFor(CopyStatus status, const CopyConditions& conditions) {
 
 }  // namespace
 
-void ReportFailedCopy(System& system, const CopyJob& copy,
+void ReportFailedCopy(Console& console, const CopyJob& copy,
                       std::string_view reason) {
   // A line that cannot be shown is remembered by the console itself.
-  (void)system.WriteConsole("Cannot copy " + ShownName(copy.source) + " to " +
-                            ShownName(copy.target) + ": " +
-                            std::string(reason) + "\n");
+  (void)console.WriteConsole("Cannot copy " + ShownName(copy.source) + " to " +
+                             ShownName(copy.target) + ": " +
+                             std::string(reason) + "\n");
 }
 
-CopiesMade MakeCopies(System& system, const std::vector<CopyJob>& copies,
+CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
+                      const std::vector<CopyJob>& copies,
                       const CopyConditions& conditions) {
   CopiesMade result;
   auto failed = [&](const CopyJob& copy, int number, std::string_view reason) {
-    ReportFailedCopy(system, copy, reason);
+    ReportFailedCopy(console, copy, reason);
     if (result.failure == kNoFailure) result.failure = number;
   };
   // Tidying is a courtesy: leftovers that cannot be looked for now are left
   // for a later run, and a directory that cannot be read fails the copies
   // or the run's own listing.
-  (void)system.TidyAbandonedCopies();
+  (void)copier.TidyAbandonedCopies();
   for (const CopyJob& copy : copies) {
     if (!copy.refusal.empty()) {
       failed(copy, kPathFileAccessError, copy.refusal);
       continue;
     }
     CopyStatus status = CopyStatus::kCopied;
-    SystemResult copied = CopyWhileUnchanged(system, copy, conditions, &status);
+    SystemResult copied = CopyWhileUnchanged(copier, copy, conditions, &status);
     if (AskedFor(status, conditions)) continue;
     if (copied.ok() && status == CopyStatus::kCopied) {
       ++result.made;
     } else if (copied.ok() && status == CopyStatus::kSameFile) {
       // Nothing is lost: the member already is its own copy.
-      (void)system.WriteConsole("File cannot be copied onto itself\n");
+      (void)console.WriteConsole("File cannot be copied onto itself\n");
     } else {
       failed(copy, copied.ok() ? kPathFileAccessError : copied.failure,
              copied.reason.empty() ? "the copy was not made" : copied.reason);
     }
   }
   if (result.made > 0) {
-    SystemResult flushed = system.SyncDirectory();
+    SystemResult flushed = directory.SyncDirectory();
     if (result.failure == kNoFailure && !flushed.ok()) {
       result.failure = flushed.failure;
       result.failed_at_flush = true;

@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/copier.h"
+#include "platform/directory.h"
 #include "platform/failure_numbers.h"
-#include "platform/system.h"
 
 namespace kepstamp {
 
@@ -27,7 +29,7 @@ struct CopiesMade {
 
 // Names a copy that could not be made, with the reason, on a line of its
 // own.
-void ReportFailedCopy(System& system, const CopyJob& copy,
+void ReportFailedCopy(Console& console, const CopyJob& copy,
                       std::string_view reason);
 
 // Tries every copy, even after one has failed, naming each failure on the
@@ -35,7 +37,8 @@ void ReportFailedCopy(System& system, const CopyJob& copy,
 // ask for (a target already there when it may not be replaced, a source
 // changed too late) is a copy not made, not a failure; any other copy not
 // made is.
-CopiesMade MakeCopies(System& system, const std::vector<CopyJob>& copies,
+CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
+                      const std::vector<CopyJob>& copies,
                       const CopyConditions& conditions);
 
 }  // namespace kepstamp

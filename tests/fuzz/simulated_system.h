@@ -128,8 +128,16 @@ struct Race {
   std::string name;
 };
 
-class SimulatedSystem final : public System {
+class SimulatedSystem final : public Process,
+                              public Console,
+                              public Clock,
+                              public Directory,
+                              public Copier,
+                              public RecordFiles {
  public:
+  // The run is handed this one machine for each of its interfaces.
+  operator System() { return System{*this, *this, *this, *this, *this, *this}; }
+
   // The situation.
   std::string command_text;
   DateTime clock;                // the first reading

@@ -67,8 +67,17 @@ inline FakeCopy FailedCopy(int failure, const std::string& reason) {
   return FakeCopy{CopyStatus::kCopied, failure, reason};
 }
 
-class FakeSystem : public System {
+// Every interface of the system, in one fake.
+class FakeSystem : public Process,
+                   public Console,
+                   public Clock,
+                   public Directory,
+                   public Copier,
+                   public RecordFiles {
  public:
+  // The run is handed this one fake for each of its interfaces.
+  operator System() { return System{*this, *this, *this, *this, *this, *this}; }
+
   std::string command_text;
   std::string console;      // everything written, whether it got out or not
   int console_failure = 0;  // what every console write answers

@@ -17,7 +17,7 @@ using testing::FailedCopy;
 
 CopiesMade Copy(FakeSystem& system, const std::vector<CopyJob>& jobs,
                 const CopyConditions& conditions = {}) {
-  return MakeCopies(system, jobs, conditions);
+  return MakeCopies(system, system, system, jobs, conditions);
 }
 
 TEST(MakeCopies, AllInOrderSilentlyThenOneDirectoryFlush) {
@@ -107,7 +107,8 @@ TEST(MakeCopies, NamesAreShownWithoutControlBytes) {
 TEST(WriteActivityLog, AnUnreadableDirectoryWritesNothing) {
   FakeSystem system;
   system.listing_failure = kDeviceIoError;
-  RecordResult recorded = WriteActivityLog(system, "SALES", "SALE0195");
+  RecordResult recorded =
+      WriteActivityLog(system, system, system, "SALES", "SALE0195");
   EXPECT_EQ(recorded.failure, kDeviceIoError);
   EXPECT_EQ(recorded.step, RecordStep::kFindNames);
   EXPECT_TRUE(system.calls.empty());
@@ -146,7 +147,7 @@ TEST(WriteActivityLog, LineThenMarkerWithTheNamesFoundCaseBlind) {
   FakeSystem system;
   system.directory = {RegularFile("KEPSTAMP.LOG"), RegularFile("kepstamp.RUN"),
                       RegularFile("Kepstamp.log.bak")};
-  EXPECT_FALSE(WriteActivityLog(system, "SALES", "SALE0195"));
+  EXPECT_FALSE(WriteActivityLog(system, system, system, "SALES", "SALE0195"));
   EXPECT_EQ(system.calls, (std::vector<std::string>{"log KEPSTAMP.LOG",
                                                     "marker kepstamp.RUN"}));
   EXPECT_EQ(system.logged_line,
@@ -157,7 +158,7 @@ TEST(WriteActivityLog, LineThenMarkerWithTheNamesFoundCaseBlind) {
 TEST(WriteActivityLog, NewRecordFilesGetTheUsualSpellingAndAFlush) {
   FakeSystem system;
   system.directory = {RegularFile("KEPSTAMP.LOG"), RegularFile("Kepstamp.log")};
-  EXPECT_FALSE(WriteActivityLog(system, "SALES", "SALE0195"));
+  EXPECT_FALSE(WriteActivityLog(system, system, system, "SALES", "SALE0195"));
   EXPECT_EQ(system.calls, (std::vector<std::string>{"log Kepstamp.log",
                                                     "marker Kepstamp.run"}));
   EXPECT_EQ(system.directory_syncs, 1);
@@ -167,7 +168,8 @@ TEST(WriteActivityLog, AFailedLogLeavesTheMarkerAlone) {
   FakeSystem system;
   system.log_failed_stage = RecordStage::kOpen;
   system.log_failure = 75;
-  RecordResult recorded = WriteActivityLog(system, "SALES", "SALE0195");
+  RecordResult recorded =
+      WriteActivityLog(system, system, system, "SALES", "SALE0195");
   EXPECT_EQ(recorded.failure, 75);
   EXPECT_EQ(recorded.step, RecordStep::kLogOpen);
   EXPECT_EQ(system.calls, std::vector<std::string>{"log Kepstamp.log"});
@@ -176,7 +178,8 @@ TEST(WriteActivityLog, AFailedLogLeavesTheMarkerAlone) {
 TEST(WriteActivityLog, ClockOutOfRangeWritesNothing) {
   FakeSystem system;
   system.clock.year = 2079;
-  RecordResult recorded = WriteActivityLog(system, "SALES", "SALE0195");
+  RecordResult recorded =
+      WriteActivityLog(system, system, system, "SALES", "SALE0195");
   EXPECT_EQ(recorded.failure, kIllegalFunctionCall);
   EXPECT_EQ(recorded.step, RecordStep::kClock);
   EXPECT_TRUE(system.calls.empty());
