@@ -7,8 +7,8 @@
 #ifndef KEPSTAMP_APP_CONSOLE_WATCH_H_
 #define KEPSTAMP_APP_CONSOLE_WATCH_H_
 
+#include "core/failure_numbers.h"
 #include "platform/console.h"
-#include "platform/failure_numbers.h"
 
 namespace kepstamp {
 

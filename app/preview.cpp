@@ -4,10 +4,11 @@
 
 #include "calendar/date_text.h"
 #include "calendar/period_dates.h"
+#include "calendar/repeated_weekly_name.h"
 #include "calendar/target_base.h"
 #include "copyset/copy_plan.h"
-#include "copyset/shown_name.h"
 #include "records/activity_log.h"
+#include "text/shown_name.h"
 
 namespace kepstamp {
 namespace {
@@ -81,15 +82,6 @@ std::string ReplacedCopyNote(Period period, const DateTime& copying_day) {
 }
 
 }  // namespace
-
-std::optional<DateTime> EarlierSaturdayOfTheSameName(const DateTime& saturday) {
-  const DateTime earlier = AddDays(saturday, -7);
-  // The name without a search name is the period's part of it alone.
-  if (BuildTargetBase("", Period::kWeekly, earlier) !=
-      BuildTargetBase("", Period::kWeekly, saturday))
-    return std::nullopt;
-  return earlier;
-}
 
 std::string FormatPreview(const RunState& state) {
   const ParsedCommandLine& command = state.command;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "calendar/date_time.h"
 #include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
 #include "copyset/special_extensions.h"
-#include "platform/directory_entry.h"
+#include "core/date_time.h"
+#include "core/directory_entry.h"
 
 namespace kepstamp {
 

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "copyset/dos_name.h"
 #include "copyset/member_rules.h"
+#include "core/dos_name.h"
 
 namespace kepstamp {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "copyset/special_extensions.h"
-#include "platform/directory_entry.h"
+#include "core/directory_entry.h"
 
 namespace kepstamp {
 

@@ -1,7 +1,7 @@
 // Membership, qualification and target names.
 #include "copyset/member_rules.h"
 
-#include "copyset/dos_name.h"
+#include "core/dos_name.h"
 
 namespace kepstamp {
 namespace {

@@ -1,7 +1,7 @@
 // The built-in extension names.
 #include "copyset/special_extensions.h"
 
-#include "calendar/plain_text.h"
+#include "core/plain_text.h"
 
 namespace kepstamp {
 

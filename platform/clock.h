@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "calendar/date_time.h"
-#include "platform/system_result.h"
+#include "core/date_time.h"
+#include "core/system_result.h"
 
 namespace kepstamp {
 

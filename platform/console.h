@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/system_result.h"
+#include "core/system_result.h"
 
 namespace kepstamp {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/system_result.h"
+#include "core/system_result.h"
 
 namespace kepstamp {
 

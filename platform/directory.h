@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/directory_entry.h"
-#include "platform/system_result.h"
+#include "core/directory_entry.h"
+#include "core/system_result.h"
 
 namespace kepstamp {
 

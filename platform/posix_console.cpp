@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "platform/host_system.h"
 #include "platform/posix_errno_failures.h"
 #include "platform/posix_retry.h"

@@ -17,8 +17,8 @@
 #include <cstring>
 #include <vector>
 
-#include "calendar/plain_text.h"
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
+#include "core/plain_text.h"
 #include "platform/host_system.h"
 #include "platform/posix_copy_data.h"
 #include "platform/posix_errno_failures.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "platform/host_system.h"
 #include "platform/posix_directory_reader.h"
 #include "platform/posix_errno_failures.h"

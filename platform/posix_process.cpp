@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "platform/host_system.h"
 #include "platform/posix_errno_failures.h"
 

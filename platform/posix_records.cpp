@@ -14,7 +14,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "platform/host_system.h"
 #include "platform/posix_errno_failures.h"
 #include "platform/posix_file_io.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/system_result.h"
+#include "core/system_result.h"
 
 namespace kepstamp {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system_result.h"
+#include "core/system_result.h"
 
 namespace kepstamp {
 

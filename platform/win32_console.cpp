@@ -1,6 +1,6 @@
 // The command line, console output, the key wait and the control keys, on
 // Windows.
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_services.h"
 #include "platform/win32_text.h"

@@ -8,7 +8,7 @@
 // target's name (win32_rename.h).
 #include <string>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "platform/win32_copy_data.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_open.h"

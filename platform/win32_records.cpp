@@ -6,7 +6,7 @@
 // one that a filter serves (a OneDrive file) is written like any other.
 #include <string>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "platform/win32_bounded_wait.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_open.h"

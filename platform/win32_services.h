@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar/date_time.h"
+#include "core/date_time.h"
+#include "core/directory_entry.h"
+#include "core/system_result.h"
 #include "platform/copier.h"
-#include "platform/directory_entry.h"
 #include "platform/record_files.h"
-#include "platform/system_result.h"
 #include "platform/win32_windows.h"
 
 namespace kepstamp::win32 {

@@ -5,7 +5,7 @@
 
 #include "calendar/calendar_rules.h"
 #include "calendar/date_text.h"
-#include "copyset/dos_name.h"
+#include "core/dos_name.h"
 
 namespace kepstamp {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/date_time.h"
+#include "core/date_time.h"
+#include "core/failure_numbers.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
-#include "platform/failure_numbers.h"
 #include "platform/record_files.h"
 
 namespace kepstamp {

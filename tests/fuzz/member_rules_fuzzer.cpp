@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/name_characters.h"
 #include "copyset/member_rules.h"
 #include "copyset/name_check.h"
 #include "copyset/special_extensions.h"
 #include "tests/fuzz/check.h"
+#include "text/name_characters.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

@@ -16,13 +16,13 @@
 #include "calendar/period_end.h"
 #include "calendar/target_base.h"
 #include "copyset/copy_plan.h"
-#include "copyset/dos_name.h"
 #include "copyset/member_rules.h"
 #include "copyset/name_check.h"
-#include "copyset/shown_name.h"
 #include "copyset/special_extensions.h"
+#include "core/dos_name.h"
 #include "records/activity_log.h"
 #include "tests/fuzz/whole_run_situation.h"
+#include "text/shown_name.h"
 
 namespace kepstamp::fuzz {
 namespace {

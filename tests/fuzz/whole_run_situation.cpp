@@ -11,8 +11,8 @@
 #include "app/command_line.h"
 #include "calendar/period_dates.h"
 #include "calendar/target_base.h"
-#include "copyset/dos_name.h"
 #include "copyset/member_rules.h"
+#include "core/dos_name.h"
 #include "records/activity_log.h"
 #include "tests/fuzz/input_reader.h"
 

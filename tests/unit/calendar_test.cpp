@@ -6,9 +6,9 @@
 
 #include "calendar/calendar_rules.h"
 #include "calendar/date_text.h"
-#include "calendar/name_characters.h"
 #include "calendar/period_end.h"
 #include "calendar/target_base.h"
+#include "text/name_characters.h"
 
 namespace kepstamp {
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "platform/host_system.h"
 #include "tests/unit/in_temporary_directory.h"
 

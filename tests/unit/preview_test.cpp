@@ -11,6 +11,7 @@
 #include "app/run_sequence.h"
 #include "calendar/calendar_rules.h"
 #include "calendar/period_dates.h"
+#include "calendar/repeated_weekly_name.h"
 #include "tests/unit/fake_system.h"
 
 namespace kepstamp {

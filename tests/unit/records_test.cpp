@@ -2,8 +2,8 @@
 // order of the record writes.
 #include <gtest/gtest.h>
 
+#include "copying/copy_loop.h"
 #include "records/activity_log.h"
-#include "records/make_copies.h"
 #include "tests/unit/fake_system.h"
 
 namespace kepstamp {

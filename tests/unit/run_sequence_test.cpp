@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "tests/unit/fake_system.h"
 
 namespace kepstamp {

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "platform/host_system.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_kinds.h"

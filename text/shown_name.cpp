@@ -1,7 +1,7 @@
 // Names made safe for the console.
-#include "copyset/shown_name.h"
+#include "text/shown_name.h"
 
-#include "calendar/name_characters.h"
+#include "text/name_characters.h"
 
 namespace kepstamp {
 namespace {

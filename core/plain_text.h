@@ -1,7 +1,7 @@
 // The few text operations the rules share: DOS names and the command line
 // know only ASCII case and blanks.
-#ifndef KEPSTAMP_CALENDAR_PLAIN_TEXT_H_
-#define KEPSTAMP_CALENDAR_PLAIN_TEXT_H_
+#ifndef KEPSTAMP_CORE_PLAIN_TEXT_H_
+#define KEPSTAMP_CORE_PLAIN_TEXT_H_
 
 #include <string_view>
 
@@ -25,4 +25,4 @@ inline std::string_view TrimBlanks(std::string_view text) {
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_CALENDAR_PLAIN_TEXT_H_
+#endif  // KEPSTAMP_CORE_PLAIN_TEXT_H_

@@ -1,12 +1,12 @@
 // DOS names are case-blind: the comparison used for file sets and records,
 // and the key that finds a name in a hash by that comparison.
-#ifndef KEPSTAMP_COPYSET_DOS_NAME_H_
-#define KEPSTAMP_COPYSET_DOS_NAME_H_
+#ifndef KEPSTAMP_CORE_DOS_NAME_H_
+#define KEPSTAMP_CORE_DOS_NAME_H_
 
 #include <string>
 #include <string_view>
 
-#include "calendar/plain_text.h"
+#include "core/plain_text.h"
 
 namespace kepstamp {
 
@@ -29,4 +29,4 @@ inline std::string DosNameKey(std::string_view name) {
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_COPYSET_DOS_NAME_H_
+#endif  // KEPSTAMP_CORE_DOS_NAME_H_

@@ -1,7 +1,7 @@
 // One entry of a directory listing: a plain value the rules can read
 // without the operating-system interface.
-#ifndef KEPSTAMP_PLATFORM_DIRECTORY_ENTRY_H_
-#define KEPSTAMP_PLATFORM_DIRECTORY_ENTRY_H_
+#ifndef KEPSTAMP_CORE_DIRECTORY_ENTRY_H_
+#define KEPSTAMP_CORE_DIRECTORY_ENTRY_H_
 
 #include <string>
 
@@ -14,4 +14,4 @@ struct DirectoryEntry {
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_PLATFORM_DIRECTORY_ENTRY_H_
+#endif  // KEPSTAMP_CORE_DIRECTORY_ENTRY_H_

@@ -1,15 +1,15 @@
 // The one loop that makes copies, for today's run and for a catch-up.
-#ifndef KEPSTAMP_RECORDS_MAKE_COPIES_H_
-#define KEPSTAMP_RECORDS_MAKE_COPIES_H_
+#ifndef KEPSTAMP_COPYING_COPY_LOOP_H_
+#define KEPSTAMP_COPYING_COPY_LOOP_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/failure_numbers.h"
 #include "platform/console.h"
 #include "platform/copier.h"
 #include "platform/directory.h"
-#include "platform/failure_numbers.h"
 
 namespace kepstamp {
 
@@ -43,4 +43,4 @@ CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_RECORDS_MAKE_COPIES_H_
+#endif  // KEPSTAMP_COPYING_COPY_LOOP_H_

@@ -1,8 +1,8 @@
 // The failure numbers a run can end with, each with its message in the
 // failure report. The system's own error codes are mapped to these in
 // platform/, so that the rest of the program knows no other.
-#ifndef KEPSTAMP_PLATFORM_FAILURE_NUMBERS_H_
-#define KEPSTAMP_PLATFORM_FAILURE_NUMBERS_H_
+#ifndef KEPSTAMP_CORE_FAILURE_NUMBERS_H_
+#define KEPSTAMP_CORE_FAILURE_NUMBERS_H_
 
 namespace kepstamp {
 
@@ -27,4 +27,4 @@ enum FailureNumber : int {
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_PLATFORM_FAILURE_NUMBERS_H_
+#endif  // KEPSTAMP_CORE_FAILURE_NUMBERS_H_

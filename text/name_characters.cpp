@@ -1,5 +1,5 @@
 // Splitting a name into characters.
-#include "calendar/name_characters.h"
+#include "text/name_characters.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 // A reading of the local clock, broken into the fields the rules use.
-#ifndef KEPSTAMP_CALENDAR_DATE_TIME_H_
-#define KEPSTAMP_CALENDAR_DATE_TIME_H_
+#ifndef KEPSTAMP_CORE_DATE_TIME_H_
+#define KEPSTAMP_CORE_DATE_TIME_H_
 
 namespace kepstamp {
 
@@ -16,4 +16,4 @@ struct DateTime {
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_CALENDAR_DATE_TIME_H_
+#endif  // KEPSTAMP_CORE_DATE_TIME_H_

@@ -1,7 +1,7 @@
 // Making copies.
-#include "records/make_copies.h"
+#include "copying/copy_loop.h"
 
-#include "copyset/shown_name.h"
+#include "text/shown_name.h"
 
 namespace kepstamp {
 namespace {

@@ -4,13 +4,13 @@
 // It must be read: a call whose result is dropped does not compile in a
 // build with warnings as errors, and a caller that may go on regardless says
 // so with a (void) cast and a comment.
-#ifndef KEPSTAMP_PLATFORM_SYSTEM_RESULT_H_
-#define KEPSTAMP_PLATFORM_SYSTEM_RESULT_H_
+#ifndef KEPSTAMP_CORE_SYSTEM_RESULT_H_
+#define KEPSTAMP_CORE_SYSTEM_RESULT_H_
 
 #include <string>
 #include <utility>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 
 namespace kepstamp {
 
@@ -29,4 +29,4 @@ inline SystemResult FailedWith(int failure, std::string reason = {}) {
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_PLATFORM_SYSTEM_RESULT_H_
+#endif  // KEPSTAMP_CORE_SYSTEM_RESULT_H_
