@@ -47,8 +47,10 @@ Failure RecordFailure(const RecordResult& recorded) {
     case RecordStep::kFindNames:
     case RecordStep::kLogOpen:
       return Failure{recorded.failure, kPointLogOpen};
+    case RecordStep::kLogLock:
     case RecordStep::kLogWrite:
       return Failure{recorded.failure, kPointLogWrite};
+    case RecordStep::kLogFlush:
     case RecordStep::kLogClose:
       return Failure{recorded.failure, kPointLogClose};
     case RecordStep::kMarker:

@@ -69,7 +69,7 @@ class HostRecordFiles final : public RecordFiles {
  public:
   SystemResult WriteRecordLine(const std::string& name, std::string_view line,
                                std::size_t tail_window, LineOffsetRule rule,
-                               RecordStage* failed_stage) override;
+                               RecordStep* failed_step) override;
   SystemResult TruncateRecordFile(const std::string& name) override;
 };
 

@@ -124,22 +124,22 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
                                               std::string_view line,
                                               std::size_t tail_window,
                                               LineOffsetRule rule,
-                                              RecordStage* failed_stage) {
-  auto failed = [failed_stage](RecordStage stage, SystemResult result) {
-    *failed_stage = stage;
+                                              RecordStep* failed_step) {
+  auto failed = [failed_step](RecordStep step, SystemResult result) {
+    *failed_step = step;
     return result;
   };
-  auto write_failed = [&](RecordStage stage, int error) {
-    return failed(stage, FailedWithErrno(FailureForWrite(error), error));
+  auto write_failed = [&](RecordStep step, int error) {
+    return failed(step, FailedWithErrno(FailureForWrite(error), error));
   };
   // Never through a link, never a FIFO or device, but waiting for a lease on
   // the log as any plain open would.
   bool appending = false;
   RegularFileOpen opened = OpenLog(name, &appending);
-  if (opened.fd < 0) return failed(RecordStage::kOpen, OpenFailure(opened));
+  if (opened.fd < 0) return failed(RecordStep::kLogOpen, OpenFailure(opened));
   UniqueFd file(opened.fd);
   if (HasAnotherName(opened))
-    return failed(RecordStage::kOpen, AnotherNameFailure());
+    return failed(RecordStep::kLogOpen, AnotherNameFailure());
   struct stat status = opened.status;
 
   // A file system without locks (NFS without lockd, some FUSE mounts) gets
@@ -149,28 +149,28 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
   if (locked == ENOLCK || locked == EOPNOTSUPP || locked == ENOSYS) locked = 0;
   if (int error = locked) {
     if (error == EAGAIN)
-      return failed(RecordStage::kWrite,
+      return failed(RecordStep::kLogLock,
                     FailedWith(kPermissionDenied, "the log stayed locked"));
-    return write_failed(RecordStage::kWrite, error);
+    return write_failed(RecordStep::kLogLock, error);
   }
   // The size is taken again under the lock: another run may have just
   // added its line.
   if (::fstat(file.get(), &status) != 0)
-    return write_failed(RecordStage::kWrite, errno);
+    return write_failed(RecordStep::kLogWrite, errno);
   const off_t old_size = status.st_size;
   const off_t tail_start = old_size > static_cast<off_t>(tail_window)
                                ? old_size - static_cast<off_t>(tail_window)
                                : 0;
   std::string tail(static_cast<std::size_t>(old_size - tail_start), '\0');
   if (int error = ReadAt(file.get(), tail.data(), tail.size(), tail_start))
-    return write_failed(RecordStage::kWrite, error);
+    return write_failed(RecordStep::kLogWrite, error);
 
   const off_t line_offset =
       static_cast<off_t>(rule(tail, static_cast<std::uint64_t>(old_size)));
   // An append-only log can only grow at its end: a line that belongs over
   // an end-of-file mark before it cannot be written where it must go.
   if (appending && line_offset != old_size)
-    return failed(RecordStage::kOpen,
+    return failed(RecordStep::kLogOpen,
                   FailedWith(kPathFileAccessError,
                              "the log is append-only and ends in a mark"));
   // One write, so that a reader never sees half a line; a short count is a
@@ -189,14 +189,14 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
   if (written != static_cast<ssize_t>(line.size())) {
     int error = written < 0 ? errno : ENOSPC;
     restore();
-    return write_failed(RecordStage::kWrite, error);
+    return write_failed(RecordStep::kLogWrite, error);
   }
   if (::fsync(file.get()) != 0) {
     int error = errno;
     restore();
-    return write_failed(RecordStage::kClose, error);
+    return write_failed(RecordStep::kLogFlush, error);
   }
-  if (file.Close() != 0) return write_failed(RecordStage::kClose, errno);
+  if (file.Close() != 0) return write_failed(RecordStep::kLogClose, errno);
   return Succeeded();
 }
 

@@ -7,12 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/record_step.h"
 #include "core/system_result.h"
 
 namespace kepstamp {
-
-// Which stage of a record-file write failed, so the caller can name it.
-enum class RecordStage { kNone, kOpen, kWrite, kClose };
 
 // Given the last bytes of a file (at most the window asked for) and its size,
 // answers the offset at which a new line is to be written.
@@ -25,13 +23,14 @@ class RecordFiles {
 
   // Under an exclusive lock: reads the file's last tail_window bytes, asks
   // the rule where the line goes, writes it there in one write and flushes
-  // it to disk. Creates the file when absent. On failure, *failed_stage
-  // names the stage that failed.
+  // it to disk. Creates the file when absent. On failure, *failed_step
+  // names the step that failed: the log's open, lock, write, flush or
+  // close.
   virtual SystemResult WriteRecordLine(const std::string& name,
                                        std::string_view line,
                                        std::size_t tail_window,
                                        LineOffsetRule rule,
-                                       RecordStage* failed_stage) = 0;
+                                       RecordStep* failed_step) = 0;
   // Creates the file empty, or cuts it to zero bytes.
   virtual SystemResult TruncateRecordFile(const std::string& name) = 0;
 };

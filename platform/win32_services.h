@@ -54,7 +54,7 @@ SystemResult RemoveAbandonedTemporaryFiles();
 // win32_records.cpp: the record files.
 SystemResult WriteLockedLine(const std::string& name, std::string_view line,
                              std::size_t tail_window, LineOffsetRule rule,
-                             RecordStage* failed_stage);
+                             RecordStep* failed_step);
 SystemResult CreateOrTruncate(const std::string& name);
 
 }  // namespace kepstamp::win32

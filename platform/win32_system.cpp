@@ -63,8 +63,8 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
                                               std::string_view line,
                                               std::size_t tail_window,
                                               LineOffsetRule rule,
-                                              RecordStage* failed_stage) {
-  return win32::WriteLockedLine(name, line, tail_window, rule, failed_stage);
+                                              RecordStep* failed_step) {
+  return win32::WriteLockedLine(name, line, tail_window, rule, failed_step);
 }
 
 SystemResult HostRecordFiles::TruncateRecordFile(const std::string& name) {

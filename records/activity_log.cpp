@@ -45,17 +45,6 @@ SystemResult FindRecordNames(Directory& directory, RecordNames& names) {
   return listed;
 }
 
-RecordStep StepOf(RecordStage stage) {
-  switch (stage) {
-    case RecordStage::kOpen:
-      return RecordStep::kLogOpen;
-    case RecordStage::kWrite:
-      return RecordStep::kLogWrite;
-    default:
-      return RecordStep::kLogClose;
-  }
-}
-
 RecordResult FailedAt(RecordStep step, const SystemResult& result) {
   return RecordResult{result.failure, step};
 }
@@ -88,11 +77,11 @@ RecordResult WriteActivityLog(Clock& clock, Directory& directory,
   SystemResult found = FindRecordNames(directory, names);
   if (!found.ok()) return FailedAt(RecordStep::kFindNames, found);
 
-  RecordStage stage = RecordStage::kNone;
+  RecordStep step = RecordStep::kNone;
   SystemResult logged = records.WriteRecordLine(
       names.log, FormatLogLine(search_name, target_base, now) + "\r\n",
-      kEndMarkWindow, &LogLineOffset, &stage);
-  if (!logged.ok()) return FailedAt(StepOf(stage), logged);
+      kEndMarkWindow, &LogLineOffset, &step);
+  if (!logged.ok()) return FailedAt(step, logged);
 
   SystemResult marked = records.TruncateRecordFile(names.marker);
   if (!marked.ok()) return FailedAt(RecordStep::kMarker, marked);

@@ -9,6 +9,7 @@
 
 #include "core/date_time.h"
 #include "core/failure_numbers.h"
+#include "core/record_step.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
 #include "platform/record_files.h"
@@ -29,18 +30,6 @@ std::string FormatLogLine(const std::string& search_name,
 // Where a new line goes in a log of file_size bytes whose last bytes are
 // tail: over the first Ctrl-Z among them, else after the last byte.
 std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size);
-
-// The step of recording a run that failed.
-enum class RecordStep {
-  kNone,
-  kClock,          // reading the clock for the line
-  kFindNames,      // listing the directory for the record files' names
-  kLogOpen,        // opening or creating the log
-  kLogWrite,       // locking, reading or writing the log
-  kLogClose,       // flushing or closing the log
-  kMarker,         // creating or emptying the run marker
-  kDirectorySync,  // making a new record file's entry durable
-};
 
 struct RecordResult {
   int failure = kNoFailure;

@@ -98,7 +98,7 @@ struct Event {
   CopyConditions conditions;
   CopyStatus status = CopyStatus::kCopied;  // a copy's, as answered
   int failure = kNoFailure;
-  RecordStage stage = RecordStage::kNone;
+  RecordStep step = RecordStep::kNone;
   DateTime clock;                       // a clock reading, when it succeeded
   std::vector<DirectoryEntry> listing;  // what a listing answered
   bool injected = false;                // the failure was the injected one
@@ -113,13 +113,14 @@ struct Event {
 };
 
 // The one call that fails: the nth call of that kind (from 0) answers the
-// failure number; a record line fails at the stage given; a console write
+// failure number; a record line fails at the step given (its open, its
+// write, or its flush, after which the log is put back); a console write
 // fails from the nth on, as a full device does.
 struct Injection {
   std::optional<Call> call;  // none: no call fails
   int nth = 0;
   int failure = kNoFailure;
-  RecordStage stage = RecordStage::kOpen;
+  RecordStep step = RecordStep::kLogOpen;
 };
 
 // What another process does at the run's first copy.
@@ -177,7 +178,7 @@ class SimulatedSystem final : public Process,
   SystemResult SyncDirectory() override;
   SystemResult WriteRecordLine(const std::string& name, std::string_view line,
                                std::size_t tail_window, LineOffsetRule rule,
-                               RecordStage* failed_stage) override;
+                               RecordStep* failed_step) override;
   SystemResult TruncateRecordFile(const std::string& name) override;
 
   // The local time a reading shows, in seconds since the epoch, and back.

@@ -689,9 +689,11 @@ std::vector<Reported> FailuresThatHappened(const RunRecord& run,
       case Call::kWriteRecordLine:
         if (failure)
           failures.push_back(
-              {failure, event.stage == RecordStage::kOpen    ? kPointLogOpen
-                        : event.stage == RecordStage::kWrite ? kPointLogWrite
-                                                             : kPointLogClose});
+              {failure, event.step == RecordStep::kLogOpen ? kPointLogOpen
+                        : event.step == RecordStep::kLogLock ||
+                                event.step == RecordStep::kLogWrite
+                            ? kPointLogWrite
+                            : kPointLogClose});
         break;
       case Call::kTruncateRecordFile:
         if (failure) failures.push_back({failure, kPointMarker});

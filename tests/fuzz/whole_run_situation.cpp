@@ -406,8 +406,8 @@ void DecodeDisturbances(InputReader& in, SimulatedSystem& system,
           std::vector<int>{kPathFileAccessError, kDeviceIoError, kDiskFull,
                            kPermissionDenied, kFileNotFound, kPathNotFound,
                            kTooManyFiles, kOutOfMemory, kBadFileName});
-    injection.stage = in.Pick(std::vector<RecordStage>{
-        RecordStage::kOpen, RecordStage::kWrite, RecordStage::kClose});
+    injection.step = in.Pick(std::vector<RecordStep>{
+        RecordStep::kLogOpen, RecordStep::kLogWrite, RecordStep::kLogFlush});
   }
   const auto& directory = system.files.directory;
   auto some_name = [&]() -> std::string {
@@ -515,10 +515,10 @@ std::string DescribeSituation(const SimulatedSystem& system) {
   }
   if (system.injection.call) {
     std::snprintf(line, sizeof line,
-                  "  call %s number %d fails with %d (record stage %d)\n",
+                  "  call %s number %d fails with %d (record step %d)\n",
                   CallName(*system.injection.call), system.injection.nth,
                   system.injection.failure,
-                  static_cast<int>(system.injection.stage));
+                  static_cast<int>(system.injection.step));
     text += line;
   }
   if (system.changes > 0)

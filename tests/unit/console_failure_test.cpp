@@ -31,7 +31,7 @@ TEST(LostConsoleOutput, AnEarlierFailureIsTheOneReported) {
   system.command_text = "SALES";
   system.console_failure = kDeviceIoError;
   system.directory = {RegularFile("SALES.001")};
-  system.log_failed_stage = RecordStage::kOpen;
+  system.log_failed_step = RecordStep::kLogOpen;
   system.log_failure = kPathFileAccessError;
   EXPECT_EQ(RunKepstamp(system), 255);
   EXPECT_EQ(system.console,

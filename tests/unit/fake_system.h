@@ -94,7 +94,7 @@ class FakeSystem : public Process,
   std::map<std::string, FakeCopy> target_outcomes;  // by target, first
   std::vector<std::string> calls;  // "copy A B", "log NAME", "marker NAME"
   std::string logged_line;
-  RecordStage log_failed_stage = RecordStage::kNone;
+  RecordStep log_failed_step = RecordStep::kNone;
   int log_failure = 0;
   int marker_failure = 0;
   int directory_syncs = 0;
@@ -180,10 +180,10 @@ class FakeSystem : public Process,
 
   SystemResult WriteRecordLine(const std::string& name, std::string_view line,
                                std::size_t, LineOffsetRule,
-                               RecordStage* failed_stage) override {
+                               RecordStep* failed_step) override {
     calls.push_back("log " + name);
     logged_line = std::string(line);
-    if (log_failure != kNoFailure) *failed_stage = log_failed_stage;
+    if (log_failure != kNoFailure) *failed_step = log_failed_step;
     return FailedWith(log_failure);
   }
 

@@ -166,7 +166,7 @@ TEST(WriteActivityLog, NewRecordFilesGetTheUsualSpellingAndAFlush) {
 
 TEST(WriteActivityLog, AFailedLogLeavesTheMarkerAlone) {
   FakeSystem system;
-  system.log_failed_stage = RecordStage::kOpen;
+  system.log_failed_step = RecordStep::kLogOpen;
   system.log_failure = 75;
   RecordResult recorded =
       WriteActivityLog(system, system, system, "SALES", "SALE0195");

@@ -257,13 +257,13 @@ TEST(RunKepstamp, EachFailingCallIsReportedAtItsOwnPoint) {
       {"log write",
        [](FakeSystem& s) {
          s.log_failure = kDiskFull;
-         s.log_failed_stage = RecordStage::kWrite;
+         s.log_failed_step = RecordStep::kLogWrite;
        },
        "Disk full in module KEPSTAMP at address 0004:0020"},
       {"log close",
        [](FakeSystem& s) {
          s.log_failure = kDeviceIoError;
-         s.log_failed_stage = RecordStage::kClose;
+         s.log_failed_step = RecordStep::kLogClose;
        },
        "Device I/O error in module KEPSTAMP at address 0004:0030"},
       {"marker", [](FakeSystem& s) { s.marker_failure = kPermissionDenied; },

@@ -319,24 +319,24 @@ std::uint64_t AtEndMark(std::string_view tail, std::uint64_t size) {
 
 TEST_F(Win32SystemTest, TheLogLineGoesOverTheEndMark) {
   Write(L"KEPSTAMP.LOG", "first\r\n\x1A");
-  RecordStage stage = RecordStage::kNone;
-  EXPECT_TRUE(records_
-                  .WriteRecordLine("KEPSTAMP.LOG", "second\r\n", 128,
-                                   &AtEndMark, &stage)
-                  .ok());
+  RecordStep step = RecordStep::kNone;
+  EXPECT_TRUE(
+      records_
+          .WriteRecordLine("KEPSTAMP.LOG", "second\r\n", 128, &AtEndMark, &step)
+          .ok());
   EXPECT_EQ(Read(L"KEPSTAMP.LOG"), "first\r\nsecond\r\n");
   EXPECT_TRUE(
-      records_.WriteRecordLine("Kepstamp.log", "x", 128, &AtEndMark, &stage)
+      records_.WriteRecordLine("Kepstamp.log", "x", 128, &AtEndMark, &step)
           .ok());
   EXPECT_EQ(Read(L"KEPSTAMP.LOG"), "first\r\nsecond\r\nx");
 }
 
 TEST_F(Win32SystemTest, ReadOnlyAndLinkedRecordFilesAreRefused) {
   Write(L"Kepstamp.log", "kept\r\n", FILE_ATTRIBUTE_READONLY);
-  RecordStage stage = RecordStage::kNone;
+  RecordStep step = RecordStep::kNone;
   SystemResult logged = records_.WriteRecordLine("Kepstamp.log", "line\r\n",
-                                                 128, &AtEndMark, &stage);
-  EXPECT_EQ(stage, RecordStage::kOpen);
+                                                 128, &AtEndMark, &step);
+  EXPECT_EQ(step, RecordStep::kLogOpen);
   EXPECT_EQ(logged.failure, kPathFileAccessError);
   EXPECT_EQ(Read(L"Kepstamp.log"), "kept\r\n");
 
