@@ -26,11 +26,9 @@ Failure RunSteps(const System& system) {
     return Failure{};
   if (Failure failure = steps::ReadTodaysDate(state, system.clock))
     return failure;
-  steps::BuildTargetBase(state);
-  if (state.command.catch_up) {
-    if (Failure failure = steps::FindCatchUpPeriod(state, system.clock))
-      return failure;
-  }
+  steps::BuildTargetBases(state);
+  if (Failure failure = steps::PlaceCatchUpPeriod(state, system.clock))
+    return failure;
   if (Failure failure = steps::BuildCopyPlan(state, system.directory))
     return failure;
   steps::DecidePeriodEnd(state);

@@ -15,6 +15,12 @@
 
 namespace kepstamp {
 
+// The copying run a preview speaks of: today's, or the next one.
+struct CopyingDay {
+  DateTime date;  // at today's time of day
+  std::string target_base;
+};
+
 struct RunState {
   SpecialExtensions special_extensions;
   ParsedCommandLine command;
@@ -22,6 +28,9 @@ struct RunState {
   std::string target_base;
   // With /C, the period end that is caught up, known before the listing.
   std::optional<CatchUpPeriod> catch_up_period;
+  // With /P, the copying day it speaks of; none when no day closes the
+  // period.
+  std::optional<CopyingDay> copying_day;
   // The one listing of the run: the set's members and the files that
   // already have one of the run's target names.
   std::vector<DirectoryEntry> listing;

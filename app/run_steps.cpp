@@ -62,17 +62,12 @@ Failure RecordFailure(const RecordResult& recorded) {
 }
 
 // The bases whose copies may already be in the directory: today's, the
-// caught-up period's, and, for the preview, the next copying day's.
+// caught-up period's, and the preview's copying day's.
 std::vector<std::string> TargetBases(const RunState& state) {
   std::vector<std::string> bases = {state.target_base};
   if (state.catch_up_period)
     bases.push_back(state.catch_up_period->target_base);
-  if (state.command.preview) {
-    if (std::optional<DateTime> next =
-            NextPeriodEnd(state.command.period, state.today))
-      bases.push_back(BuildTargetBase(state.command.search_name,
-                                      state.command.period, *next));
-  }
+  if (state.copying_day) bases.push_back(state.copying_day->target_base);
   return bases;
 }
 
@@ -100,24 +95,34 @@ Failure ReadTodaysDate(RunState& state, Clock& clock) {
   return Failure{};
 }
 
-void BuildTargetBase(RunState& state) {
-  state.target_base = kepstamp::BuildTargetBase(
-      state.command.search_name, state.command.period, state.today);
+void BuildTargetBases(RunState& state) {
+  const std::string& search_name = state.command.search_name;
+  const Period period = state.command.period;
+  state.target_base = BuildTargetBase(search_name, period, state.today);
+  if (state.command.catch_up) {
+    if (std::optional<DateTime> end = PreviousPeriodEnd(period, state.today)) {
+      CatchUpPeriod caught_up;
+      caught_up.period_end = *end;
+      caught_up.target_base = BuildTargetBase(search_name, period, *end);
+      state.catch_up_period = caught_up;
+    }
+  }
+  if (state.command.preview) {
+    // Today, when it closes the period; the day found keeps today's time,
+    // at which the run is expected on that day too.
+    if (std::optional<DateTime> day = NextPeriodEnd(period, state.today))
+      state.copying_day =
+          CopyingDay{*day, BuildTargetBase(search_name, period, *day)};
+  }
 }
 
-Failure FindCatchUpPeriod(RunState& state, Clock& clock) {
-  std::optional<DateTime> end =
-      PreviousPeriodEnd(state.command.period, state.today);
-  if (!end) return Failure{};
-  CatchUpPeriod period;
-  period.period_end = *end;
-  period.target_base = kepstamp::BuildTargetBase(state.command.search_name,
-                                                 state.command.period, *end);
+Failure PlaceCatchUpPeriod(RunState& state, Clock& clock) {
+  if (!state.catch_up_period) return Failure{};
+  CatchUpPeriod& period = *state.catch_up_period;
   // A day the time zone cannot place is a clock that cannot be read.
   SystemResult placed =
-      clock.StartOfLocalDay(AddDays(*end, 1), &period.closed_at);
+      clock.StartOfLocalDay(AddDays(period.period_end, 1), &period.closed_at);
   if (!placed.ok()) return Failure{placed.failure, kPointClock};
-  state.catch_up_period = period;
   return Failure{};
 }
 

@@ -15,9 +15,11 @@ void LoadSpecialExtensionNames(RunState& state);
 bool ParseCommandLine(RunState& state, Process& process, Console& console);
 // The first reading of the clock; the name and the decision both use it.
 Failure ReadTodaysDate(RunState& state, Clock& clock);
-void BuildTargetBase(RunState& state);
-// With /C: which period end is caught up, and when it closed.
-Failure FindCatchUpPeriod(RunState& state, Clock& clock);
+// Every target base of the run, in this one place: today's, with /C the
+// caught-up period end's, with /P the copying day's the preview speaks of.
+void BuildTargetBases(RunState& state);
+// With /C: when the caught-up period end closed, in local time.
+Failure PlaceCatchUpPeriod(RunState& state, Clock& clock);
 // Checks the name, lists the directory once and plans the copies.
 Failure BuildCopyPlan(RunState& state, Directory& directory);
 void DecidePeriodEnd(RunState& state);
