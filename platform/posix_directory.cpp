@@ -41,8 +41,9 @@ int ClassifyEntry(int directory_fd, unsigned char type, const char* name,
 SystemResult HostDirectory::ListDirectory(
     const std::function<bool(std::string_view)>& wanted,
     std::vector<DirectoryEntry>* entries) {
-  UniqueFd directory = OpenCurrentDirectory();
-  if (!directory.valid()) return FailedWithErrno(FailureForOpen(errno), errno);
+  UniqueFd directory;
+  if (int error = OpenCurrentDirectory(&directory))
+    return FailedWithErrno(FailureForOpen(error), error);
   // Some file systems list a name twice (a FUSE one, a directory changing
   // under the listing): it is one entry all the same.
   std::unordered_set<std::string> seen;
@@ -79,8 +80,9 @@ SystemResult HostDirectory::ModificationTime(const std::string& name,
 }
 
 SystemResult HostDirectory::SyncDirectory() {
-  UniqueFd directory = OpenCurrentDirectory();
-  if (!directory.valid()) return FailedWithErrno(FailureForOpen(errno), errno);
+  UniqueFd directory;
+  if (int error = OpenCurrentDirectory(&directory))
+    return FailedWithErrno(FailureForOpen(error), error);
   // Some file systems cannot flush a directory; their entries are then as
   // durable as they can be made.
   if (::fsync(directory.get()) != 0 && errno != EINVAL && errno != EROFS)

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/failure_numbers.h"
+#include "platform/held_file_wait.h"
 #include "platform/host_system.h"
 #include "platform/posix_errno_failures.h"
 #include "platform/posix_file_io.h"
@@ -25,16 +26,14 @@
 namespace kepstamp {
 namespace {
 
-// A concurrent run holds the log's lock for milliseconds; anything that
-// holds it for longer (a file server's byte-range lock, a stuck program) is
-// waited for about ten seconds, in tries counted rather than timed, so that
-// a clock that stands still or jumps cannot stretch or cut the wait.
-constexpr int kLockTries = 1000;
-constexpr long kLockRetryNanoseconds = 10L * 1000 * 1000;
+// A lock held for longer than a concurrent run holds it (a file server's
+// byte-range lock, a stuck program) is waited for as held_file_wait.h says.
+constexpr int kLockPauseMilliseconds = 10;
+constexpr int kLockTries = HeldFileTries(kLockPauseMilliseconds);
 
 // Answers 0 or an errno.
-int Pause(long nanoseconds) {
-  timespec left{0, nanoseconds};
+int Pause(int milliseconds) {
+  timespec left{0, static_cast<long>(milliseconds) * 1000 * 1000};
   if (RetryOnInterrupt([&] { return ::nanosleep(&left, &left); }) != 0)
     return errno;
   return 0;
@@ -51,7 +50,7 @@ int LockWholeFile(int fd) {
       return 0;
     if (errno != EAGAIN && errno != EACCES) return errno;
     if (tries == kLockTries) return EAGAIN;
-    if (int error = Pause(kLockRetryNanoseconds)) return error;
+    if (int error = Pause(kLockPauseMilliseconds)) return error;
   }
 }
 
@@ -69,19 +68,18 @@ int ReadAt(int fd, char* data, std::size_t size, off_t offset) {
   return 0;
 }
 
-// A record file that could not be opened as a regular file of its own.
-SystemResult OpenFailure(const RegularFileOpen& opened) {
-  if (opened.not_regular)
+// A record file that could not be opened as a regular file of its own: the
+// open's answer, mapped.
+SystemResult OpenFailure(int error) {
+  if (error == kNotRegularFile)
     return FailedWith(kPathFileAccessError, "not a regular file");
-  return FailedWithErrno(FailureForOpen(opened.error), opened.error);
+  return FailedWithErrno(FailureForOpen(error), error);
 }
 
 // A record file that is also known by another name, perhaps one outside
 // this directory that another user linked it from: refused like a symbolic
 // link, before anything is written or cut.
-bool HasAnotherName(const RegularFileOpen& opened) {
-  return opened.status.st_nlink > 1;
-}
+bool HasAnotherName(const struct stat& status) { return status.st_nlink > 1; }
 
 SystemResult AnotherNameFailure() {
   return FailedWith(kPathFileAccessError, "the file has another hard link");
@@ -90,15 +88,18 @@ SystemResult AnotherNameFailure() {
 // Opens the log for reading and writing, creating it when absent. An
 // append-only log (chattr +a, as an audit trail is protected) refuses a
 // plain open for writing with EPERM; it is opened for appending instead, and
-// *appending says so.
-RegularFileOpen OpenLog(const std::string& name, bool* appending) {
+// *appending says so. Answers as OpenRegularFile does.
+int OpenLog(const std::string& name, UniqueFd* file, struct stat* status,
+            bool* appending) {
   *appending = false;
-  RegularFileOpen opened = OpenRegularFile(name.c_str(), O_RDWR | O_CREAT);
-  if (opened.fd >= 0 || opened.error != EPERM) return opened;
-  RegularFileOpen appended = OpenRegularFile(name.c_str(), O_RDWR | O_APPEND);
-  if (appended.fd < 0) return opened;  // the first refusal is the one to tell
+  const int error =
+      OpenRegularFile(name.c_str(), O_RDWR | O_CREAT, file, status);
+  if (error != EPERM) return error;
+  // The first refusal is the one to tell.
+  if (OpenRegularFile(name.c_str(), O_RDWR | O_APPEND, file, status) != 0)
+    return error;
   *appending = true;
-  return appended;
+  return 0;
 }
 
 // Puts the file back as it was before a line that could not be written
@@ -135,12 +136,12 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
   // Never through a link, never a FIFO or device, but waiting for a lease on
   // the log as any plain open would.
   bool appending = false;
-  RegularFileOpen opened = OpenLog(name, &appending);
-  if (opened.fd < 0) return failed(RecordStep::kLogOpen, OpenFailure(opened));
-  UniqueFd file(opened.fd);
-  if (HasAnotherName(opened))
+  UniqueFd file;
+  struct stat status {};
+  if (int error = OpenLog(name, &file, &status, &appending))
+    return failed(RecordStep::kLogOpen, OpenFailure(error));
+  if (HasAnotherName(status))
     return failed(RecordStep::kLogOpen, AnotherNameFailure());
-  struct stat status = opened.status;
 
   // A file system without locks (NFS without lockd, some FUSE mounts) gets
   // the line unlocked, as DOS wrote it: two runs at once there may then
@@ -203,10 +204,12 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
 SystemResult HostRecordFiles::TruncateRecordFile(const std::string& name) {
   // A link, FIFO or device in the marker's place is refused, not opened; the
   // file is cut only once it is known to have no other name.
-  RegularFileOpen opened = OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT);
-  if (opened.fd < 0) return OpenFailure(opened);
-  UniqueFd file(opened.fd);
-  if (HasAnotherName(opened)) return AnotherNameFailure();
+  UniqueFd file;
+  struct stat status {};
+  if (int error =
+          OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT, &file, &status))
+    return OpenFailure(error);
+  if (HasAnotherName(status)) return AnotherNameFailure();
   // Cut even when empty: the marker's modification time tells when the
   // last copying run was.
   if (RetryOnInterrupt([&] { return ::ftruncate(file.get(), 0); }) != 0)

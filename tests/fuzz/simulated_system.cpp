@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/dos_name.h"
+
 namespace kepstamp::fuzz {
 namespace {
 
@@ -41,17 +43,6 @@ DateTime CivilFromDays(std::int64_t days) {
 
 std::int64_t FloorDivide(std::int64_t a, std::int64_t b) {
   return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
-}
-
-// The member is its own copy only under its own name, in any case.
-bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto upper = [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  };
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
 }
 
 bool Regular(const Node& node) { return node.type == NodeType::kRegular; }
@@ -303,7 +294,8 @@ SystemResult SimulatedSystem::CopyFile(const std::string& source,
   if (there &&
       files.nodes[static_cast<std::size_t>(*there)].type == NodeType::kDamaged)
     return Answer(kPathFileAccessError, kBadMessage);
-  if (there && *there == *from && SameNameIgnoringAsciiCase(source, target)) {
+  // The member is its own copy only under its own name, in any case.
+  if (there && *there == *from && SameDosName(source, target)) {
     *status = Last().status = CopyStatus::kSameFile;
     return Succeeded();
   }
