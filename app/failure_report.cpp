@@ -36,8 +36,7 @@ int PromptAndEnd(Console& console) {
   return kExitFailure;
 }
 
-}  // namespace
-
+// The message of a failure number; "Unprintable error" for one without.
 std::string_view FailureText(int number) {
   switch (number) {
     case kIllegalFunctionCall:
@@ -74,6 +73,8 @@ std::string_view FailureText(int number) {
       return "Unprintable error";
   }
 }
+
+}  // namespace
 
 std::string FormatFailureReport(const Failure& failure) {
   char point[9];

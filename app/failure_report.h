@@ -14,9 +14,6 @@ namespace kepstamp {
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitFailure = 255;
 
-// The message of a failure number; "Unprintable error" for one without.
-std::string_view FailureText(int number);
-
 // An empty line, then "<text> in module KEPSTAMP at address SSSS:OOOO".
 std::string FormatFailureReport(const Failure& failure);
 

@@ -102,8 +102,8 @@ std::string FormatPreview(const RunState& state) {
     text += ", closes no period; no day ever does\n";
 
   // The plan of that copying run, from the same rules as a run's own.
-  text += MemberLines(PlanCopies(state.listing, command.search_name,
-                                 target_base, state.special_extensions));
+  text +=
+      MemberLines(PlanCopies(state.listing, command.search_name, target_base));
 
   if (copying) {
     text += "Log line: " +

@@ -21,7 +21,6 @@ Failure RunSteps(const System& system) {
   SystemResult signals = system.process.IgnoreInterrupts();
   if (!signals.ok()) return Failure{signals.failure, kPointSignals};
   RunState state;
-  steps::LoadSpecialExtensionNames(state);
   if (steps::ParseCommandLine(state, system.process, system.console))
     return Failure{};
   if (Failure failure = steps::ReadTodaysDate(state, system.clock))

@@ -9,7 +9,6 @@
 #include "app/command_line.h"
 #include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
-#include "copyset/special_extensions.h"
 #include "core/date_time.h"
 #include "core/directory_entry.h"
 
@@ -22,7 +21,6 @@ struct CopyingDay {
 };
 
 struct RunState {
-  SpecialExtensions special_extensions;
   ParsedCommandLine command;
   DateTime today;  // one reading for the name and the decision
   std::string target_base;

@@ -73,10 +73,6 @@ std::vector<std::string> TargetBases(const RunState& state) {
 
 }  // namespace
 
-void LoadSpecialExtensionNames(RunState& state) {
-  state.special_extensions = LoadSpecialExtensions(kSpecialExtensionData);
-}
-
 bool ParseCommandLine(RunState& state, Process& process, Console& console) {
   state.command = ParseCommandText(NormalizeCommandText(process.CommandText()));
   for (const std::string& line : state.command.messages)
@@ -137,8 +133,7 @@ Failure BuildCopyPlan(RunState& state, Directory& directory) {
       },
       &state.listing);
   if (!listed.ok()) return Failure{listed.failure, kPointDirectorySearch};
-  state.copy_plan = PlanCopies(state.listing, search_name, state.target_base,
-                               state.special_extensions);
+  state.copy_plan = PlanCopies(state.listing, search_name, state.target_base);
   return Failure{};
 }
 
@@ -151,7 +146,7 @@ void PlanCatchUp(RunState& state, Directory& directory) {
   // The plan of a normal run of that period, from the run's one listing.
   const CopyPlan period_plan =
       PlanCopies(state.listing, state.command.search_name,
-                 state.catch_up_period->target_base, state.special_extensions);
+                 state.catch_up_period->target_base);
   std::vector<std::optional<std::int64_t>> modified;
   modified.reserve(period_plan.size());
   for (const PlannedMember& member : period_plan) {

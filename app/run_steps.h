@@ -10,7 +10,6 @@
 
 namespace kepstamp::steps {
 
-void LoadSpecialExtensionNames(RunState& state);
 // Answers true when the run ends here: after help, version or a rejection.
 bool ParseCommandLine(RunState& state, Process& process, Console& console);
 // The first reading of the clock; the name and the decision both use it.

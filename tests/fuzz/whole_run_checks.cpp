@@ -18,7 +18,6 @@
 #include "copyset/copy_plan.h"
 #include "copyset/member_rules.h"
 #include "copyset/name_check.h"
-#include "copyset/special_extensions.h"
 #include "core/dos_name.h"
 #include "records/activity_log.h"
 #include "tests/fuzz/whole_run_situation.h"
@@ -66,7 +65,6 @@ struct Facts {
   std::string catch_up_base;
   std::int64_t closed_at = 0;  // when the caught-up period closed
   bool copy_due = false;
-  SpecialExtensions special;
 };
 
 Facts FactsOf(const RunRecord& run) {
@@ -74,7 +72,6 @@ Facts FactsOf(const RunRecord& run) {
   facts.command =
       ParseCommandText(NormalizeCommandText(run.system.command_text));
   facts.runs = !facts.command.stop;
-  facts.special = LoadSpecialExtensions(kSpecialExtensionData);
   for (const Event& event : run.system.events) {
     if (event.call != Call::kReadClock) continue;
     if (event.failure == kNoFailure) facts.today = event.clock;
@@ -293,9 +290,7 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
                "target: " + Quoted(first->second) + " and " +
                Quoted(copy.name) + " to " + Quoted(copy.target));
     Expect(
-        IsMemberName(copy.name, search) &&
-            MemberQualifies(copy.name, facts.special),
-        2,
+        IsMemberName(copy.name, search) && MemberQualifies(copy.name), 2,
         "a copy of a file that is no qualifying member: " + Quoted(copy.name));
     const std::optional<NodeId> member = BeforeRace(run, copy.name);
     Expect(member.has_value() || Raced(run, copy.name), 2,
@@ -393,7 +388,7 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
     const Node& member = run.before.nodes[static_cast<std::size_t>(id)];
     if (Raced(run, name) || records.count(name) != 0 || Rewritten(run) == id ||
         member.type != NodeType::kRegular || !IsMemberName(name, search) ||
-        !MemberQualifies(name, facts.special))
+        !MemberQualifies(name))
       continue;
     const std::string target = TargetName(facts.today_base, name);
     bool found = false;

@@ -1,4 +1,4 @@
-// The failure texts, the report line and the key prompt.
+// The report line and the key prompt.
 #include "app/failure_report.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +10,16 @@ namespace {
 
 using testing::FakeSystem;
 
-TEST(FailureText, KnownNumbersHaveTheirTextOthersNone) {
-  EXPECT_EQ(FailureText(kDiskFull), "Disk full");
-  EXPECT_EQ(FailureText(kPathFileAccessError), "Path/File access error");
-  EXPECT_EQ(FailureText(kDiskMediaError), "Disk-media error");
-  for (int unknown : {0, 6, 255, -1})
-    EXPECT_EQ(FailureText(unknown), "Unprintable error") << unknown;
-}
-
 TEST(FormatFailureReport, EmptyLineThenTextModuleAndAddress) {
   EXPECT_EQ(FormatFailureReport(Failure{76, 0x0F3A02C5}),
             "\nPath not found in module KEPSTAMP at address 0F3A:02C5\n");
   EXPECT_EQ(FormatFailureReport(Failure{64, kPointNameCheck}),
             "\nBad file name in module KEPSTAMP at address 0002:0010\n");
+  // A number without a text of its own still makes a report.
+  for (int unknown : {6, 255, -1})
+    EXPECT_EQ(FormatFailureReport(Failure{unknown, kPointCopy}),
+              "\nUnprintable error in module KEPSTAMP at address 0003:0010\n")
+        << unknown;
 }
 
 TEST(ReportFailure, Answers255WithoutPromptWhenRedirected) {

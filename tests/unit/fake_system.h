@@ -84,6 +84,7 @@ class FakeSystem : public Process,
   bool interactive = false;
   int key_waits = 0;
   bool interrupts_ignored = false;
+  int signals_failure = 0;  // what setting the run's signals answers
   DateTime clock{1995, 1, 31, 23, 58, 0, 3};
   int clock_failure = 0;         // what every clock reading answers
   int start_of_day_failure = 0;  // what placing a local day answers
@@ -112,7 +113,7 @@ class FakeSystem : public Process,
   }
   SystemResult IgnoreInterrupts() override {
     interrupts_ignored = true;
-    return Succeeded();
+    return FailedWith(signals_failure);
   }
   SystemResult ReadClock(DateTime* now) override {
     if (clock_failure != kNoFailure) return FailedWith(clock_failure);
@@ -198,6 +199,14 @@ inline DirectoryEntry RegularFile(const std::string& name) {
   entry.name = name;
   entry.regular_file = true;
   return entry;
+}
+
+// A listing of regular files of these names, in this order.
+inline std::vector<DirectoryEntry> Listing(
+    const std::vector<std::string>& names) {
+  std::vector<DirectoryEntry> listing;
+  for (const std::string& name : names) listing.push_back(RegularFile(name));
+  return listing;
 }
 
 }  // namespace kepstamp::testing

@@ -67,38 +67,6 @@ TEST(RunKepstamp, UnknownOptionNeverCopies) {
   EXPECT_TRUE(system.calls.empty());
 }
 
-TEST(RunKepstamp, ClockOutOfRangeFailsBeforeTheSearch) {
-  FakeSystem system;
-  system.command_text = "SALES /D";
-  system.clock.year = 2079;
-  EXPECT_EQ(RunKepstamp(system), 255);
-  EXPECT_EQ(system.listings, 0);
-  EXPECT_EQ(system.console,
-            "\nIllegal function call in module KEPSTAMP at address "
-            "0001:0010\n");
-}
-
-TEST(RunKepstamp, BadNameFailsOnEveryDay) {
-  FakeSystem system;
-  system.command_text = "/M";
-  system.clock = DateTime{1995, 1, 30, 23, 58, 0, 2};
-  EXPECT_EQ(RunKepstamp(system), 255);
-  EXPECT_EQ(system.console,
-            "\nBad file name in module KEPSTAMP at address 0002:0010\n");
-  EXPECT_EQ(system.listings, 0);
-}
-
-TEST(RunKepstamp, UnreadableDirectoryIsAFailureNotAnEmptySet) {
-  FakeSystem system;
-  system.command_text = "SALES";
-  system.listing_failure = kPathFileAccessError;
-  EXPECT_EQ(RunKepstamp(system), 255);
-  EXPECT_EQ(system.console,
-            "\nPath/File access error in module KEPSTAMP at address "
-            "0002:0030\n");
-  EXPECT_TRUE(system.calls.empty());
-}
-
 TEST(RunKepstamp, OneListingServesThePlanTheCatchUpAndThePreview) {
   FakeSystem system;
   system.command_text = "SALES /C /P";
@@ -221,53 +189,105 @@ TEST(RunKepstamp, ARefusedCatchUpCopyFailsTheCatchUp) {
   }
 }
 
-TEST(RunKepstamp, FailedCopyEndsTheRunWithoutRecords) {
-  FakeSystem system;
-  system.command_text = "SALES";
-  system.directory = {RegularFile("SALES.001"), RegularFile("SALES.002")};
-  system.copy_outcomes["SALES.001"] =
-      testing::FailedCopy(61, "No space left on device");
-  EXPECT_EQ(RunKepstamp(system), 255);
-  EXPECT_EQ(system.calls,
-            (std::vector<std::string>{"tidy", "copy SALES.001 SALE0195.001",
-                                      "copy SALES.002 SALE0195.002"}));
-  EXPECT_EQ(system.console,
-            "Cannot copy SALES.001 to SALE0195.001: No space left on device\n"
-            "\nDisk full in module KEPSTAMP at address 0003:0010\n");
-}
-
-// Each failing call of a copying run, and the report it ends the run with.
-TEST(RunKepstamp, EachFailingCallIsReportedAtItsOwnPoint) {
+// Each failure of a run: the report it ends with, after what it did.
+TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
   struct Case {
     const char* what;
     void (*fault)(FakeSystem&);
-    const char* report;
+    std::string console;  // everything the run wrote there
+    int listings;
+    std::vector<std::string> calls;
+  };
+  const std::vector<std::string> nothing;
+  const std::vector<std::string> copied = {"tidy",
+                                           "copy SALES.001 SALE0195.001"};
+  std::vector<std::string> logged = copied;
+  logged.push_back("log Kepstamp.log");
+  std::vector<std::string> marked = logged;
+  marked.push_back("marker Kepstamp.run");
+  auto report = [](const char* text, const char* point) {
+    return "\n" + std::string(text) + " in module KEPSTAMP at address " +
+           point + "\n";
   };
   const Case cases[] = {
+      {"signals",
+       [](FakeSystem& s) { s.signals_failure = kIllegalFunctionCall; },
+       report("Illegal function call", "0007:0020"), 0, nothing},
       {"clock", [](FakeSystem& s) { s.clock_failure = kIllegalFunctionCall; },
-       "Illegal function call in module KEPSTAMP at address 0001:0010"},
+       report("Illegal function call", "0001:0010"), 0, nothing},
+      {"clock out of range", [](FakeSystem& s) { s.clock.year = 2079; },
+       report("Illegal function call", "0001:0010"), 0, nothing},
       {"period end's local day",
        [](FakeSystem& s) { s.start_of_day_failure = kIllegalFunctionCall; },
-       "Illegal function call in module KEPSTAMP at address 0001:0010"},
-      {"listing", [](FakeSystem& s) { s.listing_failure = kPathNotFound; },
-       "Path not found in module KEPSTAMP at address 0002:0030"},
+       report("Illegal function call", "0001:0010"), 0, nothing},
+      {"bad name, on a day that closes no period",
+       [](FakeSystem& s) {
+         s.command_text = "/M";
+         s.clock = DateTime{1995, 1, 30, 23, 58, 0, 2};
+       },
+       report("Bad file name", "0002:0010"), 0, nothing},
+      {"drive letter", [](FakeSystem& s) { s.command_text = "C:SALES /C"; },
+       report("Device unavailable", "0002:0020"), 0, nothing},
+      {"listing: a failure, not an empty set",
+       [](FakeSystem& s) { s.listing_failure = kPathNotFound; },
+       report("Path not found", "0002:0030"), 1, nothing},
+      {"copy: no records",
+       [](FakeSystem& s) {
+         s.copy_outcomes["SALES.001"] =
+             testing::FailedCopy(kDiskFull, "No space left on device");
+       },
+       "Cannot copy SALES.001 to SALE0195.001: No space left on device\n" +
+           report("Disk full", "0003:0010"),
+       1, copied},
       {"flush after the copies",
        [](FakeSystem& s) { s.sync_failure = kDeviceIoError; },
-       "Device I/O error in module KEPSTAMP at address 0005:0020"},
+       report("Device I/O error", "0005:0020"), 1, copied},
+      {"log open",
+       [](FakeSystem& s) {
+         s.log_failure = kPathFileAccessError;
+         s.log_failed_step = RecordStep::kLogOpen;
+       },
+       report("Path/File access error", "0004:0010"), 2, logged},
+      {"log lock",
+       [](FakeSystem& s) {
+         s.log_failure = kPermissionDenied;
+         s.log_failed_step = RecordStep::kLogLock;
+       },
+       report("Permission denied", "0004:0020"), 2, logged},
       {"log write",
        [](FakeSystem& s) {
          s.log_failure = kDiskFull;
          s.log_failed_step = RecordStep::kLogWrite;
        },
-       "Disk full in module KEPSTAMP at address 0004:0020"},
+       report("Disk full", "0004:0020"), 2, logged},
+      {"log flush",
+       [](FakeSystem& s) {
+         s.log_failure = kDeviceIoError;
+         s.log_failed_step = RecordStep::kLogFlush;
+       },
+       report("Device I/O error", "0004:0030"), 2, logged},
       {"log close",
        [](FakeSystem& s) {
          s.log_failure = kDeviceIoError;
          s.log_failed_step = RecordStep::kLogClose;
        },
-       "Device I/O error in module KEPSTAMP at address 0004:0030"},
+       report("Device I/O error", "0004:0030"), 2, logged},
       {"marker", [](FakeSystem& s) { s.marker_failure = kPermissionDenied; },
-       "Permission denied in module KEPSTAMP at address 0005:0010"},
+       report("Permission denied", "0005:0010"), 2, marked},
+      {"lost console line: the work is done, then the run fails",
+       [](FakeSystem& s) {
+         s.console_failure = kDiskFull;
+         s.copy_outcomes["SALES.001"].status = CopyStatus::kSameFile;
+       },
+       "File cannot be copied onto itself\n" + report("Disk full", "0007:0010"),
+       2, marked},
+      {"lost console line after another failure: the other is reported",
+       [](FakeSystem& s) {
+         s.console_failure = kDeviceIoError;
+         s.log_failure = kPathFileAccessError;
+         s.log_failed_step = RecordStep::kLogOpen;
+       },
+       report("Path/File access error", "0004:0010"), 2, logged},
   };
   for (const Case& c : cases) {
     FakeSystem system;
@@ -276,7 +296,9 @@ TEST(RunKepstamp, EachFailingCallIsReportedAtItsOwnPoint) {
                         RegularFile("Kepstamp.run")};
     c.fault(system);
     EXPECT_EQ(RunKepstamp(system), 255) << c.what;
-    EXPECT_EQ(system.console, "\n" + std::string(c.report) + "\n") << c.what;
+    EXPECT_EQ(system.console, c.console) << c.what;
+    EXPECT_EQ(system.listings, c.listings) << c.what;
+    EXPECT_EQ(system.calls, c.calls) << c.what;
   }
 }
 
