@@ -1,4 +1,5 @@
-// The Win32 services behind Win32System, as plain functions: each file
+// The Win32 services behind the host classes on Windows (win32_system.cpp
+// hands each method over to one of them), as plain functions: each file
 // win32_NAME.cpp provides one group. They take and answer plain values,
 // names in UTF-8, and never throw.
 #ifndef KEPSTAMP_PLATFORM_WIN32_SERVICES_H_
