@@ -1,7 +1,7 @@
 // The command line.
 #include "app/command_line.h"
 
-#include "calendar/plain_text.h"
+#include "core/plain_text.h"
 
 namespace kepstamp {
 namespace {

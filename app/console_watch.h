@@ -1,5 +1,5 @@
-// A System that passes every call on, and remembers the first console
-// output that could not be written.
+// A Console that passes every call on, and remembers the first output that
+// could not be written.
 //
 // A line lost on a full device or a closed pipe does not stop the work, but
 // the run must not then end as a success: its end turns the remembered
@@ -7,74 +7,30 @@
 #ifndef KEPSTAMP_APP_CONSOLE_WATCH_H_
 #define KEPSTAMP_APP_CONSOLE_WATCH_H_
 
-#include <cstdlib>
-
-#include "platform/failure_numbers.h"
-#include "platform/system.h"
+#include "core/failure_numbers.h"
+#include "platform/console.h"
 
 namespace kepstamp {
 
-class ConsoleWatch final : public System {
+class ConsoleWatch final : public Console {
  public:
-  explicit ConsoleWatch(System& system) : system_(system) {}
+  explicit ConsoleWatch(Console& console) : console_(console) {}
 
   // 0, or the failure number of the first console write that failed.
   int console_failure() const { return console_failure_; }
 
   SystemResult WriteConsole(std::string_view text) override {
-    SystemResult written = system_.WriteConsole(text);
+    SystemResult written = console_.WriteConsole(text);
     if (console_failure_ == kNoFailure) console_failure_ = written.failure;
     return written;
   }
-
-  std::string CommandText() override { return system_.CommandText(); }
   bool ConsoleIsInteractive() override {
-    return system_.ConsoleIsInteractive();
+    return console_.ConsoleIsInteractive();
   }
-  SystemResult WaitForKey() override { return system_.WaitForKey(); }
-  SystemResult IgnoreInterrupts() override {
-    return system_.IgnoreInterrupts();
-  }
-  [[noreturn]] void Exit(int code) override {
-    system_.Exit(code);
-    std::abort();  // Exit never returns; the compiler cannot see it
-  }
-  SystemResult ReadClock(DateTime* now) override {
-    return system_.ReadClock(now);
-  }
-  SystemResult ListDirectory(
-      const std::function<bool(std::string_view)>& wanted,
-      std::vector<DirectoryEntry>* entries) override {
-    return system_.ListDirectory(wanted, entries);
-  }
-  SystemResult TidyAbandonedCopies() override {
-    return system_.TidyAbandonedCopies();
-  }
-  SystemResult CopyFile(const std::string& source, const std::string& target,
-                        const CopyConditions& conditions,
-                        CopyStatus* status) override {
-    return system_.CopyFile(source, target, conditions, status);
-  }
-  SystemResult ModificationTime(const std::string& name,
-                                std::int64_t* seconds) override {
-    return system_.ModificationTime(name, seconds);
-  }
-  SystemResult StartOfLocalDay(const DateTime& date,
-                               std::int64_t* seconds) override {
-    return system_.StartOfLocalDay(date, seconds);
-  }
-  SystemResult SyncDirectory() override { return system_.SyncDirectory(); }
-  SystemResult WriteRecordLine(const std::string& name, std::string_view line,
-                               std::size_t tail_window, LineOffsetRule rule,
-                               RecordStage* failed_stage) override {
-    return system_.WriteRecordLine(name, line, tail_window, rule, failed_stage);
-  }
-  SystemResult TruncateRecordFile(const std::string& name) override {
-    return system_.TruncateRecordFile(name);
-  }
+  SystemResult WaitForKey() override { return console_.WaitForKey(); }
 
  private:
-  System& system_;
+  Console& console_;
   int console_failure_ = kNoFailure;
 };
 

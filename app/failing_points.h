@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 
 namespace kepstamp {
 

@@ -1,8 +1,6 @@
 // The failure report and the exit codes.
 #include "app/failure_report.h"
 
-#include <cstdlib>
-
 namespace kepstamp {
 namespace {
 
@@ -23,24 +21,22 @@ void FormatPoint(std::uint32_t point, char* text) {
 
 // The console lines of a failing run: one that cannot be written is lost,
 // and the run ends the same.
-void Show(System& system, std::string_view text) {
-  (void)system.WriteConsole(text);
+void Show(Console& console, std::string_view text) {
+  (void)console.WriteConsole(text);
 }
 
-[[noreturn]] void PromptAndExit(System& system) {
-  if (system.ConsoleIsInteractive()) {
-    Show(system, "\nHit any key to return to system");
+int PromptAndEnd(Console& console) {
+  if (console.ConsoleIsInteractive()) {
+    Show(console, "\nHit any key to return to system");
     // The prompt is the run's last act: a key that cannot be waited for
     // leaves nothing else to try.
-    (void)system.WaitForKey();
-    Show(system, "\n");
+    (void)console.WaitForKey();
+    Show(console, "\n");
   }
-  system.Exit(kExitFailure);
-  std::abort();  // Exit never returns; the compiler cannot see it
+  return kExitFailure;
 }
 
-}  // namespace
-
+// The message of a failure number; "Unprintable error" for one without.
 std::string_view FailureText(int number) {
   switch (number) {
     case kIllegalFunctionCall:
@@ -78,6 +74,8 @@ std::string_view FailureText(int number) {
   }
 }
 
+}  // namespace
+
 std::string FormatFailureReport(const Failure& failure) {
   char point[9];
   FormatPoint(failure.point, point);
@@ -85,25 +83,20 @@ std::string FormatFailureReport(const Failure& failure) {
          std::string(kModule) + std::string(point, sizeof point) + "\n";
 }
 
-void Fail(System& system, const Failure& failure) {
-  Show(system, FormatFailureReport(failure));
-  PromptAndExit(system);
+int ReportFailure(Console& console, const Failure& failure) {
+  Show(console, FormatFailureReport(failure));
+  return PromptAndEnd(console);
 }
 
-void FailWithoutMemory(System& system, const Failure& failure) {
+int ReportFailureWithoutMemory(Console& console, const Failure& failure) {
   char point[9];
   FormatPoint(failure.point, point);
-  Show(system, "\n");
-  Show(system, FailureText(failure.number));
-  Show(system, kModule);
-  Show(system, std::string_view(point, sizeof point));
-  Show(system, "\n");
-  PromptAndExit(system);
-}
-
-void EndRun(System& system) {
-  system.Exit(kExitNormal);
-  std::abort();
+  Show(console, "\n");
+  Show(console, FailureText(failure.number));
+  Show(console, kModule);
+  Show(console, std::string_view(point, sizeof point));
+  Show(console, "\n");
+  return PromptAndEnd(console);
 }
 
 }  // namespace kepstamp

@@ -7,28 +7,22 @@
 #include <string_view>
 
 #include "app/failing_points.h"
-#include "platform/system.h"
+#include "platform/console.h"
 
 namespace kepstamp {
 
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitFailure = 255;
 
-// The message of a failure number; "Unprintable error" for one without.
-std::string_view FailureText(int number);
-
 // An empty line, then "<text> in module KEPSTAMP at address SSSS:OOOO".
 std::string FormatFailureReport(const Failure& failure);
 
-// Reports the failure, waits for a key when someone is at the console, and
-// ends the process with exit code 255.
-[[noreturn]] void Fail(System& system, const Failure& failure);
+// Reports the failure and waits for a key when someone is at the console;
+// answers the exit code of a failed run, 255.
+int ReportFailure(Console& console, const Failure& failure);
 
 // The same report, made without taking any memory: for when there is none.
-[[noreturn]] void FailWithoutMemory(System& system, const Failure& failure);
-
-// Ends the process normally, with exit code 0.
-[[noreturn]] void EndRun(System& system);
+int ReportFailureWithoutMemory(Console& console, const Failure& failure);
 
 }  // namespace kepstamp
 

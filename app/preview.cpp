@@ -3,11 +3,10 @@
 #include "app/preview.h"
 
 #include "calendar/date_text.h"
-#include "calendar/period_dates.h"
-#include "calendar/target_base.h"
+#include "calendar/repeated_weekly_name.h"
 #include "copyset/copy_plan.h"
-#include "copyset/shown_name.h"
 #include "records/activity_log.h"
+#include "text/shown_name.h"
 
 namespace kepstamp {
 namespace {
@@ -82,51 +81,34 @@ std::string ReplacedCopyNote(Period period, const DateTime& copying_day) {
 
 }  // namespace
 
-std::optional<DateTime> EarlierSaturdayOfTheSameName(const DateTime& saturday) {
-  const DateTime earlier = AddDays(saturday, -7);
-  // The name without a search name is the period's part of it alone.
-  if (BuildTargetBase("", Period::kWeekly, earlier) !=
-      BuildTargetBase("", Period::kWeekly, saturday))
-    return std::nullopt;
-  return earlier;
-}
-
 std::string FormatPreview(const RunState& state) {
   const ParsedCommandLine& command = state.command;
   std::string text = "File set: " + ShownName(command.search_name) + ", " +
                      PeriodName(command.period) + "\n";
-  // The copying run this preview speaks of: today's, or the next one, at
-  // today's time of day: the run is expected at the same hour.
-  std::optional<DateTime> copying_day =
-      state.copy_due ? std::optional<DateTime>(state.today)
-                     : NextPeriodEnd(command.period, state.today);
-  std::string target_base;
-  if (copying_day) {
-    copying_day->hour = state.today.hour;
-    copying_day->minute = state.today.minute;
-    target_base =
-        BuildTargetBase(command.search_name, command.period, *copying_day);
-  }
+  // The copying run this preview speaks of: today's, or the next one; with
+  // none, the plan's members have no period.
+  const std::optional<CopyingDay>& copying = state.copying_day;
+  const std::string target_base = copying ? copying->target_base : "";
 
   text += "Today: " + Slashed(state.today);
-  if (state.copy_due)
+  if (state.copy_due && copying)
     text += ", closes the period: copies as " + ShownName(target_base) +
-            ReplacedCopyNote(command.period, *copying_day) + "\n";
-  else if (copying_day)
-    text += ", closes no period; next copying day " + Slashed(*copying_day) +
+            ReplacedCopyNote(command.period, copying->date) + "\n";
+  else if (copying)
+    text += ", closes no period; next copying day " + Slashed(copying->date) +
             ", copies as " + ShownName(target_base) +
-            ReplacedCopyNote(command.period, *copying_day) + "\n";
+            ReplacedCopyNote(command.period, copying->date) + "\n";
   else
     text += ", closes no period; no day ever does\n";
 
   // The plan of that copying run, from the same rules as a run's own.
-  text += MemberLines(PlanCopies(state.listing, command.search_name,
-                                 target_base, state.special_extensions));
+  text +=
+      MemberLines(PlanCopies(state.listing, command.search_name, target_base));
 
-  if (copying_day) {
+  if (copying) {
     text += "Log line: " +
-            ShownName(
-                FormatLogLine(command.search_name, target_base, *copying_day)) +
+            ShownName(FormatLogLine(command.search_name, target_base,
+                                    copying->date)) +
             "\n";
   }
   if (command.catch_up) {

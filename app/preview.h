@@ -8,12 +8,6 @@
 
 namespace kepstamp {
 
-// The week number is an approximation from month and day, so about once a
-// year two Saturdays in a row get the same weekly name, and the later copy
-// replaces the earlier one. For a Saturday, the Saturday before it when the
-// two share their name; none otherwise.
-std::optional<DateTime> EarlierSaturdayOfTheSameName(const DateTime& saturday);
-
 // The preview's lines, each ending in a line feed.
 std::string FormatPreview(const RunState& state);
 

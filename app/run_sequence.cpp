@@ -15,33 +15,26 @@
 namespace kepstamp {
 namespace {
 
-// The normal end, unless a console line was lost on the way: a run whose
-// output nobody could read ends through the failure report, even when that
-// report cannot be shown either.
-[[noreturn]] void FinishRun(ConsoleWatch& system) {
-  if (int failure = system.console_failure())
-    Fail(system, Failure{failure, kPointConsole});
-  EndRun(system);
-}
-
-}  // namespace
-
-void RunKepstamp(System& bare_system) {
-  ConsoleWatch system(bare_system);
-  SystemResult signals = system.IgnoreInterrupts();
-  if (!signals.ok()) Fail(system, Failure{signals.failure, kPointSignals});
+// The steps in their order, up to the first failure that ends the run;
+// none when the run ends normally.
+Failure RunSteps(const System& system) {
+  SystemResult signals = system.process.IgnoreInterrupts();
+  if (!signals.ok()) return Failure{signals.failure, kPointSignals};
   RunState state;
-  steps::LoadSpecialExtensionNames(state);
-  if (steps::ParseCommandLine(state, system)) FinishRun(system);
-  steps::ReadTodaysDate(state, system);
-  steps::BuildTargetBase(state);
-  if (state.command.catch_up) steps::FindCatchUpPeriod(state, system);
-  steps::BuildCopyPlan(state, system);
+  if (steps::ParseCommandLine(state, system.process, system.console))
+    return Failure{};
+  if (Failure failure = steps::ReadTodaysDate(state, system.clock))
+    return failure;
+  steps::BuildTargetBases(state);
+  if (Failure failure = steps::PlaceCatchUpPeriod(state, system.clock))
+    return failure;
+  if (Failure failure = steps::BuildCopyPlan(state, system.directory))
+    return failure;
   steps::DecidePeriodEnd(state);
-  if (state.command.catch_up) steps::PlanCatchUp(state, system);
+  if (state.command.catch_up) steps::PlanCatchUp(state, system.directory);
   if (state.command.preview) {
-    steps::ShowPreview(state, system);
-    FinishRun(system);
+    steps::ShowPreview(state, system.console);
+    return Failure{};
   }
   // A missed period end is caught up first, so that its line comes before
   // today's in the log; its failure is reported after today's copies.
@@ -54,11 +47,27 @@ void RunKepstamp(System& bare_system) {
           state, system, state.catch_up_plan->period.target_base);
   }
   if (state.copy_due) {
-    steps::RunCopies(state, system);
-    steps::WriteActivityLog(state, system);
+    if (Failure failure = steps::RunCopies(state, system)) return failure;
+    if (Failure failure = steps::WriteActivityLog(state, system))
+      return failure;
   }
-  if (catch_up_failure) Fail(system, catch_up_failure);
-  FinishRun(system);
+  return catch_up_failure;
+}
+
+}  // namespace
+
+int RunKepstamp(const System& machine) {
+  // Every line of the run goes through the watch.
+  ConsoleWatch console(machine.console);
+  const System system{machine.process,   console,        machine.clock,
+                      machine.directory, machine.copier, machine.records};
+  Failure failure = RunSteps(system);
+  // A run whose output nobody could read ends through the failure report,
+  // even when that report cannot be shown either.
+  if (!failure && console.console_failure() != kNoFailure)
+    failure = Failure{console.console_failure(), kPointConsole};
+  if (failure) return ReportFailure(console, failure);
+  return kExitNormal;
 }
 
 }  // namespace kepstamp

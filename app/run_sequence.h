@@ -6,7 +6,10 @@
 
 namespace kepstamp {
 
-[[noreturn]] void RunKepstamp(System& system);
+// Runs the program on the system to its end, the failure report included;
+// answers the exit code: 0 when the run ended normally, 255 after a
+// failure.
+int RunKepstamp(const System& system);
 
 }  // namespace kepstamp
 

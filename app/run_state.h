@@ -7,21 +7,28 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "calendar/date_time.h"
 #include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
-#include "copyset/special_extensions.h"
-#include "platform/directory_entry.h"
+#include "core/date_time.h"
+#include "core/directory_entry.h"
 
 namespace kepstamp {
 
+// The copying run a preview speaks of: today's, or the next one.
+struct CopyingDay {
+  DateTime date;  // at today's time of day
+  std::string target_base;
+};
+
 struct RunState {
-  SpecialExtensions special_extensions;
   ParsedCommandLine command;
   DateTime today;  // one reading for the name and the decision
   std::string target_base;
   // With /C, the period end that is caught up, known before the listing.
   std::optional<CatchUpPeriod> catch_up_period;
+  // With /P, the copying day it speaks of; none when no day closes the
+  // period.
+  std::optional<CopyingDay> copying_day;
   // The one listing of the run: the set's members and the files that
   // already have one of the run's target names.
   std::vector<DirectoryEntry> listing;

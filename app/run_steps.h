@@ -1,6 +1,6 @@
-// The steps of a run, each over the run state. A step that meets a failure
-// ends the process through the failure report, except where it says that
-// it answers the failure instead.
+// The steps of a run, each over the run state. A step that can meet a
+// failure answers it, with its failing point; the run sequence ends the run
+// with it.
 #ifndef KEPSTAMP_APP_RUN_STEPS_H_
 #define KEPSTAMP_APP_RUN_STEPS_H_
 
@@ -10,35 +10,36 @@
 
 namespace kepstamp::steps {
 
-void LoadSpecialExtensionNames(RunState& state);
 // Answers true when the run ends here: after help, version or a rejection.
-bool ParseCommandLine(RunState& state, System& system);
+bool ParseCommandLine(RunState& state, Process& process, Console& console);
 // The first reading of the clock; the name and the decision both use it.
-void ReadTodaysDate(RunState& state, System& system);
-void BuildTargetBase(RunState& state);
-// With /C: which period end is caught up, and when it closed.
-void FindCatchUpPeriod(RunState& state, System& system);
+Failure ReadTodaysDate(RunState& state, Clock& clock);
+// Every target base of the run, in this one place: today's, with /C the
+// caught-up period end's, with /P the copying day's the preview speaks of.
+void BuildTargetBases(RunState& state);
+// With /C: when the caught-up period end closed, in local time.
+Failure PlaceCatchUpPeriod(RunState& state, Clock& clock);
 // Checks the name, lists the directory once and plans the copies.
-void BuildCopyPlan(RunState& state, System& system);
+Failure BuildCopyPlan(RunState& state, Directory& directory);
 void DecidePeriodEnd(RunState& state);
 // Reads when each member last changed and decides each catch-up copy.
-void PlanCatchUp(RunState& state, System& system);
+void PlanCatchUp(RunState& state, Directory& directory);
 // Prints what the run would do; writes nothing.
-void ShowPreview(const RunState& state, System& system);
+void ShowPreview(const RunState& state, Console& console);
 // What the catch-up copies came to: how many were made, and the failure to
 // report once today's copies are made.
 struct CatchUpCopies {
   int made = 0;
   Failure failure;
 };
-// Answers instead of failing, so that the normal copies of today are still
-// made after a failed catch-up.
-CatchUpCopies MakeCatchUpCopies(const RunState& state, System& system);
-void RunCopies(const RunState& state, System& system);
-// Records a copying run under a target base; answers the failure.
-Failure RecordRun(const RunState& state, System& system,
+// Its failure is held, so that the normal copies of today are still made
+// after a failed catch-up.
+CatchUpCopies MakeCatchUpCopies(const RunState& state, const System& system);
+Failure RunCopies(const RunState& state, const System& system);
+// Records a copying run under a target base.
+Failure RecordRun(const RunState& state, const System& system,
                   const std::string& target_base);
-void WriteActivityLog(const RunState& state, System& system);
+Failure WriteActivityLog(const RunState& state, const System& system);
 
 }  // namespace kepstamp::steps
 

@@ -17,17 +17,20 @@
 namespace kepstamp {
 namespace {
 
-System* failure_system = nullptr;
+Console* failure_console = nullptr;
 
+// The one place that ends the process from deep inside a step: no memory
+// is left to go back through the steps with.
 [[noreturn]] void RuntimeFailure(int number) {
-  if (failure_system != nullptr)
-    FailWithoutMemory(*failure_system, Failure{number, kPointMemory});
+  if (failure_console != nullptr)
+    std::exit(ReportFailureWithoutMemory(*failure_console,
+                                         Failure{number, kPointMemory}));
   std::abort();
 }
 
 }  // namespace
 
-void RouteRuntimeFailuresTo(System* system) { failure_system = system; }
+void RouteRuntimeFailuresTo(Console* console) { failure_console = console; }
 
 }  // namespace kepstamp
 

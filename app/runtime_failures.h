@@ -2,13 +2,13 @@
 #ifndef KEPSTAMP_APP_RUNTIME_FAILURES_H_
 #define KEPSTAMP_APP_RUNTIME_FAILURES_H_
 
-#include "platform/system.h"
+#include "platform/console.h"
 
 namespace kepstamp {
 
 // From now on, memory exhaustion and the runtime's other error paths end
-// the run through the failure report on this system.
-void RouteRuntimeFailuresTo(System* system);
+// the run through the failure report on this console; with none, they abort.
+void RouteRuntimeFailuresTo(Console* console);
 
 }  // namespace kepstamp
 

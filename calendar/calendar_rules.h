@@ -3,7 +3,7 @@
 #ifndef KEPSTAMP_CALENDAR_CALENDAR_RULES_H_
 #define KEPSTAMP_CALENDAR_CALENDAR_RULES_H_
 
-#include "calendar/date_time.h"
+#include "core/date_time.h"
 
 namespace kepstamp {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "calendar/date_time.h"
+#include "core/date_time.h"
 
 namespace kepstamp {
 

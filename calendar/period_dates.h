@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "calendar/date_time.h"
 #include "calendar/period.h"
+#include "core/date_time.h"
 
 namespace kepstamp {
 

@@ -2,8 +2,8 @@
 #ifndef KEPSTAMP_CALENDAR_PERIOD_END_H_
 #define KEPSTAMP_CALENDAR_PERIOD_END_H_
 
-#include "calendar/date_time.h"
 #include "calendar/period.h"
+#include "core/date_time.h"
 
 namespace kepstamp {
 

@@ -3,8 +3,8 @@
 
 #include "calendar/calendar_rules.h"
 #include "calendar/date_text.h"
-#include "calendar/name_characters.h"
-#include "calendar/plain_text.h"
+#include "core/plain_text.h"
+#include "text/name_characters.h"
 
 namespace kepstamp {
 namespace {

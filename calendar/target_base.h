@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "calendar/date_time.h"
 #include "calendar/period.h"
+#include "core/date_time.h"
 
 namespace kepstamp {
 

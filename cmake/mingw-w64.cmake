@@ -26,5 +26,3 @@ if(KEPSTAMP_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${KEPSTAMP_WINE})
 endif()
 
-# Warnings are errors in every Windows build (-DKEPSTAMP_WERROR=OFF to relax).
-set(KEPSTAMP_WERROR ON CACHE BOOL "Treat compiler warnings as errors")

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "calendar/date_time.h"
 #include "copyset/copy_plan.h"
+#include "core/date_time.h"
 
 namespace kepstamp {
 

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "copyset/dos_name.h"
 #include "copyset/member_rules.h"
+#include "core/dos_name.h"
 
 namespace kepstamp {
 namespace {
@@ -88,8 +88,7 @@ bool WantedInListing(std::string_view name, std::string_view search_name,
 
 CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,
                     const std::string& search_name,
-                    const std::string& target_base,
-                    const SpecialExtensions& special) {
+                    const std::string& target_base) {
   const TargetNamesThere names(listing, target_base);
   // The DOS names of the targets of the qualifying members planned so far.
   std::unordered_set<std::string> targets;
@@ -102,7 +101,7 @@ CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,
     member.source = entry.name;
     if (!entry.regular_file) {
       member.decision = MemberDecision::kNotRegularFile;
-    } else if (!MemberQualifies(entry.name, special)) {
+    } else if (!MemberQualifies(entry.name)) {
       member.decision = MemberDecision::kNotQualifying;
     } else if (target_base.empty()) {
       member.decision = MemberDecision::kNoPeriod;

@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "copyset/special_extensions.h"
-#include "platform/directory_entry.h"
+#include "core/directory_entry.h"
 
 namespace kepstamp {
 
@@ -51,8 +50,7 @@ bool WantedInListing(std::string_view name, std::string_view search_name,
 // The time it takes grows with the size of the listing, not its square.
 CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,
                     const std::string& search_name,
-                    const std::string& target_base,
-                    const SpecialExtensions& special);
+                    const std::string& target_base);
 
 }  // namespace kepstamp
 

@@ -1,7 +1,8 @@
 // Membership, qualification and target names.
 #include "copyset/member_rules.h"
 
-#include "copyset/dos_name.h"
+#include "copyset/special_extensions.h"
+#include "core/dos_name.h"
 
 namespace kepstamp {
 namespace {
@@ -19,8 +20,7 @@ std::string_view MemberExtension(std::string_view name) {
   return dot == std::string_view::npos ? name : name.substr(dot + 1);
 }
 
-bool MemberQualifies(std::string_view found_name,
-                     const SpecialExtensions& special) {
+bool MemberQualifies(std::string_view found_name) {
   std::string_view extension = MemberExtension(found_name);
   if (extension.find_first_not_of(' ') == std::string_view::npos) return false;
   if (extension.size() >= 3 && IsDigit(extension[0]) && IsDigit(extension[1]) &&
@@ -28,7 +28,7 @@ bool MemberQualifies(std::string_view found_name,
     return true;
   }
   const std::string upper = DosNameKey(extension);
-  for (const std::string& name : special) {
+  for (std::string_view name : kSpecialExtensions) {
     if (upper == name) return true;
   }
   return false;

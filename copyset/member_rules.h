@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "copyset/special_extensions.h"
-
 namespace kepstamp {
 
 // True when the name up to its first "." (the whole name when it has none)
@@ -18,9 +16,8 @@ bool IsMemberName(std::string_view name, std::string_view search_name);
 std::string_view MemberExtension(std::string_view name);
 
 // A member is copied when its extension starts with three digits, or when
-// the upper-cased extension is one of the special names.
-bool MemberQualifies(std::string_view found_name,
-                     const SpecialExtensions& special);
+// the upper-cased extension is one of the special names (USE, LOG).
+bool MemberQualifies(std::string_view found_name);
 
 // The target base, ".", and the last three characters of the member's name;
 // an extension longer than three characters is kept whole, so that two

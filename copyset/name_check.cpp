@@ -1,7 +1,7 @@
 // The search-name check.
 #include "copyset/name_check.h"
 
-#include "calendar/name_characters.h"
+#include "text/name_characters.h"
 
 namespace kepstamp {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 
 namespace kepstamp {
 

@@ -1,20 +1,14 @@
-// The built-in extension names that make a member worth copying.
+// The built-in extension names that make a member worth copying: the
+// program's only built-in configuration.
 #ifndef KEPSTAMP_COPYSET_SPECIAL_EXTENSIONS_H_
 #define KEPSTAMP_COPYSET_SPECIAL_EXTENSIONS_H_
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace kepstamp {
 
-using SpecialExtensions = std::vector<std::string>;
-
-// The program's only built-in configuration.
-inline constexpr std::string_view kSpecialExtensionData = " USE, LOG";
-
-// Splits a data line at its commas and drops the blanks around each item.
-SpecialExtensions LoadSpecialExtensions(std::string_view data);
+// Upper-case, as a member's extension is compared with them.
+inline constexpr std::string_view kSpecialExtensions[] = {"USE", "LOG"};
 
 }  // namespace kepstamp
 

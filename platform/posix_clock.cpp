@@ -2,8 +2,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/host_system.h"
 #include "platform/posix_errno_failures.h"
-#include "platform/posix_system.h"
 
 namespace kepstamp {
 namespace {
@@ -14,7 +14,7 @@ SystemResult ClockFailure(const char* reason) {
 
 }  // namespace
 
-SystemResult PosixSystem::ReadClock(DateTime* now) {
+SystemResult HostClock::ReadClock(DateTime* now) {
   ::tzset();  // localtime_r need not read TZ by itself
   std::time_t seconds = std::time(nullptr);
   if (seconds == static_cast<std::time_t>(-1))
@@ -32,8 +32,8 @@ SystemResult PosixSystem::ReadClock(DateTime* now) {
   return Succeeded();
 }
 
-SystemResult PosixSystem::StartOfLocalDay(const DateTime& date,
-                                          std::int64_t* seconds) {
+SystemResult HostClock::StartOfLocalDay(const DateTime& date,
+                                        std::int64_t* seconds) {
   ::tzset();
   std::tm local{};
   local.tm_year = date.year - 1900;

@@ -1,16 +1,14 @@
-// Command text, console output, the key wait, the run's signals and exit.
-#include <signal.h>
+// Console output and the key wait.
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
+#include "platform/host_system.h"
 #include "platform/posix_errno_failures.h"
 #include "platform/posix_retry.h"
-#include "platform/posix_system.h"
 
 namespace kepstamp {
 namespace {
@@ -36,16 +34,7 @@ SystemResult ConsoleFailure(int error) {
 
 }  // namespace
 
-std::string PosixSystem::CommandText() {
-  std::string text;
-  for (int i = 1; i < argc_; ++i) {
-    if (i > 1) text += ' ';
-    text += argv_[i];
-  }
-  return text;
-}
-
-SystemResult PosixSystem::WriteConsole(std::string_view text) {
+SystemResult HostConsole::WriteConsole(std::string_view text) {
   // Nobody can read what goes to a standard output that was closed; that
   // it now reaches /dev/null makes the line no less lost.
   if (output_closed_) return ConsoleFailure(EBADF);
@@ -61,11 +50,11 @@ SystemResult PosixSystem::WriteConsole(std::string_view text) {
   return Succeeded();
 }
 
-bool PosixSystem::ConsoleIsInteractive() {
+bool HostConsole::ConsoleIsInteractive() {
   return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
 }
 
-SystemResult PosixSystem::WaitForKey() {
+SystemResult HostConsole::WaitForKey() {
   termios saved{};
   if (::tcgetattr(STDIN_FILENO, &saved) != 0) return ConsoleFailure(errno);
   termios raw = saved;
@@ -97,21 +86,5 @@ SystemResult PosixSystem::WaitForKey() {
     result = ConsoleFailure(errno);
   return result;
 }
-
-SystemResult PosixSystem::IgnoreInterrupts() {
-  // SIGPIPE and SIGXFSZ would otherwise end the run in the middle of its
-  // copies; ignored, they become EPIPE and EFBIG of the write that met them.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  if (::sigemptyset(&ignore.sa_mask) != 0)
-    return FailedWithErrno(kIllegalFunctionCall, errno);
-  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) {
-    if (::sigaction(signal, &ignore, nullptr) != 0)
-      return FailedWithErrno(kIllegalFunctionCall, errno);
-  }
-  return Succeeded();
-}
-
-void PosixSystem::Exit(int code) { std::exit(code); }
 
 }  // namespace kepstamp

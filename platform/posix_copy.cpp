@@ -17,54 +17,23 @@
 #include <cstring>
 #include <vector>
 
-#include "calendar/plain_text.h"
-#include "platform/failure_numbers.h"
+#include "core/dos_name.h"
+#include "core/failure_numbers.h"
+#include "platform/host_system.h"
 #include "platform/posix_copy_data.h"
 #include "platform/posix_errno_failures.h"
 #include "platform/posix_file_io.h"
 #include "platform/posix_regular_file.h"
 #include "platform/posix_retry.h"
-#include "platform/posix_system.h"
 #include "platform/posix_temporary_files.h"
 #include "platform/posix_unique_fd.h"
 
 namespace kepstamp {
 namespace {
 
-// A step that failed: the failure number and the system's code.
-struct StepError {
-  int failure_number = kNoFailure;
-  int error = 0;
-  explicit operator bool() const { return error != 0; }
-};
-
-StepError WriteError(int error) {
-  return error == 0 ? StepError{} : StepError{FailureForWrite(error), error};
-}
-
-StepError AttributeError(int error) {
-  return StepError{FailureForAttributes(error), error};
-}
-
 // A copy not made for a reason of the program's own, not the system's.
 SystemResult NotMade(const char* reason) {
   return FailedWith(kPathFileAccessError, reason);
-}
-
-SystemResult Failed(StepError step) {
-  return FailedWithErrno(step.failure_number, step.error);
-}
-
-SystemResult Failed(int failure_number, int error) {
-  return Failed(StepError{failure_number, error});
-}
-
-// The member is its own copy only under its own name, spelt in any case.
-bool SameNameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return UpperAscii(x) == UpperAscii(y);
-         });
 }
 
 // Whether the open file is no longer what it was at open: its size or its
@@ -85,23 +54,23 @@ int LookForChange(int fd, const struct stat& at_open, bool* changed) {
 // them, as `cp -p` does: root sets both, so that a copy made by root's job
 // stays its owner's and no group gains or loses access; another user can
 // only hand the copy to one of their own groups. *group_kept says whether
-// the copy now has the member's group.
-StepError CarryOwner(int out, const struct stat& source, bool* group_kept) {
+// the copy now has the member's group. Answers 0 or an errno.
+int CarryOwner(int out, const struct stat& source, bool* group_kept) {
   *group_kept = true;
   // Root that is not root on the file system (NFS root_squash, sshfs,
   // bindfs) is refused as any user would be: the copy then keeps the owner
   // it has, and the group as a user's run leaves it.
   if (::geteuid() == 0 && ::fchown(out, source.st_uid, source.st_gid) == 0)
-    return {};
-  if (::geteuid() == 0 && errno != EPERM) return AttributeError(errno);
+    return 0;
+  if (::geteuid() == 0 && errno != EPERM) return errno;
   struct stat copy {};
-  if (::fstat(out, &copy) != 0) return AttributeError(errno);
-  if (copy.st_gid == source.st_gid) return {};
+  if (::fstat(out, &copy) != 0) return errno;
+  if (copy.st_gid == source.st_gid) return 0;
   if (::fchown(out, static_cast<uid_t>(-1), source.st_gid) != 0) {
-    if (errno != EPERM) return AttributeError(errno);
+    if (errno != EPERM) return errno;
     *group_kept = false;
   }
-  return {};
+  return 0;
 }
 
 // The member's permission bits for its copy, without setuid, setgid and
@@ -118,8 +87,8 @@ mode_t CopyMode(mode_t member_mode, bool group_kept) {
 // Gives the copy the member's POSIX access list, or none when the member has
 // none (the directory's default list may have given it one), so that the
 // copy is never more open than its member. A list that cannot be carried is
-// a failed copy.
-StepError CarryAccessList(int in, int out) {
+// a failed copy. Answers 0 or an errno.
+int CarryAccessList(int in, int out) {
 #if defined(__linux__)
   static constexpr char kAccessList[] = "system.posix_acl_access";
   std::vector<char> value(256);
@@ -133,43 +102,42 @@ StepError CarryAccessList(int in, int out) {
       // Removed only when the copy has one (the directory's default list
       // gave it): a file system may refuse to remove what is not there.
       if (::fgetxattr(out, kAccessList, nullptr, 0) < 0) {
-        if (errno == ENODATA || errno == EOPNOTSUPP) return {};
-        return AttributeError(errno);
+        if (errno == ENODATA || errno == EOPNOTSUPP) return 0;
+        return errno;
       }
       if (::fremovexattr(out, kAccessList) != 0 && errno != ENODATA)
-        return AttributeError(errno);
-      return {};
+        return errno;
+      return 0;
     }
-    if (errno != ERANGE) return AttributeError(errno);
+    if (errno != ERANGE) return errno;
     ssize_t needed = ::fgetxattr(in, kAccessList, nullptr, 0);
-    if (needed < 0) return AttributeError(errno);
+    if (needed < 0) return errno;
     value.resize(static_cast<std::size_t>(needed) + 1);
   }
   if (::fsetxattr(out, kAccessList, value.data(), value.size(), 0) != 0)
-    return AttributeError(errno);
+    return errno;
 #else
   (void)in;
   (void)out;
 #endif
-  return {};
+  return 0;
 }
 
 // Gives the copy the member's owner, permission bits (without setuid,
-// setgid and sticky), access list and times, and flushes it to disk. The
-// owner comes first: changing it would clear bits set before.
-StepError FinishCopy(int in, int out, const struct stat& source) {
+// setgid and sticky), access list and times. The owner comes first:
+// changing it would clear bits set before. Answers 0 or an errno.
+int CarryAttributes(int in, int out, const struct stat& source) {
   bool group_kept = true;
-  if (StepError step = CarryOwner(out, source, &group_kept)) return step;
-  if (StepError step = CarryAccessList(in, out)) return step;
+  if (int error = CarryOwner(out, source, &group_kept)) return error;
+  if (int error = CarryAccessList(in, out)) return error;
   // A file system that refuses the mode (sshfs, some FUSE ones) leaves the
   // temporary file's 0600, open to no one but the run's own user.
   if (::fchmod(out, CopyMode(source.st_mode, group_kept)) != 0 &&
       errno != EPERM && errno != EACCES)
-    return AttributeError(errno);
+    return errno;
   const timespec times[2] = {source.st_atim, source.st_mtim};
-  if (::futimens(out, times) != 0) return AttributeError(errno);
-  if (::fsync(out) != 0) return WriteError(errno);
-  return {};
+  if (::futimens(out, times) != 0) return errno;
+  return 0;
 }
 
 // A copy being made: the temporary file, open and locked until it has its
@@ -250,83 +218,76 @@ SystemResult Discard(TemporaryCopy& copy, SystemResult result) {
 
 }  // namespace
 
-SystemResult PosixSystem::TidyAbandonedCopies() {
+SystemResult HostCopier::TidyAbandonedCopies() {
   if (int error = RemoveAbandonedTemporaryFiles())
     return FailedWithErrno(FailureForListing(error), error);
   return Succeeded();
 }
 
-SystemResult PosixSystem::ModificationTime(const std::string& name,
-                                           std::int64_t* seconds) {
-  struct stat status {};
-  if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-    return Failed(FailureForExistingOpen(errno), errno);
-  if (!S_ISREG(status.st_mode)) return NotMade("not a regular file");
-  *seconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
-  return Succeeded();
-}
-
-SystemResult PosixSystem::CopyFile(const std::string& source,
-                                   const std::string& target,
-                                   const CopyConditions& conditions,
-                                   CopyStatus* status) {
+SystemResult HostCopier::CopyFile(const std::string& source,
+                                  const std::string& target,
+                                  const CopyConditions& conditions,
+                                  CopyStatus* status) {
   // Everything below is judged on the open descriptor, not the name.
-  RegularFileOpen opened = OpenRegularFile(source.c_str(), O_RDONLY);
-  UniqueFd in(opened.fd);
-  if (opened.not_regular) return NotMade("not a regular file");
-  if (opened.error != 0)
-    return Failed(FailureForExistingOpen(opened.error), opened.error);
-  const struct stat& source_status = opened.status;
+  UniqueFd in;
+  struct stat source_status {};
+  if (int error =
+          OpenRegularFile(source.c_str(), O_RDONLY, &in, &source_status)) {
+    if (error == kNotRegularFile) return NotMade("not a regular file");
+    return FailedWithErrno(FailureForExistingOpen(error), error);
+  }
   if (conditions.modified_before &&
       !(source_status.st_mtim.tv_sec < *conditions.modified_before)) {
     *status = CopyStatus::kSourceChanged;
     return NotMade("changed after the period end");
   }
 
-  // The member is its own copy only under its own name; under another name,
-  // a hard link to it is replaced by a real copy, which then no longer
-  // changes with the member.
+  // The member is its own copy only under its own name, spelt in any case;
+  // under another name, a hard link to it is replaced by a real copy, which
+  // then no longer changes with the member.
   struct stat target_status {};
   if (::fstatat(AT_FDCWD, target.c_str(), &target_status,
                 AT_SYMLINK_NOFOLLOW) == 0) {
-    if (SameFile(target_status, source_status) &&
-        SameNameIgnoringAsciiCase(source, target)) {
+    if (SameFile(target_status, source_status) && SameDosName(source, target)) {
       *status = CopyStatus::kSameFile;
       return Succeeded();
     }
   } else if (errno != ENOENT) {
-    return Failed(FailureForOpen(errno), errno);
+    return FailedWithErrno(FailureForOpen(errno), errno);
   }
 
   // Locked until the file has its final name: a temporary file that is not
   // locked is one that a crashed run left, and may be tidied away.
   TemporaryCopy copy;
-  copy.fd.Reset(CreateTemporaryFile(&copy.name));
-  if (!copy.fd.valid()) return Failed(FailureForOpen(errno), errno);
+  if (int error = CreateTemporaryFile(&copy.fd, &copy.name))
+    return FailedWithErrno(FailureForOpen(error), error);
   const int out = copy.fd.get();
 
   // Made again when the member changed meanwhile: a copy is the member as
   // it was at one moment, never a mix of its old and new data.
   bool changed = false;
-  StepError step = WriteError(CopyData(in.get(), out, source_status, &changed));
-  if (!step && !changed)
-    step = WriteError(LookForChange(in.get(), source_status, &changed));
-  if (!step && changed) {
+  int error = CopyData(in.get(), out, source_status, &changed);
+  if (error == 0 && !changed)
+    error = LookForChange(in.get(), source_status, &changed);
+  if (error != 0)
+    return Discard(copy, FailedWithErrno(FailureForWrite(error), error));
+  if (changed) {
     *status = CopyStatus::kChangedWhileCopied;
     return Discard(copy, NotMade("changed while it was copied"));
   }
-  if (!step) step = FinishCopy(in.get(), out, source_status);
+  if (int error = CarryAttributes(in.get(), out, source_status))
+    return Discard(copy, FailedWithErrno(FailureForAttributes(error), error));
+  if (::fsync(out) != 0)
+    return Discard(copy, FailedWithErrno(FailureForWrite(errno), errno));
   // The copy is closed before it takes the target's name, so that a late
   // write error (NFS reports them at close) keeps the old target; a second
   // descriptor keeps the lock until then.
-  if (!step) {
-    copy.lock_holder.Reset(::fcntl(out, F_DUPFD_CLOEXEC, 0));
-    if (!copy.lock_holder.valid()) step = {FailureForOpen(errno), errno};
-  }
-  if (copy.fd.Close() != 0 && !step) step = WriteError(errno);
-  if (step) return Discard(copy, Failed(step));
+  copy.lock_holder.Reset(::fcntl(out, F_DUPFD_CLOEXEC, 0));
+  if (!copy.lock_holder.valid())
+    return Discard(copy, FailedWithErrno(FailureForOpen(errno), errno));
+  if (copy.fd.Close() != 0)
+    return Discard(copy, FailedWithErrno(FailureForWrite(errno), errno));
 
-  int error = 0;
   if (!conditions.replace_target) {
     error = RenameWithoutReplacing(copy, target);
     if (error == EEXIST) {
@@ -337,10 +298,11 @@ SystemResult PosixSystem::CopyFile(const std::string& source,
     error = RenameClosing(
         copy, [&] { return ::rename(copy.name.c_str(), target.c_str()); });
   }
-  if (error != 0) return Discard(copy, Failed(FailureForWrite(error), error));
+  if (error != 0)
+    return Discard(copy, FailedWithErrno(FailureForWrite(error), error));
   // The file has its name: the lock has done its work.
   if (copy.lock_holder.Close() != 0)
-    return Failed(FailureForWrite(errno), errno);
+    return FailedWithErrno(FailureForWrite(errno), errno);
   *status = CopyStatus::kCopied;
   return Succeeded();
 }

@@ -26,7 +26,7 @@ constexpr std::size_t kFallbackBuffer = 256 * 1024;
 // hint only: the fsync at the end reports any error.
 void StartWriteback(int fd, off_t offset, off_t length) {
 #if defined(__linux__)
-  ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+  (void)::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
 #else
   (void)fd;
   (void)offset;

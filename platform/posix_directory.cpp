@@ -1,4 +1,5 @@
-// The directory listing and the flush of directory entries.
+// The directory listing, a file's modification time and the flush of
+// directory entries.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,10 +9,10 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
+#include "platform/host_system.h"
 #include "platform/posix_directory_reader.h"
 #include "platform/posix_errno_failures.h"
-#include "platform/posix_system.h"
 #include "platform/posix_unique_fd.h"
 
 namespace kepstamp {
@@ -37,11 +38,12 @@ int ClassifyEntry(int directory_fd, unsigned char type, const char* name,
 
 }  // namespace
 
-SystemResult PosixSystem::ListDirectory(
+SystemResult HostDirectory::ListDirectory(
     const std::function<bool(std::string_view)>& wanted,
     std::vector<DirectoryEntry>* entries) {
-  UniqueFd directory = OpenCurrentDirectory();
-  if (!directory.valid()) return FailedWithErrno(FailureForOpen(errno), errno);
+  UniqueFd directory;
+  if (int error = OpenCurrentDirectory(&directory))
+    return FailedWithErrno(FailureForOpen(error), error);
   // Some file systems list a name twice (a FUSE one, a directory changing
   // under the listing): it is one entry all the same.
   std::unordered_set<std::string> seen;
@@ -66,9 +68,21 @@ SystemResult PosixSystem::ListDirectory(
   return Succeeded();
 }
 
-SystemResult PosixSystem::SyncDirectory() {
-  UniqueFd directory = OpenCurrentDirectory();
-  if (!directory.valid()) return FailedWithErrno(FailureForOpen(errno), errno);
+SystemResult HostDirectory::ModificationTime(const std::string& name,
+                                             std::int64_t* seconds) {
+  struct stat status {};
+  if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    return FailedWithErrno(FailureForExistingOpen(errno), errno);
+  if (!S_ISREG(status.st_mode))
+    return FailedWith(kPathFileAccessError, "not a regular file");
+  *seconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+  return Succeeded();
+}
+
+SystemResult HostDirectory::SyncDirectory() {
+  UniqueFd directory;
+  if (int error = OpenCurrentDirectory(&directory))
+    return FailedWithErrno(FailureForOpen(error), error);
   // Some file systems cannot flush a directory; their entries are then as
   // durable as they can be made.
   if (::fsync(directory.get()) != 0 && errno != EINVAL && errno != EROFS)

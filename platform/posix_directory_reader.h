@@ -20,11 +20,12 @@
 
 namespace kepstamp {
 
-// The current directory, opened for reading its entries or flushing them;
-// not a valid descriptor, with errno set, when it cannot be opened.
-inline UniqueFd OpenCurrentDirectory() {
-  return UniqueFd(RetryOnInterrupt(
+// Opens the current directory into *directory, for reading its entries or
+// flushing them. Answers 0 or an errno.
+inline int OpenCurrentDirectory(UniqueFd* directory) {
+  directory->Reset(RetryOnInterrupt(
       [] { return ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+  return directory->valid() ? 0 : errno;
 }
 
 // The two entries every directory has, which belong to no file set.
@@ -59,7 +60,7 @@ int ForEachDirectoryEntry(int directory_fd, Visit&& visit) {
   DIR* directory = ::fdopendir(own);
   if (directory == nullptr) {
     int error = errno;
-    ::close(own);
+    (void)::close(own);  // a copy of the caller's descriptor, read nothing
     return error;
   }
   int error = 0;
@@ -72,7 +73,9 @@ int ForEachDirectoryEntry(int directory_fd, Visit&& visit) {
     }
     if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name, entry->d_type);
   }
-  ::closedir(directory);
+  // Read only: its close has nothing to lose, and the caller's descriptor
+  // stays open.
+  (void)::closedir(directory);
   return error;
 #endif
 }

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 
 namespace kepstamp {
 namespace {

@@ -2,7 +2,7 @@
 #ifndef KEPSTAMP_PLATFORM_POSIX_ERRNO_FAILURES_H_
 #define KEPSTAMP_PLATFORM_POSIX_ERRNO_FAILURES_H_
 
-#include "platform/system_result.h"
+#include "core/system_result.h"
 
 namespace kepstamp {
 

@@ -14,27 +14,26 @@
 #include <ctime>
 #include <string>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
+#include "platform/held_file_wait.h"
+#include "platform/host_system.h"
 #include "platform/posix_errno_failures.h"
 #include "platform/posix_file_io.h"
 #include "platform/posix_regular_file.h"
 #include "platform/posix_retry.h"
-#include "platform/posix_system.h"
 #include "platform/posix_unique_fd.h"
 
 namespace kepstamp {
 namespace {
 
-// A concurrent run holds the log's lock for milliseconds; anything that
-// holds it for longer (a file server's byte-range lock, a stuck program) is
-// waited for about ten seconds, in tries counted rather than timed, so that
-// a clock that stands still or jumps cannot stretch or cut the wait.
-constexpr int kLockTries = 1000;
-constexpr long kLockRetryNanoseconds = 10L * 1000 * 1000;
+// A lock held for longer than a concurrent run holds it (a file server's
+// byte-range lock, a stuck program) is waited for as held_file_wait.h says.
+constexpr int kLockPauseMilliseconds = 10;
+constexpr int kLockTries = HeldFileTries(kLockPauseMilliseconds);
 
 // Answers 0 or an errno.
-int Pause(long nanoseconds) {
-  timespec left{0, nanoseconds};
+int Pause(int milliseconds) {
+  timespec left{0, static_cast<long>(milliseconds) * 1000 * 1000};
   if (RetryOnInterrupt([&] { return ::nanosleep(&left, &left); }) != 0)
     return errno;
   return 0;
@@ -51,7 +50,7 @@ int LockWholeFile(int fd) {
       return 0;
     if (errno != EAGAIN && errno != EACCES) return errno;
     if (tries == kLockTries) return EAGAIN;
-    if (int error = Pause(kLockRetryNanoseconds)) return error;
+    if (int error = Pause(kLockPauseMilliseconds)) return error;
   }
 }
 
@@ -69,19 +68,18 @@ int ReadAt(int fd, char* data, std::size_t size, off_t offset) {
   return 0;
 }
 
-// A record file that could not be opened as a regular file of its own.
-SystemResult OpenFailure(const RegularFileOpen& opened) {
-  if (opened.not_regular)
+// A record file that could not be opened as a regular file of its own: the
+// open's answer, mapped.
+SystemResult OpenFailure(int error) {
+  if (error == kNotRegularFile)
     return FailedWith(kPathFileAccessError, "not a regular file");
-  return FailedWithErrno(FailureForOpen(opened.error), opened.error);
+  return FailedWithErrno(FailureForOpen(error), error);
 }
 
 // A record file that is also known by another name, perhaps one outside
 // this directory that another user linked it from: refused like a symbolic
 // link, before anything is written or cut.
-bool HasAnotherName(const RegularFileOpen& opened) {
-  return opened.status.st_nlink > 1;
-}
+bool HasAnotherName(const struct stat& status) { return status.st_nlink > 1; }
 
 SystemResult AnotherNameFailure() {
   return FailedWith(kPathFileAccessError, "the file has another hard link");
@@ -90,15 +88,18 @@ SystemResult AnotherNameFailure() {
 // Opens the log for reading and writing, creating it when absent. An
 // append-only log (chattr +a, as an audit trail is protected) refuses a
 // plain open for writing with EPERM; it is opened for appending instead, and
-// *appending says so.
-RegularFileOpen OpenLog(const std::string& name, bool* appending) {
+// *appending says so. Answers as OpenRegularFile does.
+int OpenLog(const std::string& name, UniqueFd* file, struct stat* status,
+            bool* appending) {
   *appending = false;
-  RegularFileOpen opened = OpenRegularFile(name.c_str(), O_RDWR | O_CREAT);
-  if (opened.fd >= 0 || opened.error != EPERM) return opened;
-  RegularFileOpen appended = OpenRegularFile(name.c_str(), O_RDWR | O_APPEND);
-  if (appended.fd < 0) return opened;  // the first refusal is the one to tell
+  const int error =
+      OpenRegularFile(name.c_str(), O_RDWR | O_CREAT, file, status);
+  if (error != EPERM) return error;
+  // The first refusal is the one to tell.
+  if (OpenRegularFile(name.c_str(), O_RDWR | O_APPEND, file, status) != 0)
+    return error;
   *appending = true;
-  return appended;
+  return 0;
 }
 
 // Puts the file back as it was before a line that could not be written
@@ -120,27 +121,27 @@ int Restore(int fd, const std::string& tail, off_t tail_start,
 
 }  // namespace
 
-SystemResult PosixSystem::WriteRecordLine(const std::string& name,
-                                          std::string_view line,
-                                          std::size_t tail_window,
-                                          LineOffsetRule rule,
-                                          RecordStage* failed_stage) {
-  auto failed = [failed_stage](RecordStage stage, SystemResult result) {
-    *failed_stage = stage;
+SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
+                                              std::string_view line,
+                                              std::size_t tail_window,
+                                              LineOffsetRule rule,
+                                              RecordStep* failed_step) {
+  auto failed = [failed_step](RecordStep step, SystemResult result) {
+    *failed_step = step;
     return result;
   };
-  auto write_failed = [&](RecordStage stage, int error) {
-    return failed(stage, FailedWithErrno(FailureForWrite(error), error));
+  auto write_failed = [&](RecordStep step, int error) {
+    return failed(step, FailedWithErrno(FailureForWrite(error), error));
   };
   // Never through a link, never a FIFO or device, but waiting for a lease on
   // the log as any plain open would.
   bool appending = false;
-  RegularFileOpen opened = OpenLog(name, &appending);
-  if (opened.fd < 0) return failed(RecordStage::kOpen, OpenFailure(opened));
-  UniqueFd file(opened.fd);
-  if (HasAnotherName(opened))
-    return failed(RecordStage::kOpen, AnotherNameFailure());
-  struct stat status = opened.status;
+  UniqueFd file;
+  struct stat status {};
+  if (int error = OpenLog(name, &file, &status, &appending))
+    return failed(RecordStep::kLogOpen, OpenFailure(error));
+  if (HasAnotherName(status))
+    return failed(RecordStep::kLogOpen, AnotherNameFailure());
 
   // A file system without locks (NFS without lockd, some FUSE mounts) gets
   // the line unlocked, as DOS wrote it: two runs at once there may then
@@ -149,28 +150,28 @@ SystemResult PosixSystem::WriteRecordLine(const std::string& name,
   if (locked == ENOLCK || locked == EOPNOTSUPP || locked == ENOSYS) locked = 0;
   if (int error = locked) {
     if (error == EAGAIN)
-      return failed(RecordStage::kWrite,
+      return failed(RecordStep::kLogLock,
                     FailedWith(kPermissionDenied, "the log stayed locked"));
-    return write_failed(RecordStage::kWrite, error);
+    return write_failed(RecordStep::kLogLock, error);
   }
   // The size is taken again under the lock: another run may have just
   // added its line.
   if (::fstat(file.get(), &status) != 0)
-    return write_failed(RecordStage::kWrite, errno);
+    return write_failed(RecordStep::kLogWrite, errno);
   const off_t old_size = status.st_size;
   const off_t tail_start = old_size > static_cast<off_t>(tail_window)
                                ? old_size - static_cast<off_t>(tail_window)
                                : 0;
   std::string tail(static_cast<std::size_t>(old_size - tail_start), '\0');
   if (int error = ReadAt(file.get(), tail.data(), tail.size(), tail_start))
-    return write_failed(RecordStage::kWrite, error);
+    return write_failed(RecordStep::kLogWrite, error);
 
   const off_t line_offset =
       static_cast<off_t>(rule(tail, static_cast<std::uint64_t>(old_size)));
   // An append-only log can only grow at its end: a line that belongs over
   // an end-of-file mark before it cannot be written where it must go.
   if (appending && line_offset != old_size)
-    return failed(RecordStage::kOpen,
+    return failed(RecordStep::kLogOpen,
                   FailedWith(kPathFileAccessError,
                              "the log is append-only and ends in a mark"));
   // One write, so that a reader never sees half a line; a short count is a
@@ -189,24 +190,26 @@ SystemResult PosixSystem::WriteRecordLine(const std::string& name,
   if (written != static_cast<ssize_t>(line.size())) {
     int error = written < 0 ? errno : ENOSPC;
     restore();
-    return write_failed(RecordStage::kWrite, error);
+    return write_failed(RecordStep::kLogWrite, error);
   }
   if (::fsync(file.get()) != 0) {
     int error = errno;
     restore();
-    return write_failed(RecordStage::kClose, error);
+    return write_failed(RecordStep::kLogFlush, error);
   }
-  if (file.Close() != 0) return write_failed(RecordStage::kClose, errno);
+  if (file.Close() != 0) return write_failed(RecordStep::kLogClose, errno);
   return Succeeded();
 }
 
-SystemResult PosixSystem::TruncateRecordFile(const std::string& name) {
+SystemResult HostRecordFiles::TruncateRecordFile(const std::string& name) {
   // A link, FIFO or device in the marker's place is refused, not opened; the
   // file is cut only once it is known to have no other name.
-  RegularFileOpen opened = OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT);
-  if (opened.fd < 0) return OpenFailure(opened);
-  UniqueFd file(opened.fd);
-  if (HasAnotherName(opened)) return AnotherNameFailure();
+  UniqueFd file;
+  struct stat status {};
+  if (int error =
+          OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT, &file, &status))
+    return OpenFailure(error);
+  if (HasAnotherName(status)) return AnotherNameFailure();
   // Cut even when empty: the marker's modification time tells when the
   // last copying run was.
   if (RetryOnInterrupt([&] { return ::ftruncate(file.get(), 0); }) != 0)

@@ -14,21 +14,21 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "platform/posix_unique_fd.h"
+
 namespace kepstamp {
 
-struct RegularFileOpen {
-  int fd = -1;               // the open descriptor: the caller closes it
-  int error = 0;             // the errno of the call that failed, or 0
-  bool not_regular = false;  // a link, directory, FIFO, socket or device
-  struct stat status {};     // of the open descriptor, once fd is open
-};
+// What OpenRegularFile answers for a link, directory, FIFO, socket or device
+// under the name: the program's own refusal, no errno.
+inline constexpr int kNotRegularFile = -1;
 
 // Opens name with the access mode given (O_RDONLY, O_WRONLY or O_RDWR, with
-// O_APPEND or O_TRUNC if wanted). With O_CREAT, a file that is absent is
-// created, with create_mode less the umask. Exactly one of fd >= 0,
-// error != 0 and not_regular holds afterwards.
-RegularFileOpen OpenRegularFile(const char* name, int access,
-                                mode_t create_mode = 0666);
+// O_APPEND or O_TRUNC if wanted) into *file, and puts the open file's
+// status in *status. With O_CREAT, a file that is absent is created, with
+// create_mode less the umask. Answers 0, kNotRegularFile, or the errno of
+// the call that failed; *file is open only on 0.
+int OpenRegularFile(const char* name, int access, UniqueFd* file,
+                    struct stat* status, mode_t create_mode = 0666);
 
 }  // namespace kepstamp
 

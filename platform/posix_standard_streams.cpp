@@ -19,7 +19,7 @@ StandardStreams FillClosedStandardStreams() {
         RetryOnInterrupt([] { return ::open("/dev/null", O_RDWR | O_NOCTTY); });
     if (null < 0) return streams;
     if (null != fd) {
-      ::close(null);
+      (void)::close(null);  // not the descriptor missing: opened for nothing
       return streams;
     }
     if (fd == STDOUT_FILENO) streams.output_closed = true;

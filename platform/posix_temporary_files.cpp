@@ -47,14 +47,12 @@ int StillNamed(int dir, const char* name, int fd, bool* named) {
 }
 
 // Closes and removes a new, empty file that is given up, so that a failed
-// creation leaves nothing behind, and answers -1 with errno set to the
-// reason.
-int GiveUp(int fd, const std::string& name, int error) {
-  ::close(fd);
+// creation leaves nothing behind, and answers the reason.
+int GiveUp(UniqueFd& file, const std::string& name, int error) {
+  (void)file.Close();  // empty: nothing written can be lost
   // Not removable now: a later run's tidy-up finds it.
   (void)::unlink(name.c_str());
-  errno = error;
-  return -1;
+  return error;
 }
 
 void RemoveIfAbandoned(int dir, const char* name, uid_t user) {
@@ -82,8 +80,9 @@ void RemoveIfAbandoned(int dir, const char* name, uid_t user) {
     return;
   if (::unlinkat(dir, name, 0) == 0 || errno != EBUSY) return;
   // A file server that refuses to remove an open file (SMB): closed first,
-  // and removed only if the name still is that file.
-  file.Close();
+  // and removed only if the name still is that file. Opened to read
+  // nothing: its close has nothing to lose.
+  (void)file.Close();
   struct stat again {};
   if (::fstatat(dir, name, &again, AT_SYMLINK_NOFOLLOW) != 0 ||
       !SameFile(again, opened))
@@ -94,43 +93,49 @@ void RemoveIfAbandoned(int dir, const char* name, uid_t user) {
 
 }  // namespace
 
-int CreateTemporaryFile(std::string* name) {
+int CreateTemporaryFile(UniqueFd* file, std::string* name) {
   for (int tries = 0; tries < kCreateTries; ++tries) {
     std::string candidate = std::string(kTemporaryPrefix) +
                             std::string(kTemporaryRandomPart, 'X') +
                             std::string(kTemporarySuffix);
-    int fd = ::mkostemps(candidate.data(),
-                         static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC);
-    if (fd < 0) return -1;
+    UniqueFd made(::mkostemps(candidate.data(),
+                              static_cast<int>(kTemporarySuffix.size()),
+                              O_CLOEXEC));
+    if (!made.valid()) return errno;
+    const int fd = made.get();
     if (RetryOnInterrupt([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }) !=
         0) {
       // Without locks the file is used unlocked: the tidy-up then judges
       // such files by their age alone.
       if (NoLocksHere(errno)) {
         *name = std::move(candidate);
-        return fd;
+        file->Reset(made.Release());
+        return 0;
       }
-      if (errno != EWOULDBLOCK) return GiveUp(fd, candidate, errno);
-      // A tidy-up of another run holds it, and removes it.
-      ::close(fd);
+      if (errno != EWOULDBLOCK) return GiveUp(made, candidate, errno);
+      // A tidy-up of another run holds it, and removes it; empty, its
+      // close has nothing to lose.
+      (void)made.Close();
       continue;
     }
     bool still_named = false;
     if (int error = StillNamed(AT_FDCWD, candidate.c_str(), fd, &still_named))
-      return GiveUp(fd, candidate, error);
+      return GiveUp(made, candidate, error);
     if (still_named) {
       *name = std::move(candidate);
-      return fd;
+      file->Reset(made.Release());
+      return 0;
     }
-    ::close(fd);  // removed by a tidy-up before it was locked
+    // Removed by a tidy-up before it was locked; empty, its close has
+    // nothing to lose.
+    (void)made.Close();
   }
-  errno = EAGAIN;
-  return -1;
+  return EAGAIN;
 }
 
 int RemoveAbandonedTemporaryFiles() {
-  UniqueFd directory = OpenCurrentDirectory();
-  if (!directory.valid()) return errno;
+  UniqueFd directory;
+  if (int error = OpenCurrentDirectory(&directory)) return error;
   const int dir = directory.get();
   const uid_t user = ::geteuid();
   return ForEachDirectoryEntry(

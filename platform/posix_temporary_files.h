@@ -12,14 +12,15 @@
 
 #include <string>
 
+#include "platform/posix_unique_fd.h"
 #include "platform/temporary_name.h"
 
 namespace kepstamp {
 
-// Creates a new, empty temporary file in the current directory, locked, and
-// still under the name it was created with; puts that name in *name.
-// Answers the descriptor, or -1 with errno set.
-int CreateTemporaryFile(std::string* name);
+// Creates a new, empty temporary file in the current directory into *file,
+// locked, and still under the name it was created with; puts that name in
+// *name. Answers 0 or an errno.
+int CreateTemporaryFile(UniqueFd* file, std::string* name);
 
 // Removes the temporary files of the current directory that are certainly
 // this program's and that no living run holds. Follows no link. Answers 0,

@@ -1,20 +1,16 @@
-// The one bounded wait of the Windows side, for a file that another
-// program holds for a moment: the log locked by a concurrent run, a target
-// that a viewer, an indexer or another run has open.
-//
-// A concurrent run holds such a file for milliseconds; a holder that keeps
-// it about 10 seconds is not a run, and the wait ends. Counted in tries, not
-// read off a clock, so that a clock moved or stopped in tests cannot
-// stretch it.
+// The bounded wait of the Windows side, for a file that another program
+// holds for a moment (held_file_wait.h): the log locked by a concurrent
+// run, a target that a viewer, an indexer or another run has open.
 #ifndef KEPSTAMP_PLATFORM_WIN32_BOUNDED_WAIT_H_
 #define KEPSTAMP_PLATFORM_WIN32_BOUNDED_WAIT_H_
 
+#include "platform/held_file_wait.h"
 #include "platform/win32_windows.h"
 
 namespace kepstamp::win32 {
 
-inline constexpr int kHeldTries = 200;
 inline constexpr DWORD kHeldPauseMilliseconds = 50;
+inline constexpr int kHeldTries = HeldFileTries(kHeldPauseMilliseconds);
 
 // Calls attempt, which answers 0 or a Windows error code, again after a
 // pause while it answers an error that held(error) takes for another

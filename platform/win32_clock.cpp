@@ -1,5 +1,5 @@
 // The local clock and file times, on Windows.
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_services.h"
 #include "platform/win32_windows.h"

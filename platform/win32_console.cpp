@@ -1,6 +1,6 @@
-// The command line, console output, the key wait, the control keys and the
-// exit, on Windows.
-#include "platform/failure_numbers.h"
+// The command line, console output, the key wait and the control keys, on
+// Windows.
+#include "core/failure_numbers.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_services.h"
 #include "platform/win32_text.h"
@@ -131,7 +131,5 @@ SystemResult SwallowControlKeys() {
     return FailedWith(kIllegalFunctionCall, ErrorText(::GetLastError()));
   return Succeeded();
 }
-
-void ExitProcessWith(int code) { ::ExitProcess(static_cast<UINT>(code)); }
 
 }  // namespace kepstamp::win32

@@ -8,7 +8,8 @@
 // target's name (win32_rename.h).
 #include <string>
 
-#include "platform/failure_numbers.h"
+#include "core/dos_name.h"
+#include "core/failure_numbers.h"
 #include "platform/win32_copy_data.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_open.h"
@@ -33,17 +34,6 @@ SystemResult Refused(int failure_number, std::string reason) {
 
 SystemResult Failed(int failure_number, DWORD error) {
   return Refused(failure_number, ErrorText(error));
-}
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto upper = [](char c) {
-      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
 }
 
 // The member's last-write time and read-only attribute, as the DOS copy
@@ -128,8 +118,7 @@ SystemResult CopyMember(const std::string& source, const std::string& target,
   }
   // The member itself under its own name. Another name for the same file
   // (a hard link) is replaced by a real copy like any other target.
-  if (SameNameIgnoringCase(source, target) &&
-      TargetIsTheMember(target_path, in.info)) {
+  if (SameDosName(source, target) && TargetIsTheMember(target_path, in.info)) {
     *status = CopyStatus::kSameFile;
     return Succeeded();
   }

@@ -2,7 +2,7 @@
 //
 // Every entry is read and matched by the program's own rule: Windows' own
 // pattern matching would also match the 8.3 short names.
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_kinds.h"
 #include "platform/win32_handle.h"

@@ -1,7 +1,7 @@
 // Maps Windows error codes to the program's failure numbers.
 #include "platform/win32_errors.h"
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "platform/win32_text.h"
 
 namespace kepstamp::win32 {

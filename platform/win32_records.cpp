@@ -6,7 +6,7 @@
 // one that a filter serves (a OneDrive file) is written like any other.
 #include <string>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "platform/win32_bounded_wait.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_open.h"
@@ -18,11 +18,11 @@
 namespace kepstamp::win32 {
 namespace {
 
-// A failed record write: the stage that failed goes to *failed_stage, when
+// A failed record write: the step that failed goes to *failed_step, when
 // the caller asks for it.
-SystemResult Failed(RecordStage stage, int failure_number,
-                    RecordStage* failed_stage = nullptr) {
-  if (failed_stage != nullptr) *failed_stage = stage;
+SystemResult Failed(RecordStep step, int failure_number,
+                    RecordStep* failed_step = nullptr) {
+  if (failed_step != nullptr) *failed_step = step;
   return FailedWith(failure_number);
 }
 
@@ -126,26 +126,26 @@ void Restore(HANDLE file, const std::string& tail, std::uint64_t tail_start,
 
 SystemResult WriteLockedLine(const std::string& name, std::string_view line,
                              std::size_t tail_window, LineOffsetRule rule,
-                             RecordStage* failed_stage) {
+                             RecordStep* failed_step) {
   UniqueHandle file;
   int failure = kNoFailure;
   if (OpenRecordFile(name, GENERIC_READ | GENERIC_WRITE, &file, &failure))
-    return Failed(RecordStage::kOpen, failure, failed_stage);
+    return Failed(RecordStep::kLogOpen, failure, failed_step);
 
   if (int lock_failure = LockWholeFile(file.get()))
-    return Failed(RecordStage::kWrite, lock_failure, failed_stage);
+    return Failed(RecordStep::kLogLock, lock_failure, failed_step);
   // The size is taken under the lock: another run may have just added its
   // line.
   LARGE_INTEGER size{};
   if (::GetFileSizeEx(file.get(), &size) == 0)
-    return Failed(RecordStage::kWrite, FailureForWrite(::GetLastError()),
-                  failed_stage);
+    return Failed(RecordStep::kLogWrite, FailureForWrite(::GetLastError()),
+                  failed_step);
   const std::uint64_t old_size = static_cast<std::uint64_t>(size.QuadPart);
   const std::uint64_t tail_start =
       old_size > tail_window ? old_size - tail_window : 0;
   std::string tail(static_cast<std::size_t>(old_size - tail_start), '\0');
   if (DWORD error = ReadAt(file.get(), tail.data(), tail.size(), tail_start))
-    return Failed(RecordStage::kWrite, FailureForWrite(error), failed_stage);
+    return Failed(RecordStep::kLogWrite, FailureForWrite(error), failed_step);
 
   const std::uint64_t line_offset = rule(tail, old_size);
   OVERLAPPED at = At(line_offset);
@@ -156,18 +156,18 @@ SystemResult WriteLockedLine(const std::string& name, std::string_view line,
     int write_failure = wrote == 0 ? FailureForWrite(::GetLastError())
                                    : kDiskFull;  // a short write
     Restore(file.get(), tail, tail_start, line_offset, old_size);
-    return Failed(RecordStage::kWrite, write_failure, failed_stage);
+    return Failed(RecordStep::kLogWrite, write_failure, failed_step);
   }
   if (::FlushFileBuffers(file.get()) == 0) {
     int flush_failure = FailureForWrite(::GetLastError());
     Restore(file.get(), tail, tail_start, line_offset, old_size);
-    return Failed(RecordStage::kClose, flush_failure, failed_stage);
+    return Failed(RecordStep::kLogFlush, flush_failure, failed_step);
   }
   OVERLAPPED from_start = At(0);
   ::UnlockFileEx(file.get(), 0, MAXDWORD, MAXDWORD, &from_start);
   if (!file.Close())
-    return Failed(RecordStage::kClose, FailureForWrite(::GetLastError()),
-                  failed_stage);
+    return Failed(RecordStep::kLogClose, FailureForWrite(::GetLastError()),
+                  failed_step);
   return Succeeded();
 }
 
@@ -175,11 +175,11 @@ SystemResult CreateOrTruncate(const std::string& name) {
   UniqueHandle file;
   int failure = kNoFailure;
   if (OpenRecordFile(name, GENERIC_WRITE, &file, &failure))
-    return Failed(RecordStage::kOpen, failure);
+    return Failed(RecordStep::kMarker, failure);
   if (!SetLength(file.get(), 0))
-    return Failed(RecordStage::kOpen, FailureForWrite(::GetLastError()));
+    return Failed(RecordStep::kMarker, FailureForWrite(::GetLastError()));
   if (!file.Close())
-    return Failed(RecordStage::kClose, FailureForWrite(::GetLastError()));
+    return Failed(RecordStep::kMarker, FailureForWrite(::GetLastError()));
   return Succeeded();
 }
 

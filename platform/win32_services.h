@@ -1,22 +1,27 @@
-// The Win32 services behind Win32System, as plain functions: each file
+// The Win32 services behind the host classes on Windows (win32_system.cpp
+// hands each method over to one of them), as plain functions: each file
 // win32_NAME.cpp provides one group. They take and answer plain values,
 // names in UTF-8, and never throw.
 #ifndef KEPSTAMP_PLATFORM_WIN32_SERVICES_H_
 #define KEPSTAMP_PLATFORM_WIN32_SERVICES_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "calendar/date_time.h"
-#include "platform/system.h"
+#include "core/date_time.h"
+#include "core/directory_entry.h"
+#include "core/system_result.h"
+#include "platform/copier.h"
+#include "platform/record_files.h"
 #include "platform/win32_windows.h"
 
 namespace kepstamp::win32 {
 
-// win32_console.cpp: command line, console, control keys, exit.
+// win32_console.cpp: command line, console, control keys.
 std::string CommandLineText();
 // Fails when the text could not be written whole; takes no memory, even to
 // fail.
@@ -24,7 +29,6 @@ SystemResult WriteStandardOutput(std::string_view text);
 bool StandardStreamsAreConsole();
 SystemResult WaitForKeyPress();
 SystemResult SwallowControlKeys();
-[[noreturn]] void ExitProcessWith(int code);
 
 // win32_clock.cpp: the local clock and file times.
 DateTime LocalNow();
@@ -51,7 +55,7 @@ SystemResult RemoveAbandonedTemporaryFiles();
 // win32_records.cpp: the record files.
 SystemResult WriteLockedLine(const std::string& name, std::string_view line,
                              std::size_t tail_window, LineOffsetRule rule,
-                             RecordStage* failed_stage);
+                             RecordStep* failed_step);
 SystemResult CreateOrTruncate(const std::string& name);
 
 }  // namespace kepstamp::win32

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/system_result.h"
+#include "core/system_result.h"
 #include "platform/win32_handle.h"
 #include "platform/win32_windows.h"
 

@@ -5,7 +5,7 @@
 
 #include "calendar/calendar_rules.h"
 #include "calendar/date_text.h"
-#include "copyset/dos_name.h"
+#include "core/dos_name.h"
 
 namespace kepstamp {
 namespace {
@@ -28,9 +28,9 @@ void Prefer(const std::string& found, std::string_view usual, std::string* name,
   *exists = true;
 }
 
-SystemResult FindRecordNames(System& system, RecordNames& names) {
+SystemResult FindRecordNames(Directory& directory, RecordNames& names) {
   std::vector<DirectoryEntry> entries;
-  SystemResult listed = system.ListDirectory(
+  SystemResult listed = directory.ListDirectory(
       [](std::string_view name) {
         return SameDosName(name, kLogName) || SameDosName(name, kMarkerName);
       },
@@ -43,17 +43,6 @@ SystemResult FindRecordNames(System& system, RecordNames& names) {
       Prefer(entry.name, kMarkerName, &names.marker, &names.marker_exists);
   }
   return listed;
-}
-
-RecordStep StepOf(RecordStage stage) {
-  switch (stage) {
-    case RecordStage::kOpen:
-      return RecordStep::kLogOpen;
-    case RecordStage::kWrite:
-      return RecordStep::kLogWrite;
-    default:
-      return RecordStep::kLogClose;
-  }
 }
 
 RecordResult FailedAt(RecordStep step, const SystemResult& result) {
@@ -75,29 +64,31 @@ std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size) {
   return file_size - tail.size() + mark;
 }
 
-RecordResult WriteActivityLog(System& system, const std::string& search_name,
+RecordResult WriteActivityLog(Clock& clock, Directory& directory,
+                              RecordFiles& records,
+                              const std::string& search_name,
                               const std::string& target_base) {
   DateTime now;
-  SystemResult clock = system.ReadClock(&now);
-  if (!clock.ok()) return FailedAt(RecordStep::kClock, clock);
+  SystemResult read = clock.ReadClock(&now);
+  if (!read.ok()) return FailedAt(RecordStep::kClock, read);
   if (!InSupportedRange(now))
     return RecordResult{kIllegalFunctionCall, RecordStep::kClock};
   RecordNames names;
-  SystemResult found = FindRecordNames(system, names);
+  SystemResult found = FindRecordNames(directory, names);
   if (!found.ok()) return FailedAt(RecordStep::kFindNames, found);
 
-  RecordStage stage = RecordStage::kNone;
-  SystemResult logged = system.WriteRecordLine(
+  RecordStep step = RecordStep::kNone;
+  SystemResult logged = records.WriteRecordLine(
       names.log, FormatLogLine(search_name, target_base, now) + "\r\n",
-      kEndMarkWindow, &LogLineOffset, &stage);
-  if (!logged.ok()) return FailedAt(StepOf(stage), logged);
+      kEndMarkWindow, &LogLineOffset, &step);
+  if (!logged.ok()) return FailedAt(step, logged);
 
-  SystemResult marked = system.TruncateRecordFile(names.marker);
+  SystemResult marked = records.TruncateRecordFile(names.marker);
   if (!marked.ok()) return FailedAt(RecordStep::kMarker, marked);
 
   // A record file made just now needs its directory entry made durable too.
   if (!names.log_exists || !names.marker_exists) {
-    SystemResult flushed = system.SyncDirectory();
+    SystemResult flushed = directory.SyncDirectory();
     if (!flushed.ok()) return FailedAt(RecordStep::kDirectorySync, flushed);
   }
   return RecordResult{};

@@ -7,9 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/date_time.h"
-#include "platform/failure_numbers.h"
-#include "platform/system.h"
+#include "core/date_time.h"
+#include "core/failure_numbers.h"
+#include "core/record_step.h"
+#include "platform/clock.h"
+#include "platform/directory.h"
+#include "platform/record_files.h"
 
 namespace kepstamp {
 
@@ -28,18 +31,6 @@ std::string FormatLogLine(const std::string& search_name,
 // tail: over the first Ctrl-Z among them, else after the last byte.
 std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size);
 
-// The step of recording a run that failed.
-enum class RecordStep {
-  kNone,
-  kClock,          // reading the clock for the line
-  kFindNames,      // listing the directory for the record files' names
-  kLogOpen,        // opening or creating the log
-  kLogWrite,       // locking, reading or writing the log
-  kLogClose,       // flushing or closing the log
-  kMarker,         // creating or emptying the run marker
-  kDirectorySync,  // making a new record file's entry durable
-};
-
 struct RecordResult {
   int failure = kNoFailure;
   RecordStep step = RecordStep::kNone;
@@ -50,7 +41,9 @@ struct RecordResult {
 // Adds the line for this run to the log and then empties the marker; a log
 // that cannot be written leaves the marker alone. Answers the first failure
 // and the step it came from.
-RecordResult WriteActivityLog(System& system, const std::string& search_name,
+RecordResult WriteActivityLog(Clock& clock, Directory& directory,
+                              RecordFiles& records,
+                              const std::string& search_name,
                               const std::string& target_base);
 
 }  // namespace kepstamp

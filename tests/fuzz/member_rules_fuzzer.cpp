@@ -5,19 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/name_characters.h"
 #include "copyset/member_rules.h"
 #include "copyset/name_check.h"
-#include "copyset/special_extensions.h"
 #include "tests/fuzz/check.h"
+#include "text/name_characters.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  static const kepstamp::SpecialExtensions special =
-      kepstamp::LoadSpecialExtensions(kepstamp::kSpecialExtensionData);
   std::string_view name(reinterpret_cast<const char*>(data), size);
 
-  if (kepstamp::MemberQualifies(name, special)) {
+  if (kepstamp::MemberQualifies(name)) {
     // A qualifying member's copy keeps its whole extension.
     std::string target = kepstamp::TargetName("SALE0195", name);
     std::string_view extension = kepstamp::MemberExtension(name);

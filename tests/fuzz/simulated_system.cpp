@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/dos_name.h"
+
 namespace kepstamp::fuzz {
 namespace {
 
@@ -43,17 +45,6 @@ std::int64_t FloorDivide(std::int64_t a, std::int64_t b) {
   return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
 }
 
-// The member is its own copy only under its own name, in any case.
-bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto upper = [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  };
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
-}
-
 bool Regular(const Node& node) { return node.type == NodeType::kRegular; }
 
 constexpr const char* kNotRegular = "not a regular file";
@@ -61,6 +52,16 @@ constexpr const char* kNoSuchFile = "No such file or directory";
 constexpr const char* kBadMessage = "Bad message";
 
 }  // namespace
+
+const char* CallName(Call call) {
+  static const char* kNames[] = {
+      "CommandText",      "WriteConsole",        "ConsoleIsInteractive",
+      "WaitForKey",       "IgnoreInterrupts",    "ReadClock",
+      "ListDirectory",    "TidyAbandonedCopies", "CopyFile",
+      "ModificationTime", "StartOfLocalDay",     "SyncDirectory",
+      "WriteRecordLine",  "TruncateRecordFile"};
+  return kNames[static_cast<int>(call)];
+}
 
 bool SameContent(const Node& a, const Node& b) {
   return a.type == b.type && a.data == b.data && a.has_holes == b.has_holes &&
@@ -222,13 +223,6 @@ SystemResult SimulatedSystem::IgnoreInterrupts() {
   return Succeeded();
 }
 
-void SimulatedSystem::Exit(int code) {
-  Event event;
-  event.exit_code = code;
-  (void)Begin(Call::kExit, event);  // cannot fail
-  throw ExitCalled{code};
-}
-
 SystemResult SimulatedSystem::ReadClock(DateTime* now) {
   Event event;
   ++clock_readings_;
@@ -300,7 +294,8 @@ SystemResult SimulatedSystem::CopyFile(const std::string& source,
   if (there &&
       files.nodes[static_cast<std::size_t>(*there)].type == NodeType::kDamaged)
     return Answer(kPathFileAccessError, kBadMessage);
-  if (there && *there == *from && SameNameIgnoringAsciiCase(source, target)) {
+  // The member is its own copy only under its own name, in any case.
+  if (there && *there == *from && SameDosName(source, target)) {
     *status = Last().status = CopyStatus::kSameFile;
     return Succeeded();
   }
@@ -368,25 +363,25 @@ SystemResult SimulatedSystem::WriteRecordLine(const std::string& name,
                                               std::string_view line,
                                               std::size_t tail_window,
                                               LineOffsetRule rule,
-                                              RecordStage* failed_stage) {
+                                              RecordStep* failed_step) {
   Event event;
   event.name = name;
   event.text = std::string(line);
   std::optional<int> injected = Begin(Call::kWriteRecordLine, event);
-  auto failed = [&](RecordStage stage, int failure, std::string reason) {
-    *failed_stage = Last().stage = stage;
+  auto failed = [&](RecordStep step, int failure, std::string reason) {
+    *failed_step = Last().step = step;
     return Answer(failure, std::move(reason));
   };
-  auto injected_at = [&](RecordStage stage) {
-    return injected && injection.stage == stage;
+  auto injected_at = [&](RecordStep step) {
+    return injected && injection.step == step;
   };
-  if (injected_at(RecordStage::kOpen))
-    return failed(RecordStage::kOpen, *injected, "Permission denied");
+  if (injected_at(RecordStep::kLogOpen))
+    return failed(RecordStep::kLogOpen, *injected, "Permission denied");
 
   std::optional<NodeId> found = files.Find(name);
   if (!found) {
     if (!IsPlainName(name))
-      return failed(RecordStage::kOpen, kPathNotFound, kNoSuchFile);
+      return failed(RecordStep::kLogOpen, kPathNotFound, kNoSuchFile);
     Node made;
     made.modified = made.changed = Now();
     found = files.Add(made);
@@ -394,31 +389,31 @@ SystemResult SimulatedSystem::WriteRecordLine(const std::string& name,
   }
   Node& log = files.nodes[static_cast<std::size_t>(*found)];
   if (log.type == NodeType::kDamaged)
-    return failed(RecordStage::kOpen, kPathFileAccessError, kBadMessage);
+    return failed(RecordStep::kLogOpen, kPathFileAccessError, kBadMessage);
   if (!Regular(log))
-    return failed(RecordStage::kOpen, kPathFileAccessError, kNotRegular);
+    return failed(RecordStep::kLogOpen, kPathFileAccessError, kNotRegular);
   if (files.LinkCount(*found) > 1)
-    return failed(RecordStage::kOpen, kPathFileAccessError,
+    return failed(RecordStep::kLogOpen, kPathFileAccessError,
                   "the file has another hard link");
-  if (injected && injection.stage != RecordStage::kClose)
-    return failed(RecordStage::kWrite, *injected, "No space left on device");
+  if (injected && injection.step != RecordStep::kLogFlush)
+    return failed(RecordStep::kLogWrite, *injected, "No space left on device");
 
   const std::size_t size = log.data.size();
   const std::size_t tail_size = std::min(tail_window, size);
   const std::uint64_t offset =
       rule(std::string_view(log.data).substr(size - tail_size), size);
   if (log.append_only && offset != size)
-    return failed(RecordStage::kOpen, kPathFileAccessError,
+    return failed(RecordStep::kLogOpen, kPathFileAccessError,
                   "the log is append-only and ends in a mark");
   if (offset > size + line.size())
-    return failed(RecordStage::kWrite, kDeviceIoError, "offset out of range");
+    return failed(RecordStep::kLogWrite, kDeviceIoError, "offset out of range");
   const std::string before = log.data;
   const std::size_t at = static_cast<std::size_t>(offset);
   if (log.data.size() < at + line.size()) log.data.resize(at + line.size());
   log.data.replace(at, line.size(), line);
   if (injected) {
     log.data = before;  // put back as it was, as the platform does
-    return failed(RecordStage::kClose, *injected, "Input/output error");
+    return failed(RecordStep::kLogFlush, *injected, "Input/output error");
   }
   log.modified = log.changed = Now();
   return Succeeded();

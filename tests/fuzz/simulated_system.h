@@ -11,8 +11,8 @@
 // while it is copied, and one file may appear, vanish or turn into a link
 // at the first copy, as another process would do it.
 //
-// A new System method needs a line in Call, its answer below, and, when it
-// writes, a look in the checks of what it may write.
+// A new System method needs a line in Call and in CallName, its answer
+// below, and, when it writes, a look in the checks of what it may write.
 #ifndef KEPSTAMP_TESTS_FUZZ_SIMULATED_SYSTEM_H_
 #define KEPSTAMP_TESTS_FUZZ_SIMULATED_SYSTEM_H_
 
@@ -27,11 +27,6 @@
 #include "platform/system.h"
 
 namespace kepstamp::fuzz {
-
-// Thrown by Exit, so that the fuzzer sees where a run ended.
-struct ExitCalled {
-  int code;
-};
 
 enum class NodeType {
   kRegular,
@@ -80,7 +75,6 @@ enum class Call {
   kConsoleIsInteractive,
   kWaitForKey,
   kIgnoreInterrupts,
-  kExit,
   kReadClock,
   kListDirectory,
   kTidyAbandonedCopies,
@@ -92,6 +86,9 @@ enum class Call {
   kTruncateRecordFile,
 };
 
+// The call's name, as the System interface names it.
+const char* CallName(Call call);
+
 // One call of the program, as it was asked and answered.
 struct Event {
   Call call = Call::kCommandText;
@@ -101,13 +98,12 @@ struct Event {
   CopyConditions conditions;
   CopyStatus status = CopyStatus::kCopied;  // a copy's, as answered
   int failure = kNoFailure;
-  RecordStage stage = RecordStage::kNone;
+  RecordStep step = RecordStep::kNone;
   DateTime clock;                       // a clock reading, when it succeeded
   std::vector<DirectoryEntry> listing;  // what a listing answered
   bool injected = false;                // the failure was the injected one
   bool replaced = false;                // a copy took a name that was there
   Node copied;                          // the member as a copy took it
-  int exit_code = 0;
 
   // A copy made for the catch-up: one that may not replace, or is bound
   // to the time the period closed.
@@ -117,13 +113,14 @@ struct Event {
 };
 
 // The one call that fails: the nth call of that kind (from 0) answers the
-// failure number; a record line fails at the stage given; a console write
+// failure number; a record line fails at the step given (its open, its
+// write, or its flush, after which the log is put back); a console write
 // fails from the nth on, as a full device does.
 struct Injection {
   std::optional<Call> call;  // none: no call fails
   int nth = 0;
   int failure = kNoFailure;
-  RecordStage stage = RecordStage::kOpen;
+  RecordStep step = RecordStep::kLogOpen;
 };
 
 // What another process does at the run's first copy.
@@ -132,8 +129,16 @@ struct Race {
   std::string name;
 };
 
-class SimulatedSystem final : public System {
+class SimulatedSystem final : public Process,
+                              public Console,
+                              public Clock,
+                              public Directory,
+                              public Copier,
+                              public RecordFiles {
  public:
+  // The run is handed this one machine for each of its interfaces.
+  operator System() { return System{*this, *this, *this, *this, *this, *this}; }
+
   // The situation.
   std::string command_text;
   DateTime clock;                // the first reading
@@ -158,7 +163,6 @@ class SimulatedSystem final : public System {
   bool ConsoleIsInteractive() override;
   SystemResult WaitForKey() override;
   SystemResult IgnoreInterrupts() override;
-  [[noreturn]] void Exit(int code) override;
   SystemResult ReadClock(DateTime* now) override;
   SystemResult ListDirectory(
       const std::function<bool(std::string_view)>& wanted,
@@ -174,7 +178,7 @@ class SimulatedSystem final : public System {
   SystemResult SyncDirectory() override;
   SystemResult WriteRecordLine(const std::string& name, std::string_view line,
                                std::size_t tail_window, LineOffsetRule rule,
-                               RecordStage* failed_stage) override;
+                               RecordStep* failed_step) override;
   SystemResult TruncateRecordFile(const std::string& name) override;
 
   // The local time a reading shows, in seconds since the epoch, and back.

@@ -12,14 +12,6 @@
 namespace kepstamp::fuzz {
 namespace {
 
-int RunToTheEnd(SimulatedSystem& system) {
-  try {
-    RunKepstamp(system);
-  } catch (const ExitCalled& exit) {
-    return exit.code;
-  }
-}
-
 // The same command with /P: only when the text reads the same but for it
 // (a carriage return or a NUL ends the text before an added word).
 bool IsPreviewOf(const std::string& preview, const std::string& command) {
@@ -65,10 +57,10 @@ void RunWholeRunInput(const std::uint8_t* data, std::size_t size,
     preview->injection = Injection{};
     preview->changes = 0;
     preview->race = Race{};
-    preview_exit = RunToTheEnd(*preview);
+    preview_exit = RunKepstamp(*preview);
     CheckRun(RunRecord{before, *preview, preview_exit});
   }
-  const int exit_code = RunToTheEnd(system);
+  const int exit_code = RunKepstamp(system);
   const RunRecord run{before, system, exit_code};
   CheckRun(run);
   if (preview)

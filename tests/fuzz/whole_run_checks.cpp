@@ -16,13 +16,12 @@
 #include "calendar/period_end.h"
 #include "calendar/target_base.h"
 #include "copyset/copy_plan.h"
-#include "copyset/dos_name.h"
 #include "copyset/member_rules.h"
 #include "copyset/name_check.h"
-#include "copyset/shown_name.h"
-#include "copyset/special_extensions.h"
+#include "core/dos_name.h"
 #include "records/activity_log.h"
 #include "tests/fuzz/whole_run_situation.h"
+#include "text/shown_name.h"
 
 namespace kepstamp::fuzz {
 namespace {
@@ -66,7 +65,6 @@ struct Facts {
   std::string catch_up_base;
   std::int64_t closed_at = 0;  // when the caught-up period closed
   bool copy_due = false;
-  SpecialExtensions special;
 };
 
 Facts FactsOf(const RunRecord& run) {
@@ -74,7 +72,6 @@ Facts FactsOf(const RunRecord& run) {
   facts.command =
       ParseCommandText(NormalizeCommandText(run.system.command_text));
   facts.runs = !facts.command.stop;
-  facts.special = LoadSpecialExtensions(kSpecialExtensionData);
   for (const Event& event : run.system.events) {
     if (event.call != Call::kReadClock) continue;
     if (event.failure == kNoFailure) facts.today = event.clock;
@@ -177,16 +174,6 @@ std::vector<std::string> SpellingsBefore(const RunRecord& run,
     if (!Raced(run, entry.first) && SameDosName(entry.first, name))
       found.push_back(entry.first);
   return found;
-}
-
-const char* CallName(Call call) {
-  static const char* kNames[] = {
-      "CommandText",   "WriteConsole",     "ConsoleIsInteractive",
-      "WaitForKey",    "IgnoreInterrupts", "Exit",
-      "ReadClock",     "ListDirectory",    "TidyAbandonedCopies",
-      "CopyFile",      "ModificationTime", "StartOfLocalDay",
-      "SyncDirectory", "WriteRecordLine",  "TruncateRecordFile"};
-  return kNames[static_cast<int>(call)];
 }
 
 // 1: only plain names of the directory are asked for.
@@ -303,9 +290,7 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
                "target: " + Quoted(first->second) + " and " +
                Quoted(copy.name) + " to " + Quoted(copy.target));
     Expect(
-        IsMemberName(copy.name, search) &&
-            MemberQualifies(copy.name, facts.special),
-        2,
+        IsMemberName(copy.name, search) && MemberQualifies(copy.name), 2,
         "a copy of a file that is no qualifying member: " + Quoted(copy.name));
     const std::optional<NodeId> member = BeforeRace(run, copy.name);
     Expect(member.has_value() || Raced(run, copy.name), 2,
@@ -403,7 +388,7 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
     const Node& member = run.before.nodes[static_cast<std::size_t>(id)];
     if (Raced(run, name) || records.count(name) != 0 || Rewritten(run) == id ||
         member.type != NodeType::kRegular || !IsMemberName(name, search) ||
-        !MemberQualifies(name, facts.special))
+        !MemberQualifies(name))
       continue;
     const std::string target = TargetName(facts.today_base, name);
     bool found = false;
@@ -699,9 +684,11 @@ std::vector<Reported> FailuresThatHappened(const RunRecord& run,
       case Call::kWriteRecordLine:
         if (failure)
           failures.push_back(
-              {failure, event.stage == RecordStage::kOpen    ? kPointLogOpen
-                        : event.stage == RecordStage::kWrite ? kPointLogWrite
-                                                             : kPointLogClose});
+              {failure, event.step == RecordStep::kLogOpen ? kPointLogOpen
+                        : event.step == RecordStep::kLogLock ||
+                                event.step == RecordStep::kLogWrite
+                            ? kPointLogWrite
+                            : kPointLogClose});
         break;
       case Call::kTruncateRecordFile:
         if (failure) failures.push_back({failure, kPointMarker});
@@ -744,17 +731,13 @@ void CheckReport(const RunRecord& run, const Facts& facts) {
   const std::string& console = run.system.console;
   Expect(run.exit_code == kExitNormal || run.exit_code == kExitFailure, 4,
          "exit code " + std::to_string(run.exit_code));
-  int exits = 0;
   int waits = 0;
   for (const Event& event : events) {
-    exits += event.call == Call::kExit ? 1 : 0;
     waits += event.call == Call::kWaitForKey ? 1 : 0;
     Features().insert(std::string(CallName(event.call)) +
                       (event.failure ? " failed" : "") +
                       (event.injected ? " injected" : ""));
   }
-  Expect(exits == 1 && events.back().call == Call::kExit, 4,
-         "the run did not end through one Exit");
   const std::vector<Reported> failures = FailuresThatHappened(run, facts);
   const bool prompt = run.exit_code == kExitFailure && run.system.interactive;
   Expect(waits == (prompt ? 1 : 0), 4, "a key was waited for out of place");
@@ -900,8 +883,6 @@ std::string CallsOf(const SimulatedSystem& system) {
     if (event.call == Call::kListDirectory)
       text += " " + std::to_string(event.listing.size()) + " entries";
     if (!event.text.empty()) text += " \"" + Escaped(event.text) + "\"";
-    if (event.call == Call::kExit)
-      text += " " + std::to_string(event.exit_code);
     if (event.failure != kNoFailure)
       text += " failed " + std::to_string(event.failure) +
               (event.injected ? " (injected)" : "");

@@ -11,8 +11,8 @@
 #include "app/command_line.h"
 #include "calendar/period_dates.h"
 #include "calendar/target_base.h"
-#include "copyset/dos_name.h"
 #include "copyset/member_rules.h"
+#include "core/dos_name.h"
 #include "records/activity_log.h"
 #include "tests/fuzz/input_reader.h"
 
@@ -406,8 +406,8 @@ void DecodeDisturbances(InputReader& in, SimulatedSystem& system,
           std::vector<int>{kPathFileAccessError, kDeviceIoError, kDiskFull,
                            kPermissionDenied, kFileNotFound, kPathNotFound,
                            kTooManyFiles, kOutOfMemory, kBadFileName});
-    injection.stage = in.Pick(std::vector<RecordStage>{
-        RecordStage::kOpen, RecordStage::kWrite, RecordStage::kClose});
+    injection.step = in.Pick(std::vector<RecordStep>{
+        RecordStep::kLogOpen, RecordStep::kLogWrite, RecordStep::kLogFlush});
   }
   const auto& directory = system.files.directory;
   auto some_name = [&]() -> std::string {
@@ -513,18 +513,12 @@ std::string DescribeSituation(const SimulatedSystem& system) {
     if (node.type == NodeType::kSymlink) text += " -> " + Escaped(node.data);
     text += "\n";
   }
-  static const char* kCalls[] = {
-      "CommandText",   "WriteConsole",     "ConsoleIsInteractive",
-      "WaitForKey",    "IgnoreInterrupts", "Exit",
-      "ReadClock",     "ListDirectory",    "TidyAbandonedCopies",
-      "CopyFile",      "ModificationTime", "StartOfLocalDay",
-      "SyncDirectory", "WriteRecordLine",  "TruncateRecordFile"};
   if (system.injection.call) {
     std::snprintf(line, sizeof line,
-                  "  call %s number %d fails with %d (record stage %d)\n",
-                  kCalls[static_cast<int>(*system.injection.call)],
-                  system.injection.nth, system.injection.failure,
-                  static_cast<int>(system.injection.stage));
+                  "  call %s number %d fails with %d (record step %d)\n",
+                  CallName(*system.injection.call), system.injection.nth,
+                  system.injection.failure,
+                  static_cast<int>(system.injection.step));
     text += line;
   }
   if (system.changes > 0)

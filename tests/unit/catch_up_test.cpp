@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "copyset/special_extensions.h"
 #include "tests/unit/fake_system.h"
 
 namespace kepstamp {
 namespace {
 
-using testing::RegularFile;
+using testing::Listing;
 
 TEST(DecideCatchUp, NeverOverACopyNeverFromAChangedMember) {
   const std::int64_t closed = 1000;
@@ -18,12 +17,6 @@ TEST(DecideCatchUp, NeverOverACopyNeverFromAChangedMember) {
   EXPECT_EQ(DecideCatchUp(false, std::nullopt, closed),
             CatchUpDecision::kChangedAfter);
   EXPECT_EQ(DecideCatchUp(true, 999, closed), CatchUpDecision::kTargetExists);
-}
-
-std::vector<DirectoryEntry> Listing(const std::vector<std::string>& names) {
-  std::vector<DirectoryEntry> listing;
-  for (const std::string& name : names) listing.push_back(RegularFile(name));
-  return listing;
 }
 
 // What the catch-up says of a member: "TARGET: decision".
@@ -56,11 +49,8 @@ CatchUpPlan CatchUpOf(
   CatchUpPeriod period;
   period.target_base = "SALE0195";
   period.closed_at = 1000;
-  static const SpecialExtensions special =
-      LoadSpecialExtensions(kSpecialExtensionData);
   return PlanCatchUp(
-      period, PlanCopies(Listing(names), search_name, "SALE0195", special),
-      modified);
+      period, PlanCopies(Listing(names), search_name, "SALE0195"), modified);
 }
 
 // The catch-up is the plan of a normal run of that period: its refusals

@@ -3,8 +3,6 @@
 #ifndef KEPSTAMP_TESTS_UNIT_FAKE_SYSTEM_H_
 #define KEPSTAMP_TESTS_UNIT_FAKE_SYSTEM_H_
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -14,11 +12,6 @@
 #include "platform/system.h"
 
 namespace kepstamp::testing {
-
-// Thrown by the fake's Exit, so a test sees where a run ended.
-struct ExitCalled {
-  int code;
-};
 
 inline std::int64_t DaysSinceEpoch(const DateTime& date) {
   // Days from 1970-01-01, for dates from 1970 on.
@@ -74,14 +67,24 @@ inline FakeCopy FailedCopy(int failure, const std::string& reason) {
   return FakeCopy{CopyStatus::kCopied, failure, reason};
 }
 
-class FakeSystem : public System {
+// Every interface of the system, in one fake.
+class FakeSystem : public Process,
+                   public Console,
+                   public Clock,
+                   public Directory,
+                   public Copier,
+                   public RecordFiles {
  public:
+  // The run is handed this one fake for each of its interfaces.
+  operator System() { return System{*this, *this, *this, *this, *this, *this}; }
+
   std::string command_text;
   std::string console;      // everything written, whether it got out or not
   int console_failure = 0;  // what every console write answers
   bool interactive = false;
   int key_waits = 0;
   bool interrupts_ignored = false;
+  int signals_failure = 0;  // what setting the run's signals answers
   DateTime clock{1995, 1, 31, 23, 58, 0, 3};
   int clock_failure = 0;         // what every clock reading answers
   int start_of_day_failure = 0;  // what placing a local day answers
@@ -92,7 +95,7 @@ class FakeSystem : public System {
   std::map<std::string, FakeCopy> target_outcomes;  // by target, first
   std::vector<std::string> calls;  // "copy A B", "log NAME", "marker NAME"
   std::string logged_line;
-  RecordStage log_failed_stage = RecordStage::kNone;
+  RecordStep log_failed_step = RecordStep::kNone;
   int log_failure = 0;
   int marker_failure = 0;
   int directory_syncs = 0;
@@ -110,9 +113,8 @@ class FakeSystem : public System {
   }
   SystemResult IgnoreInterrupts() override {
     interrupts_ignored = true;
-    return Succeeded();
+    return FailedWith(signals_failure);
   }
-  [[noreturn]] void Exit(int code) override { throw ExitCalled{code}; }
   SystemResult ReadClock(DateTime* now) override {
     if (clock_failure != kNoFailure) return FailedWith(clock_failure);
     *now = clock;
@@ -179,10 +181,10 @@ class FakeSystem : public System {
 
   SystemResult WriteRecordLine(const std::string& name, std::string_view line,
                                std::size_t, LineOffsetRule,
-                               RecordStage* failed_stage) override {
+                               RecordStep* failed_step) override {
     calls.push_back("log " + name);
     logged_line = std::string(line);
-    if (log_failure != kNoFailure) *failed_stage = log_failed_stage;
+    if (log_failure != kNoFailure) *failed_step = log_failed_step;
     return FailedWith(log_failure);
   }
 
@@ -192,22 +194,19 @@ class FakeSystem : public System {
   }
 };
 
-// Runs the program on the fake to its end, and answers its exit code.
-inline int ExitCodeOf(System& system, void (*run)(System&)) {
-  try {
-    run(system);
-  } catch (const ExitCalled& exit) {
-    return exit.code;
-  }
-  ADD_FAILURE() << "the run did not end through Exit";
-  return -1;
-}
-
 inline DirectoryEntry RegularFile(const std::string& name) {
   DirectoryEntry entry;
   entry.name = name;
   entry.regular_file = true;
   return entry;
+}
+
+// A listing of regular files of these names, in this order.
+inline std::vector<DirectoryEntry> Listing(
+    const std::vector<std::string>& names) {
+  std::vector<DirectoryEntry> listing;
+  for (const std::string& name : names) listing.push_back(RegularFile(name));
+  return listing;
 }
 
 }  // namespace kepstamp::testing

@@ -6,20 +6,12 @@
 
 #include <string>
 
-#include "calendar/calendar_rules.h"
+#include "tests/unit/dates.h"
 
 namespace kepstamp {
 namespace {
 
-DateTime Date(int year, int month, int day) {
-  DateTime date;
-  date.year = year;
-  date.month = month;
-  date.day = day;
-  date.hour = 9;
-  date.weekday = DayOfWeek(year, month, day);
-  return date;
-}
+using testing::Date;
 
 std::string Ymd(const std::optional<DateTime>& date) {
   if (!date) return "none";

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/failure_numbers.h"
-#include "platform/posix_system.h"
+#include "core/failure_numbers.h"
+#include "platform/host_system.h"
 #include "tests/unit/in_temporary_directory.h"
 
 namespace kepstamp {
@@ -31,7 +31,8 @@ class PosixCopy : public testing::InTemporaryDirectory {
     return count;
   }
 
-  PosixSystem system_{0, nullptr};
+  HostCopier copier_;
+  HostDirectory directory_;
 };
 
 TEST_F(PosixCopy, ACopyThatMayNotReplaceLeavesAnExistingTargetAlone) {
@@ -41,7 +42,7 @@ TEST_F(PosixCopy, ACopyThatMayNotReplaceLeavesAnExistingTargetAlone) {
   conditions.replace_target = false;
   CopyStatus status = CopyStatus::kCopied;
   SystemResult refused =
-      system_.CopyFile("SALES.001", "SALE0195.001", conditions, &status);
+      copier_.CopyFile("SALES.001", "SALE0195.001", conditions, &status);
   EXPECT_EQ(status, CopyStatus::kTargetExists);
   EXPECT_EQ(refused.failure, kPathFileAccessError);
   EXPECT_EQ(refused.reason, "a file of that name exists");
@@ -49,12 +50,13 @@ TEST_F(PosixCopy, ACopyThatMayNotReplaceLeavesAnExistingTargetAlone) {
   EXPECT_EQ(EntryCount(), 2);  // and no temporary file either
   std::vector<DirectoryEntry> all;
   EXPECT_TRUE(
-      system_.ListDirectory([](std::string_view) { return true; }, &all).ok());
+      directory_.ListDirectory([](std::string_view) { return true; }, &all)
+          .ok());
   EXPECT_EQ(all.size(), 2u);
 
   ASSERT_EQ(::unlink("SALE0195.001"), 0);
   EXPECT_TRUE(
-      system_.CopyFile("SALES.001", "SALE0195.001", conditions, &status).ok());
+      copier_.CopyFile("SALES.001", "SALE0195.001", conditions, &status).ok());
   EXPECT_EQ(status, CopyStatus::kCopied);
   EXPECT_EQ(Read("SALE0195.001"), "new\n");
 }
@@ -65,19 +67,19 @@ TEST_F(PosixCopy, ACopyFromAnUnchangedMemberOnly) {
   conditions.modified_before = 5000;
   CopyStatus status = CopyStatus::kCopied;
   SystemResult changed =
-      system_.CopyFile("SALES.001", "SALE0195.001", conditions, &status);
+      copier_.CopyFile("SALES.001", "SALE0195.001", conditions, &status);
   EXPECT_EQ(status, CopyStatus::kSourceChanged);
   EXPECT_EQ(changed.failure, kPathFileAccessError);
   EXPECT_EQ(changed.reason, "changed after the period end");
   EXPECT_EQ(EntryCount(), 1);
   conditions.modified_before = 5001;
   EXPECT_TRUE(
-      system_.CopyFile("SALES.001", "SALE0195.001", conditions, &status).ok());
+      copier_.CopyFile("SALES.001", "SALE0195.001", conditions, &status).ok());
   EXPECT_EQ(status, CopyStatus::kCopied);
   std::int64_t modified = 0;
-  EXPECT_TRUE(system_.ModificationTime("SALE0195.001", &modified).ok());
+  EXPECT_TRUE(directory_.ModificationTime("SALE0195.001", &modified).ok());
   EXPECT_EQ(modified, 5000);
-  SystemResult missing = system_.ModificationTime("missing", &modified);
+  SystemResult missing = directory_.ModificationTime("missing", &modified);
   EXPECT_EQ(missing.failure, kFileNotFound);
   EXPECT_EQ(missing.reason, "No such file or directory");
 }

@@ -29,45 +29,49 @@ TEST_F(RegularFile, OnlyARegularFileIsOpenedNeverWhatALinkNames) {
   ASSERT_EQ(::symlink("/dev/zero", "device"), 0);
   for (const char* name : {"link", "dangling", "fifo", "directory", "device"}) {
     for (int access : {O_RDONLY, O_RDWR | O_CREAT}) {
-      RegularFileOpen opened = OpenRegularFile(name, access);
-      EXPECT_TRUE(opened.not_regular) << name;
-      EXPECT_EQ(opened.fd, -1) << name;
-      EXPECT_EQ(opened.error, 0) << name;
+      UniqueFd file;
+      struct stat status {};
+      EXPECT_EQ(OpenRegularFile(name, access, &file, &status), kNotRegularFile)
+          << name;
+      EXPECT_FALSE(file.valid()) << name;
     }
   }
   EXPECT_EQ(Read("plain"), "plain\n");
 
-  RegularFileOpen missing = OpenRegularFile("missing", O_RDONLY);
-  EXPECT_EQ(missing.error, ENOENT);
-  EXPECT_EQ(missing.fd, -1);
-  EXPECT_FALSE(missing.not_regular);
+  UniqueFd missing;
+  struct stat status {};
+  EXPECT_EQ(OpenRegularFile("missing", O_RDONLY, &missing, &status), ENOENT);
+  EXPECT_FALSE(missing.valid());
 
-  RegularFileOpen plain = OpenRegularFile("plain", O_RDONLY);
-  ASSERT_GE(plain.fd, 0);
-  EXPECT_EQ(plain.status.st_size, 6);
-  EXPECT_TRUE(S_ISREG(plain.status.st_mode));
+  UniqueFd plain;
+  ASSERT_EQ(OpenRegularFile("plain", O_RDONLY, &plain, &status), 0);
+  ASSERT_TRUE(plain.valid());
+  EXPECT_EQ(status.st_size, 6);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
   char byte = 0;
-  EXPECT_EQ(::read(plain.fd, &byte, 1), 1);
+  EXPECT_EQ(::read(plain.get(), &byte, 1), 1);
   EXPECT_EQ(byte, 'p');
-  EXPECT_EQ(::write(plain.fd, "x", 1), -1);  // opened read-only
-  EXPECT_EQ(::fcntl(plain.fd, F_GETFL) & (O_NONBLOCK | O_ACCMODE), O_RDONLY);
-  ::close(plain.fd);
+  EXPECT_EQ(::write(plain.get(), "x", 1), -1);  // opened read-only
+  EXPECT_EQ(::fcntl(plain.get(), F_GETFL) & (O_NONBLOCK | O_ACCMODE), O_RDONLY);
 }
 
 TEST_F(RegularFile, CreatesAnAbsentFileAndCutsAnExistingOne) {
-  RegularFileOpen made = OpenRegularFile("new", O_WRONLY | O_CREAT, 0600);
-  ASSERT_GE(made.fd, 0) << made.error;
-  EXPECT_EQ(made.status.st_size, 0);
-  EXPECT_EQ(made.status.st_mode & 0777, 0600u);
-  EXPECT_EQ(::write(made.fd, "made\n", 5), 5);
-  ::close(made.fd);
+  UniqueFd made;
+  struct stat status {};
+  ASSERT_EQ(OpenRegularFile("new", O_WRONLY | O_CREAT, &made, &status, 0600),
+            0);
+  EXPECT_EQ(status.st_size, 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_EQ(::write(made.get(), "made\n", 5), 5);
+  EXPECT_EQ(made.Close(), 0);
   EXPECT_EQ(Read("new"), "made\n");
 
-  RegularFileOpen cut =
-      OpenRegularFile("new", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(cut.fd, 0) << cut.error;
-  EXPECT_EQ(cut.status.st_size, 0);
-  ::close(cut.fd);
+  UniqueFd cut;
+  ASSERT_EQ(
+      OpenRegularFile("new", O_WRONLY | O_CREAT | O_TRUNC, &cut, &status, 0600),
+      0);
+  EXPECT_EQ(status.st_size, 0);
+  EXPECT_EQ(cut.Close(), 0);
   EXPECT_EQ(Read("new"), "");
 }
 

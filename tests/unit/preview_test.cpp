@@ -1,16 +1,11 @@
-// The preview's lines, from a run on the fake system, and its note that a
-// weekly copy takes the name of the one before.
+// The preview's lines, from a run on the fake system.
 #include "app/preview.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/run_sequence.h"
-#include "calendar/calendar_rules.h"
-#include "calendar/period_dates.h"
 #include "tests/unit/fake_system.h"
 
 namespace kepstamp {
@@ -20,7 +15,7 @@ using testing::FakeSystem;
 using testing::RegularFile;
 
 std::string PreviewOf(FakeSystem& system) {
-  EXPECT_EQ(testing::ExitCodeOf(system, &RunKepstamp), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_TRUE(system.calls.empty()) << "a preview writes nothing";
   return system.console;
 }
@@ -65,41 +60,6 @@ TEST(FormatPreview, NoPeriodAndNoMembers) {
             "Today: 01/31/95, closes no period; no day ever does\n"
             "Members: none\n"
             "Catch-up: none, no period\n");
-}
-
-DateTime Date(int year, int month, int day) {
-  DateTime date;
-  date.year = year;
-  date.month = month;
-  date.day = day;
-  date.weekday = DayOfWeek(year, month, day);
-  return date;
-}
-
-std::string Ymd(const DateTime& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month,
-                date.day);
-  return text;
-}
-
-TEST(EarlierSaturdayOfTheSameName, TwentySixPairsFrom1995To2030) {
-  std::vector<std::string> pairs;
-  DateTime saturday = Date(1995, 1, 7);
-  ASSERT_EQ(saturday.weekday, 7);
-  for (; saturday.year <= 2030; saturday = AddDays(saturday, 7)) {
-    if (std::optional<DateTime> earlier =
-            EarlierSaturdayOfTheSameName(saturday)) {
-      EXPECT_EQ(Ymd(AddDays(*earlier, 7)), Ymd(saturday));
-      pairs.push_back(Ymd(*earlier) + " " + Ymd(saturday));
-    }
-  }
-  std::string listed;
-  for (const std::string& pair : pairs) listed += pair + "\n";
-  EXPECT_EQ(pairs.size(), 26u) << listed;
-  // 28 March and 4 April 2026 are both week 13; the first pair of the range.
-  EXPECT_EQ(pairs.front(), "1996-08-31 1996-09-07");
-  EXPECT_NE(listed.find("2026-03-28 2026-04-04\n"), std::string::npos);
 }
 
 }  // namespace

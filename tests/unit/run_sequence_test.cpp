@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
 #include "tests/unit/fake_system.h"
 
 namespace kepstamp {
@@ -12,14 +12,10 @@ namespace {
 using testing::FakeSystem;
 using testing::RegularFile;
 
-int ExitCodeOf(FakeSystem& system) {
-  return testing::ExitCodeOf(system, &RunKepstamp);
-}
-
 TEST(RunKepstamp, RejectedCommandLineSearchesNothing) {
   FakeSystem system;
   system.command_text = "sales.dat /m";
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_TRUE(system.interrupts_ignored);
   EXPECT_EQ(system.console,
             "Please leave of the extension, Execute in same directory\n"
@@ -33,7 +29,7 @@ TEST(RunKepstamp, DayThatClosesNoPeriodSearchesButWritesNothing) {
   system.command_text = "SALES";
   system.clock = DateTime{1995, 1, 30, 23, 58, 0, 2};
   system.directory = {RegularFile("SALES.001")};
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.listings, 1);
   EXPECT_TRUE(system.calls.empty());
   EXPECT_EQ(system.console, "");
@@ -44,7 +40,7 @@ TEST(RunKepstamp, PeriodEndCopiesThenLogsThenMarks) {
   system.command_text = "sales /m";
   system.directory = {RegularFile("SALES.001"), RegularFile("SALES.BAK"),
                       RegularFile("SALES.USE")};
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.calls, (std::vector<std::string>{
                               "tidy", "copy SALES.001 SALE0195.001",
                               "copy SALES.USE SALE0195.USE", "log Kepstamp.log",
@@ -57,7 +53,7 @@ TEST(RunKepstamp, PeriodEndCopiesThenLogsThenMarks) {
 TEST(RunKepstamp, EmptyFileSetOnAPeriodEndStillLogs) {
   FakeSystem system;
   system.command_text = "SALES /D";
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.calls, (std::vector<std::string>{"tidy", "log Kepstamp.log",
                                                     "marker Kepstamp.run"}));
 }
@@ -66,40 +62,8 @@ TEST(RunKepstamp, UnknownOptionNeverCopies) {
   FakeSystem system;
   system.command_text = "SALES /X";
   system.directory = {RegularFile("SALES.001")};
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.listings, 1);
-  EXPECT_TRUE(system.calls.empty());
-}
-
-TEST(RunKepstamp, ClockOutOfRangeFailsBeforeTheSearch) {
-  FakeSystem system;
-  system.command_text = "SALES /D";
-  system.clock.year = 2079;
-  EXPECT_EQ(ExitCodeOf(system), 255);
-  EXPECT_EQ(system.listings, 0);
-  EXPECT_EQ(system.console,
-            "\nIllegal function call in module KEPSTAMP at address "
-            "0001:0010\n");
-}
-
-TEST(RunKepstamp, BadNameFailsOnEveryDay) {
-  FakeSystem system;
-  system.command_text = "/M";
-  system.clock = DateTime{1995, 1, 30, 23, 58, 0, 2};
-  EXPECT_EQ(ExitCodeOf(system), 255);
-  EXPECT_EQ(system.console,
-            "\nBad file name in module KEPSTAMP at address 0002:0010\n");
-  EXPECT_EQ(system.listings, 0);
-}
-
-TEST(RunKepstamp, UnreadableDirectoryIsAFailureNotAnEmptySet) {
-  FakeSystem system;
-  system.command_text = "SALES";
-  system.listing_failure = kPathFileAccessError;
-  EXPECT_EQ(ExitCodeOf(system), 255);
-  EXPECT_EQ(system.console,
-            "\nPath/File access error in module KEPSTAMP at address "
-            "0002:0030\n");
   EXPECT_TRUE(system.calls.empty());
 }
 
@@ -109,7 +73,7 @@ TEST(RunKepstamp, OneListingServesThePlanTheCatchUpAndThePreview) {
   system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
   system.directory = {RegularFile("SALES.001"), RegularFile("sale0195.001")};
   system.modified["SALES.001"] = 0;
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.listings, 1);
   // The copy there in another case is the one named.
   EXPECT_NE(system.console.find("  SALES.001 -> sale0195.001: not made, a "
@@ -122,7 +86,7 @@ TEST(RunKepstamp, AnOldCopyInAnotherCaseIsTheTarget) {
   FakeSystem system;
   system.command_text = "SALES";
   system.directory = {RegularFile("SALES.001"), RegularFile("sale0195.001")};
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.calls[1], "copy SALES.001 sale0195.001");
 }
 
@@ -136,7 +100,7 @@ TEST(RunKepstamp, CatchUpCopiesAndTheirLineComeBeforeTodays) {
       testing::LocalMidnight(DateTime{1995, 2, 1, 0, 0, 0, 4});
   system.modified = {{"SALES.001", february_first - 1},
                      {"SALES.002", february_first}};
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.calls,
             (std::vector<std::string>{
                 "tidy", "catch-up SALES.001 SS013195.001", "log Kepstamp.log",
@@ -159,7 +123,7 @@ TEST(RunKepstamp, TheMissedDayEndsAtLocalMidnightOnADayOfTwentyThreeHours) {
       23 * 3600);
   system.modified = {{"SALES.001", april_third - 1800},   // 23:30, 2 April
                      {"SALES.002", april_third + 1800}};  // 00:30, 3 April
-  EXPECT_EQ(ExitCodeOf(system), 0);
+  EXPECT_EQ(RunKepstamp(system), 0);
   EXPECT_EQ(system.calls[1], "catch-up SALES.001 SS040295.001");
   EXPECT_EQ(system.calls[2], "log Kepstamp.log");
 }
@@ -172,7 +136,7 @@ TEST(RunKepstamp, AFailedCatchUpIsReportedAfterTodaysCopies) {
   system.modified["SALES.001"] = 0;
   system.target_outcomes["SS013195.001"] =
       testing::FailedCopy(kDiskFull, "No space left on device");
-  EXPECT_EQ(ExitCodeOf(system), 255);
+  EXPECT_EQ(RunKepstamp(system), 255);
   EXPECT_EQ(system.calls, (std::vector<std::string>{
                               "tidy", "catch-up SALES.001 SS013195.001", "tidy",
                               "copy SALES.001 SS020195.001", "log Kepstamp.log",
@@ -215,7 +179,7 @@ TEST(RunKepstamp, ARefusedCatchUpCopyFailsTheCatchUp) {
       system.directory.push_back(RegularFile(name));
       system.modified[name] = 0;
     }
-    EXPECT_EQ(ExitCodeOf(system), 255) << c.command_text;
+    EXPECT_EQ(RunKepstamp(system), 255) << c.command_text;
     EXPECT_EQ(system.calls, c.calls) << c.command_text;
     EXPECT_EQ(system.console,
               c.refusal +
@@ -225,53 +189,105 @@ TEST(RunKepstamp, ARefusedCatchUpCopyFailsTheCatchUp) {
   }
 }
 
-TEST(RunKepstamp, FailedCopyEndsTheRunWithoutRecords) {
-  FakeSystem system;
-  system.command_text = "SALES";
-  system.directory = {RegularFile("SALES.001"), RegularFile("SALES.002")};
-  system.copy_outcomes["SALES.001"] =
-      testing::FailedCopy(61, "No space left on device");
-  EXPECT_EQ(ExitCodeOf(system), 255);
-  EXPECT_EQ(system.calls,
-            (std::vector<std::string>{"tidy", "copy SALES.001 SALE0195.001",
-                                      "copy SALES.002 SALE0195.002"}));
-  EXPECT_EQ(system.console,
-            "Cannot copy SALES.001 to SALE0195.001: No space left on device\n"
-            "\nDisk full in module KEPSTAMP at address 0003:0010\n");
-}
-
-// Each failing call of a copying run, and the report it ends the run with.
-TEST(RunKepstamp, EachFailingCallIsReportedAtItsOwnPoint) {
+// Each failure of a run: the report it ends with, after what it did.
+TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
   struct Case {
     const char* what;
     void (*fault)(FakeSystem&);
-    const char* report;
+    std::string console;  // everything the run wrote there
+    int listings;
+    std::vector<std::string> calls;
+  };
+  const std::vector<std::string> nothing;
+  const std::vector<std::string> copied = {"tidy",
+                                           "copy SALES.001 SALE0195.001"};
+  std::vector<std::string> logged = copied;
+  logged.push_back("log Kepstamp.log");
+  std::vector<std::string> marked = logged;
+  marked.push_back("marker Kepstamp.run");
+  auto report = [](const char* text, const char* point) {
+    return "\n" + std::string(text) + " in module KEPSTAMP at address " +
+           point + "\n";
   };
   const Case cases[] = {
+      {"signals",
+       [](FakeSystem& s) { s.signals_failure = kIllegalFunctionCall; },
+       report("Illegal function call", "0007:0020"), 0, nothing},
       {"clock", [](FakeSystem& s) { s.clock_failure = kIllegalFunctionCall; },
-       "Illegal function call in module KEPSTAMP at address 0001:0010"},
+       report("Illegal function call", "0001:0010"), 0, nothing},
+      {"clock out of range", [](FakeSystem& s) { s.clock.year = 2079; },
+       report("Illegal function call", "0001:0010"), 0, nothing},
       {"period end's local day",
        [](FakeSystem& s) { s.start_of_day_failure = kIllegalFunctionCall; },
-       "Illegal function call in module KEPSTAMP at address 0001:0010"},
-      {"listing", [](FakeSystem& s) { s.listing_failure = kPathNotFound; },
-       "Path not found in module KEPSTAMP at address 0002:0030"},
+       report("Illegal function call", "0001:0010"), 0, nothing},
+      {"bad name, on a day that closes no period",
+       [](FakeSystem& s) {
+         s.command_text = "/M";
+         s.clock = DateTime{1995, 1, 30, 23, 58, 0, 2};
+       },
+       report("Bad file name", "0002:0010"), 0, nothing},
+      {"drive letter", [](FakeSystem& s) { s.command_text = "C:SALES /C"; },
+       report("Device unavailable", "0002:0020"), 0, nothing},
+      {"listing: a failure, not an empty set",
+       [](FakeSystem& s) { s.listing_failure = kPathNotFound; },
+       report("Path not found", "0002:0030"), 1, nothing},
+      {"copy: no records",
+       [](FakeSystem& s) {
+         s.copy_outcomes["SALES.001"] =
+             testing::FailedCopy(kDiskFull, "No space left on device");
+       },
+       "Cannot copy SALES.001 to SALE0195.001: No space left on device\n" +
+           report("Disk full", "0003:0010"),
+       1, copied},
       {"flush after the copies",
        [](FakeSystem& s) { s.sync_failure = kDeviceIoError; },
-       "Device I/O error in module KEPSTAMP at address 0005:0020"},
+       report("Device I/O error", "0005:0020"), 1, copied},
+      {"log open",
+       [](FakeSystem& s) {
+         s.log_failure = kPathFileAccessError;
+         s.log_failed_step = RecordStep::kLogOpen;
+       },
+       report("Path/File access error", "0004:0010"), 2, logged},
+      {"log lock",
+       [](FakeSystem& s) {
+         s.log_failure = kPermissionDenied;
+         s.log_failed_step = RecordStep::kLogLock;
+       },
+       report("Permission denied", "0004:0020"), 2, logged},
       {"log write",
        [](FakeSystem& s) {
          s.log_failure = kDiskFull;
-         s.log_failed_stage = RecordStage::kWrite;
+         s.log_failed_step = RecordStep::kLogWrite;
        },
-       "Disk full in module KEPSTAMP at address 0004:0020"},
+       report("Disk full", "0004:0020"), 2, logged},
+      {"log flush",
+       [](FakeSystem& s) {
+         s.log_failure = kDeviceIoError;
+         s.log_failed_step = RecordStep::kLogFlush;
+       },
+       report("Device I/O error", "0004:0030"), 2, logged},
       {"log close",
        [](FakeSystem& s) {
          s.log_failure = kDeviceIoError;
-         s.log_failed_stage = RecordStage::kClose;
+         s.log_failed_step = RecordStep::kLogClose;
        },
-       "Device I/O error in module KEPSTAMP at address 0004:0030"},
+       report("Device I/O error", "0004:0030"), 2, logged},
       {"marker", [](FakeSystem& s) { s.marker_failure = kPermissionDenied; },
-       "Permission denied in module KEPSTAMP at address 0005:0010"},
+       report("Permission denied", "0005:0010"), 2, marked},
+      {"lost console line: the work is done, then the run fails",
+       [](FakeSystem& s) {
+         s.console_failure = kDiskFull;
+         s.copy_outcomes["SALES.001"].status = CopyStatus::kSameFile;
+       },
+       "File cannot be copied onto itself\n" + report("Disk full", "0007:0010"),
+       2, marked},
+      {"lost console line after another failure: the other is reported",
+       [](FakeSystem& s) {
+         s.console_failure = kDeviceIoError;
+         s.log_failure = kPathFileAccessError;
+         s.log_failed_step = RecordStep::kLogOpen;
+       },
+       report("Path/File access error", "0004:0010"), 2, logged},
   };
   for (const Case& c : cases) {
     FakeSystem system;
@@ -279,22 +295,24 @@ TEST(RunKepstamp, EachFailingCallIsReportedAtItsOwnPoint) {
     system.directory = {RegularFile("SALES.001"), RegularFile("Kepstamp.log"),
                         RegularFile("Kepstamp.run")};
     c.fault(system);
-    EXPECT_EQ(ExitCodeOf(system), 255) << c.what;
-    EXPECT_EQ(system.console, "\n" + std::string(c.report) + "\n") << c.what;
+    EXPECT_EQ(RunKepstamp(system), 255) << c.what;
+    EXPECT_EQ(system.console, c.console) << c.what;
+    EXPECT_EQ(system.listings, c.listings) << c.what;
+    EXPECT_EQ(system.calls, c.calls) << c.what;
   }
 }
 
 TEST(RunKepstamp, HelpAndVersion) {
   FakeSystem help;
   help.command_text = "--help";
-  EXPECT_EQ(ExitCodeOf(help), 0);
+  EXPECT_EQ(RunKepstamp(help), 0);
   EXPECT_EQ(
       help.console.rfind("Usage: kepstamp NAME [/D | /W | /M] [/P] [/C]\n", 0),
       0u);
   EXPECT_EQ(help.listings, 0);
   FakeSystem version;
   version.command_text = "--version";
-  EXPECT_EQ(ExitCodeOf(version), 0);
+  EXPECT_EQ(RunKepstamp(version), 0);
   EXPECT_EQ(version.console.rfind("kepstamp ", 0), 0u);
 }
 

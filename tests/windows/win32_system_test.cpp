@@ -2,8 +2,6 @@
 // listing's member rule, the copy and its refusals, the tidying of
 // temporary files, the record files; and the pure rules beside it: the
 // kinds of files, the names of streams, the mapping of error codes.
-#include "platform/win32_system.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,7 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/failure_numbers.h"
+#include "core/failure_numbers.h"
+#include "platform/host_system.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_kinds.h"
 #include "platform/win32_windows.h"
@@ -91,7 +90,7 @@ class Win32SystemTest : public ::testing::Test {
                   const CopyConditions& conditions = {},
                   SystemResult* result = nullptr) {
     CopyStatus status = CopyStatus::kCopied;
-    SystemResult copied = system_.CopyFile(source, target, conditions, &status);
+    SystemResult copied = copier_.CopyFile(source, target, conditions, &status);
     const bool failed = !copied.ok() && status != CopyStatus::kTargetExists &&
                         status != CopyStatus::kSourceChanged &&
                         status != CopyStatus::kChangedWhileCopied;
@@ -111,7 +110,9 @@ class Win32SystemTest : public ::testing::Test {
     return count;
   }
 
-  Win32System system_;
+  HostCopier copier_;
+  HostDirectory directory_;
+  HostRecordFiles records_;
   std::wstring dir_;
   wchar_t previous_[MAX_PATH + 1];
   static inline int serial_ = 0;
@@ -127,7 +128,7 @@ TEST_F(Win32SystemTest, OnlyNormalFilesAreMembers) {
   Write(L"SALES\u00DC.007", "f");
   Write(L"OTHER.001", "g");
   std::vector<DirectoryEntry> entries;
-  ASSERT_TRUE(system_
+  ASSERT_TRUE(directory_
                   .ListDirectory(
                       [](std::string_view name) {
                         return name.substr(0, 5) == "SALES";
@@ -265,7 +266,7 @@ TEST_F(Win32SystemTest, CopyConditions) {
 
   CopyConditions unchanged;
   std::int64_t written = 0;
-  ASSERT_TRUE(system_.ModificationTime("SALES.001", &written).ok());
+  ASSERT_TRUE(directory_.ModificationTime("SALES.001", &written).ok());
   EXPECT_EQ(written, 791553600);  // 1995-01-31 12:00 UTC
   unchanged.modified_before = written;
   EXPECT_EQ(Copy("SALES.001", "SALE0395.001", unchanged),
@@ -302,7 +303,7 @@ TEST_F(Win32SystemTest, OnlyAbandonedTemporaryFilesAreTidied) {
       ::CreateFileW(L".kepstamp-held00.tmp", GENERIC_WRITE, FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_TRUE(system_.TidyAbandonedCopies().ok());
+  EXPECT_TRUE(copier_.TidyAbandonedCopies().ok());
   ::CloseHandle(held);
   EXPECT_EQ(Read(L".kepstamp-abc123.tmp"), "<absent>");
   EXPECT_EQ(Read(L".kepstamp-empty0.tmp"), "<absent>");
@@ -318,24 +319,24 @@ std::uint64_t AtEndMark(std::string_view tail, std::uint64_t size) {
 
 TEST_F(Win32SystemTest, TheLogLineGoesOverTheEndMark) {
   Write(L"KEPSTAMP.LOG", "first\r\n\x1A");
-  RecordStage stage = RecordStage::kNone;
-  EXPECT_TRUE(system_
-                  .WriteRecordLine("KEPSTAMP.LOG", "second\r\n", 128,
-                                   &AtEndMark, &stage)
-                  .ok());
+  RecordStep step = RecordStep::kNone;
+  EXPECT_TRUE(
+      records_
+          .WriteRecordLine("KEPSTAMP.LOG", "second\r\n", 128, &AtEndMark, &step)
+          .ok());
   EXPECT_EQ(Read(L"KEPSTAMP.LOG"), "first\r\nsecond\r\n");
   EXPECT_TRUE(
-      system_.WriteRecordLine("Kepstamp.log", "x", 128, &AtEndMark, &stage)
+      records_.WriteRecordLine("Kepstamp.log", "x", 128, &AtEndMark, &step)
           .ok());
   EXPECT_EQ(Read(L"KEPSTAMP.LOG"), "first\r\nsecond\r\nx");
 }
 
 TEST_F(Win32SystemTest, ReadOnlyAndLinkedRecordFilesAreRefused) {
   Write(L"Kepstamp.log", "kept\r\n", FILE_ATTRIBUTE_READONLY);
-  RecordStage stage = RecordStage::kNone;
-  SystemResult logged = system_.WriteRecordLine("Kepstamp.log", "line\r\n", 128,
-                                                &AtEndMark, &stage);
-  EXPECT_EQ(stage, RecordStage::kOpen);
+  RecordStep step = RecordStep::kNone;
+  SystemResult logged = records_.WriteRecordLine("Kepstamp.log", "line\r\n",
+                                                 128, &AtEndMark, &step);
+  EXPECT_EQ(step, RecordStep::kLogOpen);
   EXPECT_EQ(logged.failure, kPathFileAccessError);
   EXPECT_EQ(Read(L"Kepstamp.log"), "kept\r\n");
 
@@ -347,16 +348,16 @@ TEST_F(Win32SystemTest, ReadOnlyAndLinkedRecordFilesAreRefused) {
   if (link == INVALID_FILE_ATTRIBUTES || !(link & FILE_ATTRIBUTE_REPARSE_POINT))
     GTEST_SKIP() << "symbolic links do not show as reparse points here "
                     "(wine makes none)";
-  SystemResult marked = system_.TruncateRecordFile("Kepstamp.run");
+  SystemResult marked = records_.TruncateRecordFile("Kepstamp.run");
   EXPECT_EQ(marked.failure, kPathFileAccessError);
   EXPECT_EQ(Read(L"elsewhere"), "not a marker");
 }
 
 TEST_F(Win32SystemTest, TheMarkerIsCreatedOrEmptied) {
-  EXPECT_TRUE(system_.TruncateRecordFile("Kepstamp.run").ok());
+  EXPECT_TRUE(records_.TruncateRecordFile("Kepstamp.run").ok());
   EXPECT_EQ(Read(L"Kepstamp.run"), "");
   Write(L"KEPSTAMP.RUN", "stale", FILE_ATTRIBUTE_HIDDEN);
-  EXPECT_TRUE(system_.TruncateRecordFile("KEPSTAMP.RUN").ok());
+  EXPECT_TRUE(records_.TruncateRecordFile("KEPSTAMP.RUN").ok());
   EXPECT_EQ(Read(L"KEPSTAMP.RUN"), "");
 }
 

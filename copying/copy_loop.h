@@ -1,0 +1,46 @@
+// The one loop that makes copies, for today's run and for a catch-up.
+#ifndef KEPSTAMP_COPYING_COPY_LOOP_H_
+#define KEPSTAMP_COPYING_COPY_LOOP_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/failure_numbers.h"
+#include "platform/console.h"
+#include "platform/copier.h"
+#include "platform/directory.h"
+
+namespace kepstamp {
+
+struct CopyJob {
+  std::string source;
+  std::string target;
+  std::string_view refusal;  // why the copy may not be made; empty: make it
+};
+
+struct CopiesMade {
+  int made = 0;  // copies now under their target's name
+  // The failure number of the first copy that failed, else of the flush of
+  // the directory after the copies.
+  int failure = kNoFailure;
+  bool failed_at_flush = false;  // the failure is the flush's
+};
+
+// Names a copy that could not be made, with the reason, on a line of its
+// own.
+void ReportFailedCopy(Console& console, const CopyJob& copy,
+                      std::string_view reason);
+
+// Tries every copy, even after one has failed, naming each failure on the
+// console, then makes the new names durable. An outcome that the conditions
+// ask for (a target already there when it may not be replaced, a source
+// changed too late) is a copy not made, not a failure; any other copy not
+// made is.
+CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
+                      const std::vector<CopyJob>& copies,
+                      const CopyConditions& conditions);
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_COPYING_COPY_LOOP_H_

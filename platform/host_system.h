@@ -1,0 +1,101 @@
+// The machine the program runs on: the real class behind each interface,
+// declared once for both systems. The posix_* files define their methods on
+// POSIX, the win32_* files on Windows, one service a file; the build takes
+// one set.
+#ifndef KEPSTAMP_PLATFORM_HOST_SYSTEM_H_
+#define KEPSTAMP_PLATFORM_HOST_SYSTEM_H_
+
+#include <memory>
+
+#include "platform/system.h"
+
+namespace kepstamp {
+
+class HostProcess final : public Process {
+ public:
+  HostProcess(int argc, char** argv) : argc_(argc), argv_(argv) {}
+
+  std::string CommandText() override;
+  SystemResult IgnoreInterrupts() override;
+
+ private:
+  // main's arguments. Windows leaves them unused: its command line is read
+  // raw, as the DOS command tail was.
+  int argc_;
+  char** argv_;
+};
+
+class HostConsole final : public Console {
+ public:
+  // output_closed: standard output was closed when the run started (and is
+  // on /dev/null now); every console line is then lost.
+  explicit HostConsole(bool output_closed = false)
+      : output_closed_(output_closed) {}
+
+  SystemResult WriteConsole(std::string_view text) override;
+  bool ConsoleIsInteractive() override;
+  SystemResult WaitForKey() override;
+
+ private:
+  bool output_closed_;
+};
+
+class HostClock final : public Clock {
+ public:
+  SystemResult ReadClock(DateTime* now) override;
+  SystemResult StartOfLocalDay(const DateTime& date,
+                               std::int64_t* seconds) override;
+};
+
+class HostDirectory final : public Directory {
+ public:
+  SystemResult ListDirectory(
+      const std::function<bool(std::string_view)>& wanted,
+      std::vector<DirectoryEntry>* entries) override;
+  SystemResult ModificationTime(const std::string& name,
+                                std::int64_t* seconds) override;
+  SystemResult SyncDirectory() override;
+};
+
+class HostCopier final : public Copier {
+ public:
+  SystemResult TidyAbandonedCopies() override;
+  SystemResult CopyFile(const std::string& source, const std::string& target,
+                        const CopyConditions& conditions,
+                        CopyStatus* status) override;
+};
+
+class HostRecordFiles final : public RecordFiles {
+ public:
+  SystemResult WriteRecordLine(const std::string& name, std::string_view line,
+                               std::size_t tail_window, LineOffsetRule rule,
+                               RecordStep* failed_step) override;
+  SystemResult TruncateRecordFile(const std::string& name) override;
+};
+
+// All of them, for the run of this process.
+class HostSystem {
+ public:
+  // Made first of all, before the run opens anything (posix_host_system.cpp,
+  // win32_host_system.cpp); none when the run must not start at all.
+  static std::unique_ptr<HostSystem> Start(int argc, char** argv);
+
+  HostSystem(int argc, char** argv, bool output_closed)
+      : process_(argc, argv), console_(output_closed) {}
+
+  System system() {
+    return System{process_, console_, clock_, directory_, copier_, records_};
+  }
+
+ private:
+  HostProcess process_;
+  HostConsole console_;
+  HostClock clock_;
+  HostDirectory directory_;
+  HostCopier copier_;
+  HostRecordFiles records_;
+};
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_PLATFORM_HOST_SYSTEM_H_

@@ -1,0 +1,11 @@
+// The Windows build's system. The command line is read raw from Windows,
+// as the DOS command tail was, so main's arguments are not used.
+#include "platform/host_system.h"
+
+namespace kepstamp {
+
+std::unique_ptr<HostSystem> HostSystem::Start(int argc, char** argv) {
+  return std::make_unique<HostSystem>(argc, argv, false);
+}
+
+}  // namespace kepstamp

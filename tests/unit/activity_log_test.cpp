@@ -1,0 +1,96 @@
+// The log line, the end-of-file rule and the order of the record writes.
+#include "records/activity_log.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/fake_system.h"
+
+namespace kepstamp {
+namespace {
+
+using testing::FakeSystem;
+using testing::RegularFile;
+
+TEST(FormatLogLine, Layout) {
+  DateTime when{1995, 1, 31, 23, 58, 0, 3};
+  EXPECT_EQ(FormatLogLine("SALES", "SALE0195", when),
+            "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM");
+  DateTime morning{2000, 7, 4, 0, 5, 0, 3};
+  EXPECT_EQ(FormatLogLine("A", "AA070400", morning),
+            "A was Copied to AA070400 on 07/04/00 at 12:05 AM");
+}
+
+TEST(LogLineOffset, FirstCtrlZOfTheLast128BytesElseTheEnd) {
+  const std::string z(1, '\x1a');
+  struct Case {
+    std::string tail;
+    std::uint64_t size;
+    std::uint64_t offset;
+  };
+  const Case cases[] = {
+      {"", 0, 0},
+      {"line\r\n", 6, 6},
+      {"line\r\n" + z, 7, 6},
+      {z, 1, 0},
+      {"ab" + z + "cd" + z, 6, 2},  // the first mark in the window
+      {"ab" + z + "cd", 1000, 1000 - 5 + 2},
+      {std::string(128, 'x'), 5000, 5000},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LogLineOffset(c.tail, c.size), c.offset) << c.tail.size();
+}
+
+TEST(WriteActivityLog, LineThenMarkerWithTheNamesFoundCaseBlind) {
+  FakeSystem system;
+  system.directory = {RegularFile("KEPSTAMP.LOG"), RegularFile("kepstamp.RUN"),
+                      RegularFile("Kepstamp.log.bak")};
+  EXPECT_FALSE(WriteActivityLog(system, system, system, "SALES", "SALE0195"));
+  EXPECT_EQ(system.calls, (std::vector<std::string>{"log KEPSTAMP.LOG",
+                                                    "marker kepstamp.RUN"}));
+  EXPECT_EQ(system.logged_line,
+            "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n");
+  EXPECT_EQ(system.directory_syncs, 0);
+}
+
+TEST(WriteActivityLog, NewRecordFilesGetTheUsualSpellingAndAFlush) {
+  FakeSystem system;
+  system.directory = {RegularFile("KEPSTAMP.LOG"), RegularFile("Kepstamp.log")};
+  EXPECT_FALSE(WriteActivityLog(system, system, system, "SALES", "SALE0195"));
+  EXPECT_EQ(system.calls, (std::vector<std::string>{"log Kepstamp.log",
+                                                    "marker Kepstamp.run"}));
+  EXPECT_EQ(system.directory_syncs, 1);
+}
+
+TEST(WriteActivityLog, AFailedLogLeavesTheMarkerAlone) {
+  FakeSystem system;
+  system.log_failed_step = RecordStep::kLogOpen;
+  system.log_failure = 75;
+  RecordResult recorded =
+      WriteActivityLog(system, system, system, "SALES", "SALE0195");
+  EXPECT_EQ(recorded.failure, 75);
+  EXPECT_EQ(recorded.step, RecordStep::kLogOpen);
+  EXPECT_EQ(system.calls, std::vector<std::string>{"log Kepstamp.log"});
+}
+
+TEST(WriteActivityLog, ClockOutOfRangeWritesNothing) {
+  FakeSystem system;
+  system.clock.year = 2079;
+  RecordResult recorded =
+      WriteActivityLog(system, system, system, "SALES", "SALE0195");
+  EXPECT_EQ(recorded.failure, kIllegalFunctionCall);
+  EXPECT_EQ(recorded.step, RecordStep::kClock);
+  EXPECT_TRUE(system.calls.empty());
+}
+
+TEST(WriteActivityLog, AnUnreadableDirectoryWritesNothing) {
+  FakeSystem system;
+  system.listing_failure = kDeviceIoError;
+  RecordResult recorded =
+      WriteActivityLog(system, system, system, "SALES", "SALE0195");
+  EXPECT_EQ(recorded.failure, kDeviceIoError);
+  EXPECT_EQ(recorded.step, RecordStep::kFindNames);
+  EXPECT_TRUE(system.calls.empty());
+}
+
+}  // namespace
+}  // namespace kepstamp

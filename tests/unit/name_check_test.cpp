@@ -1,0 +1,62 @@
+// The check that a search name is a valid DOS base name.
+#include "copyset/name_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kepstamp {
+namespace {
+
+TEST(CheckSearchName, BadNamesAndDrives) {
+  struct Case {
+    std::string name;
+    int failure;
+  };
+  const Case cases[] = {
+      {"SALES", 0},
+      {"ABCDEFGH", 0},
+      {"$%'-@~`!", 0},
+      {"(){}^#&", 0},
+      {"S A", 0},
+      {"\xe9T\xe9", 0},
+      {"", 64},
+      {"ABCDEFGHI", 64},
+      {"S\"", 64},
+      {"S+", 64},
+      {"S,", 64},
+      {"S;", 64},
+      {"S<", 64},
+      {"S=", 64},
+      {"S>", 64},
+      {"S[", 64},
+      {"S]", 64},
+      {"S|", 64},
+      {"S*", 64},
+      {"S?", 64},
+      {"S\\", 64},
+      {"S\t", 64},
+      {"S\x1f", 64},
+      {"SA:B", 64},
+      {"C:SALES", 68},
+      {"c:SALES", 68},
+      {"C:", 64},
+      {"1:SALES", 64},
+      // Eight characters, not bytes, when the name is UTF-8.
+      {"\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84", 0},
+      {"\xc3\x9c"
+       "BERS\xc3\x84TZ",
+       0},
+      {"\xc3\x9c"
+       "BERS\xc3\x84TZE",
+       64},
+      {"\xc9\xc9\xc9\xc9\xc9\xc9\xc9\xc9", 0},  // Latin-1: one a byte
+      {"\xc9\xc9\xc9\xc9\xc9\xc9\xc9\xc9\xc9", 64},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckSearchName(c.name), c.failure) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kepstamp

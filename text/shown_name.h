@@ -1,0 +1,21 @@
+// How a file name is shown on the console: a name may hold any byte, and a
+// control character in it must not move the cursor, retitle the terminal or
+// start a line of its own.
+#ifndef KEPSTAMP_TEXT_SHOWN_NAME_H_
+#define KEPSTAMP_TEXT_SHOWN_NAME_H_
+
+#include <string>
+#include <string_view>
+
+namespace kepstamp {
+
+// The text with each control character written as \xHH, byte by byte: the
+// bytes below 32 and 127, the C1 characters U+0080 to U+009F (C2 80 to C2
+// 9F), and the bytes 0x80 to 0x9F that are not part of a UTF-8 character.
+// Everything else, UTF-8 or a Latin-1 letter from a DOS disk, is shown as
+// it is.
+std::string ShownName(std::string_view text);
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_TEXT_SHOWN_NAME_H_
