@@ -6,7 +6,7 @@
 #include "calendar/repeated_weekly_name.h"
 #include "copyset/copy_plan.h"
 #include "records/activity_log.h"
-#include "text/shown_name.h"
+#include "core/shown_name.h"
 
 namespace kepstamp {
 namespace {

@@ -9,12 +9,12 @@
 #include "calendar/period_dates.h"
 #include "calendar/period_end.h"
 #include "calendar/target_base.h"
-#include "copying/copy_loop.h"
+#include "records/copy_loop.h"
 #include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
 #include "copyset/name_check.h"
 #include "records/activity_log.h"
-#include "text/shown_name.h"
+#include "core/shown_name.h"
 
 namespace kepstamp::steps {
 namespace {

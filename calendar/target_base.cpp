@@ -4,7 +4,7 @@
 #include "calendar/calendar_rules.h"
 #include "calendar/date_text.h"
 #include "core/plain_text.h"
-#include "text/name_characters.h"
+#include "core/name_characters.h"
 
 namespace kepstamp {
 namespace {

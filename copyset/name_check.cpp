@@ -1,7 +1,7 @@
 // The search-name check.
 #include "copyset/name_check.h"
 
-#include "text/name_characters.h"
+#include "core/name_characters.h"
 
 namespace kepstamp {
 namespace {

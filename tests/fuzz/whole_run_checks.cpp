@@ -21,7 +21,7 @@
 #include "core/dos_name.h"
 #include "records/activity_log.h"
 #include "tests/fuzz/whole_run_situation.h"
-#include "text/shown_name.h"
+#include "core/shown_name.h"
 
 namespace kepstamp::fuzz {
 namespace {

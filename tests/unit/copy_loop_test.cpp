@@ -1,6 +1,6 @@
 // The one copy loop: every copy tried, each failure named, the first one
 // counted, and the directory flushed after the copies made.
-#include "copying/copy_loop.h"
+#include "records/copy_loop.h"
 
 #include <gtest/gtest.h>
 

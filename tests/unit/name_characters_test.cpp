@@ -1,5 +1,5 @@
 // The characters of a name: UTF-8 sequences, else single bytes.
-#include "text/name_characters.h"
+#include "core/name_characters.h"
 
 #include <gtest/gtest.h>
 

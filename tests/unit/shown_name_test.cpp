@@ -1,5 +1,5 @@
 // Names on the console: no character a terminal acts on gets through raw.
-#include "text/shown_name.h"
+#include "core/shown_name.h"
 
 #include <gtest/gtest.h>
 

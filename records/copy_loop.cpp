@@ -1,7 +1,7 @@
 // Making copies.
-#include "copying/copy_loop.h"
+#include "records/copy_loop.h"
 
-#include "text/shown_name.h"
+#include "core/shown_name.h"
 
 namespace kepstamp {
 namespace {

@@ -1,6 +1,6 @@
 // The one loop that makes copies, for today's run and for a catch-up.
-#ifndef KEPSTAMP_COPYING_COPY_LOOP_H_
-#define KEPSTAMP_COPYING_COPY_LOOP_H_
+#ifndef KEPSTAMP_RECORDS_COPY_LOOP_H_
+#define KEPSTAMP_RECORDS_COPY_LOOP_H_
 
 #include <string>
 #include <string_view>
@@ -43,4 +43,4 @@ CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_COPYING_COPY_LOOP_H_
+#endif  // KEPSTAMP_RECORDS_COPY_LOOP_H_

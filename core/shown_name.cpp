@@ -1,7 +1,7 @@
 // Names made safe for the console.
-#include "text/shown_name.h"
+#include "core/shown_name.h"
 
-#include "text/name_characters.h"
+#include "core/name_characters.h"
 
 namespace kepstamp {
 namespace {

@@ -1,8 +1,8 @@
 // How a file name is shown on the console: a name may hold any byte, and a
 // control character in it must not move the cursor, retitle the terminal or
 // start a line of its own.
-#ifndef KEPSTAMP_TEXT_SHOWN_NAME_H_
-#define KEPSTAMP_TEXT_SHOWN_NAME_H_
+#ifndef KEPSTAMP_CORE_SHOWN_NAME_H_
+#define KEPSTAMP_CORE_SHOWN_NAME_H_
 
 #include <string>
 #include <string_view>
@@ -18,4 +18,4 @@ std::string ShownName(std::string_view text);
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_TEXT_SHOWN_NAME_H_
+#endif  // KEPSTAMP_CORE_SHOWN_NAME_H_

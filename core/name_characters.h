@@ -1,6 +1,6 @@
 // The characters of a name, for the prefixes a target base is cut from.
-#ifndef KEPSTAMP_TEXT_NAME_CHARACTERS_H_
-#define KEPSTAMP_TEXT_NAME_CHARACTERS_H_
+#ifndef KEPSTAMP_CORE_NAME_CHARACTERS_H_
+#define KEPSTAMP_CORE_NAME_CHARACTERS_H_
 
 #include <cstddef>
 #include <string_view>
@@ -21,4 +21,4 @@ std::vector<std::string_view> NameCharacters(std::string_view name);
 
 }  // namespace kepstamp
 
-#endif  // KEPSTAMP_TEXT_NAME_CHARACTERS_H_
+#endif  // KEPSTAMP_CORE_NAME_CHARACTERS_H_

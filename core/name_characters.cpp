@@ -1,5 +1,5 @@
 // Splitting a name into characters.
-#include "text/name_characters.h"
+#include "core/name_characters.h"
 
 #include <cstddef>
 
