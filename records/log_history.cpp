@@ -1,0 +1,77 @@
+// The log's history.
+#include "records/log_history.h"
+
+#include "calendar/calendar_rules.h"
+#include "calendar/missed_period_ends.h"
+#include "core/dos_name.h"
+
+namespace kepstamp {
+namespace {
+
+constexpr std::string_view kCopiedTo = " was Copied to ";
+constexpr std::string_view kOn = " on ";
+constexpr char kEndOfFileMark = 26;  // Ctrl-Z
+
+// Two decimal digits at the start of text, or -1.
+int TwoDigits(std::string_view text) {
+  if (text.size() < 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' ||
+      text[1] > '9')
+    return -1;
+  return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+// The date of one log line for the set, if it is one.
+std::optional<DateTime> DateOfLine(std::string_view line,
+                                   std::string_view search_name,
+                                   const DateTime& today) {
+  // A line written over an end-of-file mark may keep marks before it.
+  while (!line.empty() && line.front() == kEndOfFileMark) line.remove_prefix(1);
+  const std::size_t copied = line.find(kCopiedTo);
+  if (copied == std::string_view::npos ||
+      !SameDosName(line.substr(0, copied), search_name))
+    return std::nullopt;
+  const std::size_t on = line.find(kOn, copied + kCopiedTo.size());
+  if (on == std::string_view::npos) return std::nullopt;
+  const std::string_view date = line.substr(on + kOn.size());
+  const int month = TwoDigits(date);
+  const int day = date.size() >= 8 && date[2] == '/' && date[5] == '/'
+                      ? TwoDigits(date.substr(3))
+                      : -1;
+  const int yy = day >= 0 ? TwoDigits(date.substr(6)) : -1;
+  if (month < 1 || month > 12 || yy < 0 || day < 1 || day > 31)
+    return std::nullopt;
+  DateTime run;
+  run.month = month;
+  run.day = day;
+  // The latest year ending in those two digits whose date is not after
+  // today.
+  run.year = today.year - (((today.year - yy) % 100) + 100) % 100;
+  if (EarlierDay(today, run)) run.year -= 100;
+  if (run.day > DaysInMonth(run.month, run.year)) return std::nullopt;
+  return run;
+}
+
+}  // namespace
+
+std::optional<DateTime> LastRunInLog(std::string_view tail,
+                                     bool tail_starts_the_log,
+                                     std::string_view search_name,
+                                     const DateTime& today) {
+  std::size_t end = tail.size();
+  while (end > 0) {
+    const std::size_t start = tail.rfind('\n', end - 1);
+    const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+    if (from == 0 && !tail_starts_the_log) break;  // perhaps cut
+    std::string_view line = tail.substr(from, end - from);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' ||
+                             line.back() == kEndOfFileMark))
+      line.remove_suffix(1);
+    if (std::optional<DateTime> run = DateOfLine(line, search_name, today))
+      return run;
+    if (from == 0) break;
+    end = from - 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kepstamp

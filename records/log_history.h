@@ -1,0 +1,30 @@
+// What the activity log tells of a set's past: the date of its last copying
+// run, from the newest line for the set.
+#ifndef KEPSTAMP_RECORDS_LOG_HISTORY_H_
+#define KEPSTAMP_RECORDS_LOG_HISTORY_H_
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "core/date_time.h"
+
+namespace kepstamp {
+
+// How much of a log's end is read for its history: years of daily lines.
+inline constexpr std::size_t kLogHistoryWindow = std::size_t{1} << 20;
+
+// The date of the newest line for the set in the last bytes of a log:
+// a line "NAME was Copied to BASE on mm/dd/yy at h:mm AM" whose NAME is the
+// search name, ignoring ASCII case; its two-digit year read as the latest
+// such year not after today. The first line of a tail that does not start
+// the log may be cut and is not read. CR LF, LF and a DOS end-of-file mark
+// are all taken as they come. None when no line for the set is there.
+std::optional<DateTime> LastRunInLog(std::string_view tail,
+                                     bool tail_starts_the_log,
+                                     std::string_view search_name,
+                                     const DateTime& today);
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_RECORDS_LOG_HISTORY_H_

@@ -1,0 +1,84 @@
+// The date of a set's last copying run, as the log tells it.
+#include "records/log_history.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/unit/dates.h"
+
+namespace kepstamp {
+namespace {
+
+using testing::Date;
+
+std::string Ymd(const std::optional<DateTime>& date) {
+  if (!date) return "none";
+  return std::to_string(date->year) + "-" + std::to_string(date->month) + "-" +
+         std::to_string(date->day);
+}
+
+TEST(LastRunInLog, TheNewestLineOfTheSet) {
+  const std::string z(1, '\x1a');
+  struct Case {
+    std::string log;
+    std::string ymd;
+  };
+  const Case cases[] = {
+      {"", "none"},
+      {"SALES was Copied to SALE1094 on 10/31/94 at 11:58 PM\r\n",
+       "1994-10-31"},
+      // The newest line of this set, among those of others.
+      {"SALES was Copied to SALE0994 on 09/30/94 at 11:58 PM\r\n"
+       "SALES was Copied to SALE1094 on 11/01/94 at 9:15 AM\r\n"
+       "STOCK was Copied to STOC1194 on 11/30/94 at 11:58 PM\r\n",
+       "1994-11-1"},
+      // The name case-blind, a name with a blank, a DOS end-of-file mark.
+      {"sales was Copied to SALE1094 on 10/31/94 at 11:58 PM\r\n" + z,
+       "1994-10-31"},
+      {"SALES X was Copied to SALE1094 on 10/31/94 at 11:58 PM\r\n", "none"},
+      {"SALESX was Copied to SALE1094 on 10/31/94 at 11:58 PM\r\n", "none"},
+      // A line written over a mark, and what the mark left after it.
+      {"SALES was Copied to SALE0994 on 09/30/94 at 11:58 PM\r\n" + z +
+           "SALES was Copied to SALE1094 on 10/31/94 at 11:58 PM\r\nold",
+       "1994-10-31"},
+      // Lines ending in a plain line feed; a last line without an end.
+      {"SALES was Copied to SALE1094 on 10/31/94 at 11:58 PM\n"
+       "SALES was Copied to SALE1194 on 11/30/94 at 11:58 PM",
+       "1994-11-30"},
+      // Not a date: the line is not read as one.
+      {"SALES was Copied to SALE1094 on 10/31/94 at 11:58 PM\r\n"
+       "SALES was Copied to SALE1194 on 13/30/94 at 11:58 PM\r\n"
+       "SALES was Copied to SALE1194 on 02/30/94 at 11:58 PM\r\n",
+       "1994-10-31"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Ymd(LastRunInLog(c.log, true, "SALES", Date(1995, 2, 1))), c.ymd)
+        << c.log;
+}
+
+TEST(LastRunInLog, TwoDigitYearsAreTheLatestNotAfterToday) {
+  const std::string line =
+      "SALES was Copied to SALE1299 on 12/31/99 at 1:00 AM";
+  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Date(2000, 1, 15))),
+            "1999-12-31");
+  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Date(1999, 12, 31))),
+            "1999-12-31");
+  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Date(1999, 12, 30))),
+            "1899-12-31");
+  const std::string y2k = "SALES was Copied to SALE0100 on 01/31/00 at 1:00 AM";
+  EXPECT_EQ(Ymd(LastRunInLog(y2k, true, "SALES", Date(2000, 2, 1))),
+            "2000-1-31");
+}
+
+TEST(LastRunInLog, TheFirstLineOfATailMayBeCut) {
+  const std::string tail =
+      "ES was Copied to SALE1094 on 10/31/94 at 11:58 PM\r\n"
+      "STOCK was Copied to STOC1194 on 11/30/94 at 11:58 PM\r\n";
+  EXPECT_EQ(Ymd(LastRunInLog(tail, false, "ES", Date(1995, 2, 1))), "none");
+  EXPECT_EQ(Ymd(LastRunInLog(tail, true, "ES", Date(1995, 2, 1))),
+            "1994-10-31");
+}
+
+}  // namespace
+}  // namespace kepstamp
