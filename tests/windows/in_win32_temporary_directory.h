@@ -25,20 +25,22 @@ class InWin32TemporaryDirectory : public ::testing::Test {
     ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH + 1, previous_), 0u);
     ASSERT_NE(::SetCurrentDirectoryW(dir_.c_str()), 0);
   }
+  // Everything the test left is removed as far as it goes; the removal of
+  // the folder itself says whether all of it went.
   void TearDown() override {
-    ::SetCurrentDirectoryW(previous_);
+    EXPECT_NE(::SetCurrentDirectoryW(previous_), 0);
     WIN32_FIND_DATAW found{};
     HANDLE search = ::FindFirstFileW((dir_ + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
       do {
         std::wstring path = dir_ + L"\\" + found.cFileName;
-        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        (void)::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          ::RemoveDirectoryW(path.c_str());
+          (void)::RemoveDirectoryW(path.c_str());
         else
-          ::DeleteFileW(path.c_str());
+          (void)::DeleteFileW(path.c_str());
       } while (::FindNextFileW(search, &found));
-      ::FindClose(search);
+      (void)::FindClose(search);
     }
     EXPECT_NE(::RemoveDirectoryW(dir_.c_str()), 0);
   }
@@ -51,12 +53,15 @@ class InWin32TemporaryDirectory : public ::testing::Test {
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
-    ::WriteFile(file, content.data(), static_cast<DWORD>(content.size()),
-                &written, nullptr);
+    const bool wrote =
+        ::WriteFile(file, content.data(), static_cast<DWORD>(content.size()),
+                    &written, nullptr) != 0 &&
+        written == content.size();
     FILETIME old = OldTime();
-    ::SetFileTime(file, nullptr, nullptr, &old);
-    ::CloseHandle(file);
-    ::SetFileAttributesW(name, attributes);
+    const bool dated = ::SetFileTime(file, nullptr, nullptr, &old) != 0;
+    ASSERT_NE(::CloseHandle(file), 0);
+    ASSERT_TRUE(wrote && dated);
+    ASSERT_NE(::SetFileAttributesW(name, attributes), 0);
   }
   // The content of a file, or "<absent>".
   static std::string Read(const wchar_t* name) {
