@@ -1,19 +1,12 @@
-// The command line, console output, the key wait and the control keys, on
-// Windows.
+// Console output and the key wait, on Windows.
 #include "core/failure_numbers.h"
+#include "platform/host_system.h"
 #include "platform/win32_errors.h"
-#include "platform/win32_services.h"
 #include "platform/win32_text.h"
 #include "platform/win32_windows.h"
 
-namespace kepstamp::win32 {
+namespace kepstamp {
 namespace {
-
-BOOL WINAPI SwallowInterrupt(DWORD event) {
-  // Handled: the run goes on. Closing the window or logging off is left to
-  // the default handler, which ends the process as Windows requires.
-  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
-}
 
 // Shift, Ctrl, Alt and the lock keys alone are no key press, as on DOS.
 bool IsModifierKey(WORD key) {
@@ -42,94 +35,90 @@ bool IsConsole(HANDLE handle) {
 // no memory, so even the report of exhausted memory can be shown.
 constexpr std::size_t kPieceRoom = 512;
 
-bool WriteAllToFile(HANDLE handle, std::string_view text) {
+// Answers 0 or the error; a write that takes nothing is a full device.
+DWORD WriteAllToFile(HANDLE handle, std::string_view text) {
   char piece[kPieceRoom];
   for (std::size_t from = 0; from < text.size();) {
     std::size_t filled = 0;
-    from = NextBytePiece(text, from, piece, kPieceRoom, &filled);
+    from = win32::NextBytePiece(text, from, piece, kPieceRoom, &filled);
     for (std::size_t done = 0; done < filled;) {
       DWORD written = 0;
       if (::WriteFile(handle, piece + done, static_cast<DWORD>(filled - done),
-                      &written, nullptr) == 0 ||
-          written == 0)
-        return false;
+                      &written, nullptr) == 0)
+        return ::GetLastError();
+      if (written == 0) return ERROR_DISK_FULL;
       done += written;
     }
   }
-  return true;
+  return 0;
 }
 
-// A console shows characters, whatever its code page.
-bool WriteAllToConsole(HANDLE handle, std::string_view text) {
+// A console shows characters, whatever its code page. Answers as
+// WriteAllToFile does.
+DWORD WriteAllToConsole(HANDLE handle, std::string_view text) {
   wchar_t piece[kPieceRoom];
   for (std::size_t from = 0; from < text.size();) {
     std::size_t filled = 0;
-    from = NextUtf16Piece(text, from, piece, kPieceRoom, &filled);
+    from = win32::NextUtf16Piece(text, from, piece, kPieceRoom, &filled);
     for (std::size_t done = 0; done < filled;) {
       DWORD written = 0;
       if (::WriteConsoleW(handle, piece + done,
                           static_cast<DWORD>(filled - done), &written,
-                          nullptr) == 0 ||
-          written == 0)
-        return false;
+                          nullptr) == 0)
+        return ::GetLastError();
+      if (written == 0) return ERROR_DISK_FULL;
       done += written;
     }
   }
-  return true;
+  return 0;
 }
+
+// Type-ahead is thrown away. A buffer that cannot be emptied only lets a key
+// typed early answer the prompt: the wait is then shorter, which is all a
+// failure of the wait means.
+void DiscardTypeAhead(HANDLE in) { (void)::FlushConsoleInputBuffer(in); }
 
 }  // namespace
 
-std::string CommandLineText() {
-  const wchar_t* line = ::GetCommandLineW();
-  if (line == nullptr) return std::string();
-  return Utf16ToUtf8(AfterProgramName(std::wstring_view(line)));
-}
-
-SystemResult WriteStandardOutput(std::string_view text) {
+SystemResult HostConsole::WriteConsole(std::string_view text) {
   HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
   if (out == nullptr || out == INVALID_HANDLE_VALUE)
     return FailedWith(kDeviceIoError);
   // A file or a pipe gets the UTF-8 bytes.
-  const bool written =
+  const DWORD error =
       IsConsole(out) ? WriteAllToConsole(out, text) : WriteAllToFile(out, text);
-  if (written) return Succeeded();
+  if (error == 0) return Succeeded();
   // No reason text: a failing write must take no memory.
-  return FailedWith(FailureForWrite(::GetLastError()));
+  return FailedWith(win32::FailureForWrite(error));
 }
 
-bool StandardStreamsAreConsole() {
+bool HostConsole::ConsoleIsInteractive() {
   return IsConsole(::GetStdHandle(STD_INPUT_HANDLE)) &&
          IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
-SystemResult WaitForKeyPress() {
+SystemResult HostConsole::WaitForKey() {
   HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
   if (!IsConsole(in)) return FailedWith(kDeviceIoError);
-  ::FlushConsoleInputBuffer(in);
+  DiscardTypeAhead(in);
   // A short pause, so that a key already on its way is counted as
   // type-ahead and does not answer the prompt unread.
   ::Sleep(250);
-  ::FlushConsoleInputBuffer(in);
+  DiscardTypeAhead(in);
   // Read as input events, which the console never echoes.
   for (;;) {
     INPUT_RECORD record{};
     DWORD read = 0;
     if (::ReadConsoleInputW(in, &record, 1, &read) == 0)
-      return FailedWith(FailureForWrite(::GetLastError()));
+      return FailedWith(win32::FailureForWrite(::GetLastError()));
     if (read == 1 && record.EventType == KEY_EVENT &&
         record.Event.KeyEvent.bKeyDown &&
         !IsModifierKey(record.Event.KeyEvent.wVirtualKeyCode))
       break;
   }
-  ::FlushConsoleInputBuffer(in);
+  // What else was typed with the key answers nothing after the run.
+  DiscardTypeAhead(in);
   return Succeeded();
 }
 
-SystemResult SwallowControlKeys() {
-  if (::SetConsoleCtrlHandler(&SwallowInterrupt, TRUE) == 0)
-    return FailedWith(kIllegalFunctionCall, ErrorText(::GetLastError()));
-  return Succeeded();
-}
-
-}  // namespace kepstamp::win32
+}  // namespace kepstamp

@@ -10,14 +10,16 @@
 
 #include "core/dos_name.h"
 #include "core/failure_numbers.h"
+#include "platform/host_system.h"
 #include "platform/win32_copy_data.h"
+#include "platform/win32_directory_reader.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_open.h"
+#include "platform/win32_file_time.h"
 #include "platform/win32_handle.h"
 #include "platform/win32_paths.h"
 #include "platform/win32_rename.h"
 #include "platform/win32_security.h"
-#include "platform/win32_services.h"
 #include "platform/win32_temporary_files.h"
 #include "platform/win32_text.h"
 #include "platform/win32_windows.h"
@@ -25,15 +27,9 @@
 namespace kepstamp::win32 {
 namespace {
 
-constexpr DWORD kShareAll =
-    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-SystemResult Refused(int failure_number, std::string reason) {
-  return FailedWith(failure_number, std::move(reason));
-}
-
-SystemResult Failed(int failure_number, DWORD error) {
-  return Refused(failure_number, ErrorText(error));
+// A copy not made for a reason of the program's own, not the system's.
+SystemResult NotMade(const char* reason) {
+  return FailedWith(kPathFileAccessError, reason);
 }
 
 // The member's last-write time and read-only attribute, as the DOS copy
@@ -94,92 +90,100 @@ DWORD FillCopy(const FileOpen& in, const std::wstring& source_path,
 }
 
 }  // namespace
+}  // namespace kepstamp::win32
 
-SystemResult CopyMember(const std::string& source, const std::string& target,
-                        const CopyConditions& conditions, CopyStatus* status) {
-  const std::wstring directory = CurrentDirectoryPrefix();
-  const std::wstring source_path = directory + Utf8ToUtf16<wchar_t>(source);
-  const std::wstring target_path = directory + Utf8ToUtf16<wchar_t>(target);
+namespace kepstamp {
+
+SystemResult HostCopier::TidyAbandonedCopies() {
+  win32::DirectorySearch search;
+  if (DWORD error = win32::StartDirectorySearch(&search))
+    return win32::FailedWithError(win32::FailureForOpen(error), error);
+  if (DWORD error = win32::RemoveAbandonedTemporaryFiles(search))
+    return win32::FailedWithError(win32::FailureForWrite(error), error);
+  return Succeeded();
+}
+
+SystemResult HostCopier::CopyFile(const std::string& source,
+                                  const std::string& target,
+                                  const CopyConditions& conditions,
+                                  CopyStatus* status) {
+  const std::wstring directory = win32::CurrentDirectoryPrefix();
+  const std::wstring source_path =
+      directory + win32::Utf8ToUtf16<wchar_t>(source);
+  const std::wstring target_path =
+      directory + win32::Utf8ToUtf16<wchar_t>(target);
 
   // Shared for reading, writing and deletion: an accounting program may
   // have the member open. A link is never followed.
-  FileOpen in =
-      OpenFileWithData(source_path, GENERIC_READ, kShareAll, OPEN_EXISTING,
-                       FILE_FLAG_SEQUENTIAL_SCAN, DataUse::kReadOrWrite);
-  if (in.not_a_file) return Refused(kPathFileAccessError, "not a regular file");
-  if (!in.file.valid()) return Failed(FailureForOpen(in.error), in.error);
-  FileState at_open;
-  if (DWORD error = ReadFileState(in.file.get(), &at_open))
-    return Failed(FailureForWrite(error), error);
+  win32::FileOpen in = win32::OpenFileWithData(
+      source_path, GENERIC_READ, win32::kShareAll, OPEN_EXISTING,
+      FILE_FLAG_SEQUENTIAL_SCAN, win32::DataUse::kReadOrWrite);
+  if (in.not_a_file) return win32::NotMade("not a regular file");
+  if (!in.file.valid())
+    return win32::FailedWithError(win32::FailureForOpen(in.error), in.error);
+  win32::FileState at_open;
+  if (DWORD error = win32::ReadFileState(in.file.get(), &at_open))
+    return win32::FailedWithError(win32::FailureForWrite(error), error);
   if (conditions.modified_before &&
-      !(UnixSeconds(in.info.ftLastWriteTime) < *conditions.modified_before)) {
+      !(win32::UnixSeconds(in.info.ftLastWriteTime) <
+        *conditions.modified_before)) {
     *status = CopyStatus::kSourceChanged;
-    return Refused(kPathFileAccessError, "changed after the period end");
+    return win32::NotMade("changed after the period end");
   }
   // The member itself under its own name. Another name for the same file
   // (a hard link) is replaced by a real copy like any other target.
-  if (SameDosName(source, target) && TargetIsTheMember(target_path, in.info)) {
+  if (SameDosName(source, target) &&
+      win32::TargetIsTheMember(target_path, in.info)) {
     *status = CopyStatus::kSameFile;
     return Succeeded();
   }
 
   // Never a plain-text copy of an encrypted member.
   const bool encrypted = in.info.dwFileAttributes & FILE_ATTRIBUTE_ENCRYPTED;
-  TemporaryFile out;
-  if (DWORD error = CreateTemporaryFile(directory, encrypted, &out)) {
-    if (error == kNotEncrypted)
-      return Refused(kPathFileAccessError,
-                     "the copy cannot be encrypted like its member");
-    return Failed(FailureForOpen(error), error);
+  win32::TemporaryFile out;
+  if (DWORD error = win32::CreateTemporaryFile(directory, encrypted, &out)) {
+    if (error == win32::kNotEncrypted)
+      return win32::NotMade("the copy cannot be encrypted like its member");
+    return win32::FailedWithError(win32::FailureForOpen(error), error);
   }
+  auto discard = [&out](SystemResult result) {
+    return win32::RemoveTemporary(&out, std::move(result));
+  };
 
   bool changed = false;
-  DWORD error = FillCopy(in, source_path, at_open, out, &changed);
+  DWORD error = win32::FillCopy(in, source_path, at_open, out, &changed);
   if (error == 0 && changed) {
     *status = CopyStatus::kChangedWhileCopied;
-    return RemoveTemporary(
-        &out, Refused(kPathFileAccessError, "changed while it was copied"));
+    return discard(win32::NotMade("changed while it was copied"));
   }
-  if (error == kRulesNotKept)
-    return RemoveTemporary(
-        &out, Refused(kPathFileAccessError,
-                      "its access rules cannot be given to the copy"));
+  if (error == win32::kRulesNotKept)
+    return discard(
+        win32::NotMade("its access rules cannot be given to the copy"));
   // Done with the member: a target that is another name of the same file
   // (a hard link) cannot be replaced while the file is open.
   (void)in.file.Close();  // read only: nothing of it can be lost
   if (error == 0 && ::FlushFileBuffers(out.file.get()) == 0)
     error = ::GetLastError();
   if (error == 0) {
-    error = GiveTargetName(out.file.get(), out.path, target_path,
-                           conditions.replace_target);
+    error = win32::GiveTargetName(out.file.get(), out.path, target_path,
+                                  conditions.replace_target);
     if (!conditions.replace_target &&
         (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
       *status = CopyStatus::kTargetExists;
-      return RemoveTemporary(
-          &out, Refused(kPathFileAccessError, "a file of that name exists"));
+      return discard(win32::NotMade("a file of that name exists"));
     }
   }
   if (error != 0)
-    return RemoveTemporary(&out, Failed(FailureForWrite(error), error));
+    return discard(
+        win32::FailedWithError(win32::FailureForWrite(error), error));
   // Under its final name now: the flush makes the new name durable with
   // the data, as the directory's flush does on POSIX.
   if (::FlushFileBuffers(out.file.get()) == 0 || !out.file.Close()) {
     error = ::GetLastError();
-    return Failed(FailureForWrite(error), error);
+    return win32::FailedWithError(win32::FailureForWrite(error), error);
   }
   *status = CopyStatus::kCopied;
   return Succeeded();
 }
 
-SystemResult LastWriteSeconds(const std::string& name, std::int64_t* seconds) {
-  FileOpen file =
-      OpenFileWithData(InCurrentDirectory(name), FILE_READ_ATTRIBUTES,
-                       kShareAll, OPEN_EXISTING, 0, DataUse::kAttributesOnly);
-  if (file.not_a_file)
-    return Refused(kPathFileAccessError, "not a regular file");
-  if (!file.file.valid()) return Failed(FailureForOpen(file.error), file.error);
-  *seconds = UnixSeconds(file.info.ftLastWriteTime);
-  return Succeeded();
-}
-
-}  // namespace kepstamp::win32
+}  // namespace kepstamp

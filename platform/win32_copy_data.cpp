@@ -39,10 +39,9 @@ DWORD CopyStream(const std::wstring& source_path,
                  bool* changed) {
   // Read the usual way, as the member's own data: the name is the one the
   // member was opened under, and it must still lead to the member.
-  UniqueHandle in(::CreateFileW(
-      (source_path + std::wstring(stream)).c_str(), GENERIC_READ,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  UniqueHandle in(::CreateFileW((source_path + std::wstring(stream)).c_str(),
+                                GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!in.valid()) {
     const DWORD error = ::GetLastError();
     // A stream removed since the search is a member that changed.

@@ -71,7 +71,9 @@ std::string ErrorText(DWORD error) {
   std::string text;
   if (length > 0 && message != nullptr)
     text = Utf16ToUtf8(std::wstring_view(message, length));
-  if (message != nullptr) ::LocalFree(message);
+  // LocalFree answers the block when it could not free it: nothing more
+  // can be done with it than leave it.
+  if (message != nullptr) (void)::LocalFree(message);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' ||
                            text.back() == ' ' || text.back() == '.'))
     text.pop_back();
@@ -80,6 +82,10 @@ std::string ErrorText(DWORD error) {
   }
   if (text.empty()) text = "system error " + std::to_string(error);
   return text;
+}
+
+SystemResult FailedWithError(int failure_number, DWORD error) {
+  return FailedWith(failure_number, ErrorText(error));
 }
 
 }  // namespace kepstamp::win32

@@ -1,10 +1,15 @@
 // Maps Windows error codes (GetLastError) to the program's failure numbers,
 // and gives the system's own words for one.
+//
+// Below the host classes' methods every helper answers 0 or such a code
+// (DWORD); each method maps the code it met to a failure number, once, with
+// the FailureFor* below and FailedWithError.
 #ifndef KEPSTAMP_PLATFORM_WIN32_ERRORS_H_
 #define KEPSTAMP_PLATFORM_WIN32_ERRORS_H_
 
 #include <string>
 
+#include "core/system_result.h"
 #include "platform/win32_windows.h"
 
 namespace kepstamp::win32 {
@@ -17,6 +22,9 @@ int FailureForWrite(DWORD error);
 
 // The system's message for the code, on one line without a final stop.
 std::string ErrorText(DWORD error);
+
+// A failure with the system's words for the code.
+SystemResult FailedWithError(int failure_number, DWORD error);
 
 }  // namespace kepstamp::win32
 

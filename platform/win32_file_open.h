@@ -13,6 +13,11 @@
 
 namespace kepstamp::win32 {
 
+// Shared for reading, writing and deletion: what another program that has
+// the file open (an accounting program, a viewer) may go on doing.
+inline constexpr DWORD kShareAll =
+    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 // How the data of the file is to be reached.
 enum class DataUse {
   // Read or written: a file that a filter serves is opened again without

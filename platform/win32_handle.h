@@ -12,7 +12,10 @@ class OwnedHandle {
  public:
   explicit OwnedHandle(HANDLE handle = INVALID_HANDLE_VALUE)
       : handle_(handle) {}
-  ~OwnedHandle() { Close(); }
+  // A handle its owner did not close itself was only read from or is given
+  // up: its close has nothing to lose. One that matters is closed with
+  // Close(), which answers.
+  ~OwnedHandle() { (void)Close(); }
   OwnedHandle(const OwnedHandle&) = delete;
   OwnedHandle& operator=(const OwnedHandle&) = delete;
   OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.handle_) {
@@ -20,7 +23,7 @@ class OwnedHandle {
   }
   OwnedHandle& operator=(OwnedHandle&& other) noexcept {
     if (this != &other) {
-      Close();
+      (void)Close();  // given up, as in the destructor
       handle_ = other.handle_;
       other.handle_ = INVALID_HANDLE_VALUE;
     }

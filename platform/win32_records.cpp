@@ -7,24 +7,16 @@
 #include <string>
 
 #include "core/failure_numbers.h"
+#include "platform/host_system.h"
 #include "platform/win32_bounded_wait.h"
 #include "platform/win32_errors.h"
 #include "platform/win32_file_open.h"
 #include "platform/win32_handle.h"
 #include "platform/win32_paths.h"
-#include "platform/win32_services.h"
 #include "platform/win32_windows.h"
 
 namespace kepstamp::win32 {
 namespace {
-
-// A failed record write: the step that failed goes to *failed_step, when
-// the caller asks for it.
-SystemResult Failed(RecordStep step, int failure_number,
-                    RecordStep* failed_step = nullptr) {
-  if (failed_step != nullptr) *failed_step = step;
-  return FailedWith(failure_number);
-}
 
 OVERLAPPED At(std::uint64_t offset) {
   OVERLAPPED at{};
@@ -33,44 +25,38 @@ OVERLAPPED At(std::uint64_t offset) {
   return at;
 }
 
-// Opens or creates a record file, never through a link, and answers 0 only
-// for an ordinary file on a disk.
-DWORD OpenRecordFile(const std::string& name, DWORD access, UniqueHandle* file,
-                     int* failure) {
+// Opens or creates a record file, never through a link, into *file, and
+// only an ordinary file on a disk. Answers 0 or the error; a link, a
+// directory or device, a read-only file and one with a second hard link
+// are refused with ERROR_ACCESS_DENIED.
+DWORD OpenRecordFile(const std::string& name, DWORD access,
+                     UniqueHandle* file) {
   FileOpen open = OpenFileWithData(
       InCurrentDirectory(name), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, DataUse::kReadOrWrite);
-  if (open.not_a_file) {
-    *failure = kPathFileAccessError;
-    return ERROR_ACCESS_DENIED;
-  }
-  if (!open.file.valid()) {
-    *failure = FailureForOpen(open.error);
-    return open.error;
-  }
+  if (open.not_a_file) return ERROR_ACCESS_DENIED;
+  if (!open.file.valid()) return open.error;
   // A read-only one is refused here too, as Windows refuses to open it for
   // writing, whoever the user: a file system that lets the run open it
   // anyway (as wine does for root) gives the same answer.
-  if (open.info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
-    *failure = kPathFileAccessError;
+  if (open.info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
     return ERROR_ACCESS_DENIED;
-  }
   // A second hard link may be another user's name for a file elsewhere: it
   // is refused as a link is, before anything is written or cut.
-  if (open.info.nNumberOfLinks > 1) {
-    *failure = kPathFileAccessError;
-    return ERROR_ACCESS_DENIED;
-  }
+  if (open.info.nNumberOfLinks > 1) return ERROR_ACCESS_DENIED;
   *file = std::move(open.file);
   return 0;
 }
 
-// Answers 0, or the failure number: the lock error's, or 70 when another
-// holder kept the lock through every try.
-int LockWholeFile(HANDLE file) {
-  auto held = [](DWORD error) {
-    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
-  };
+// What LockFileEx answers while another holder has the lock.
+bool LockHeld(DWORD error) {
+  return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
+}
+
+// Locks the whole file for writing, waiting a while for another holder
+// (win32_bounded_wait.h). Answers 0, ERROR_LOCK_VIOLATION when another
+// holder kept the lock through every try, or another error.
+DWORD LockWholeFile(HANDLE file) {
   const DWORD error = RetriedWhileHeld(
       [file]() -> DWORD {
         OVERLAPPED from_start = At(0);
@@ -80,9 +66,8 @@ int LockWholeFile(HANDLE file) {
           return 0;
         return ::GetLastError();
       },
-      held);
-  if (error == 0) return kNoFailure;
-  return held(error) ? kPermissionDenied : FailureForWrite(error);
+      LockHeld);
+  return LockHeld(error) ? ERROR_LOCK_VIOLATION : error;
 }
 
 // Reads exactly size bytes at offset. Answers 0 or the error.
@@ -101,86 +86,119 @@ DWORD ReadAt(HANDLE file, char* data, std::size_t size, std::uint64_t offset) {
   return 0;
 }
 
-bool SetLength(HANDLE file, std::uint64_t length) {
+// Answers 0 or the error.
+DWORD SetLength(HANDLE file, std::uint64_t length) {
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
-  return ::SetFileInformationByHandle(file, FileEndOfFileInfo, &end,
-                                      sizeof end) != 0;
+  if (::SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end) ==
+      0)
+    return ::GetLastError();
+  return 0;
 }
 
 // Puts the file back as it was before a line that could not be written
-// whole: the bytes the line went over, and the old length.
-void Restore(HANDLE file, const std::string& tail, std::uint64_t tail_start,
-             std::uint64_t line_offset, std::uint64_t old_size) {
+// whole: the bytes the line went over, and the old length. Answers 0 or the
+// error of the step that failed; the failure the caller reports stays the
+// line's own either way.
+DWORD Restore(HANDLE file, const std::string& tail, std::uint64_t tail_start,
+              std::uint64_t line_offset, std::uint64_t old_size) {
+  // The old length is set even when the bytes cannot be put back: at least
+  // nothing of the line is left past the old end.
+  DWORD restored = 0;
   if (line_offset < old_size) {
     const std::size_t skip = static_cast<std::size_t>(line_offset - tail_start);
     OVERLAPPED at = At(line_offset);
     DWORD written = 0;
-    ::WriteFile(file, tail.data() + skip,
-                static_cast<DWORD>(tail.size() - skip), &written, &at);
+    if (::WriteFile(file, tail.data() + skip,
+                    static_cast<DWORD>(tail.size() - skip), &written, &at) == 0)
+      restored = ::GetLastError();
   }
-  if (SetLength(file, old_size)) ::FlushFileBuffers(file);
+  if (DWORD error = SetLength(file, old_size)) return error;
+  if (::FlushFileBuffers(file) == 0) return ::GetLastError();
+  return restored;
 }
 
 }  // namespace
+}  // namespace kepstamp::win32
 
-SystemResult WriteLockedLine(const std::string& name, std::string_view line,
-                             std::size_t tail_window, LineOffsetRule rule,
-                             RecordStep* failed_step) {
-  UniqueHandle file;
-  int failure = kNoFailure;
-  if (OpenRecordFile(name, GENERIC_READ | GENERIC_WRITE, &file, &failure))
-    return Failed(RecordStep::kLogOpen, failure, failed_step);
+namespace kepstamp {
 
-  if (int lock_failure = LockWholeFile(file.get()))
-    return Failed(RecordStep::kLogLock, lock_failure, failed_step);
+SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
+                                              std::string_view line,
+                                              std::size_t tail_window,
+                                              LineOffsetRule rule,
+                                              RecordStep* failed_step) {
+  auto failed = [failed_step](RecordStep step, int failure_number) {
+    *failed_step = step;
+    return FailedWith(failure_number);
+  };
+  auto write_failed = [&](RecordStep step, DWORD error) {
+    return failed(step, win32::FailureForWrite(error));
+  };
+  win32::UniqueHandle file;
+  if (DWORD error =
+          win32::OpenRecordFile(name, GENERIC_READ | GENERIC_WRITE, &file))
+    return failed(RecordStep::kLogOpen, win32::FailureForOpen(error));
+
+  if (DWORD error = win32::LockWholeFile(file.get()))
+    return write_failed(RecordStep::kLogLock, error);
   // The size is taken under the lock: another run may have just added its
   // line.
   LARGE_INTEGER size{};
   if (::GetFileSizeEx(file.get(), &size) == 0)
-    return Failed(RecordStep::kLogWrite, FailureForWrite(::GetLastError()),
-                  failed_step);
+    return write_failed(RecordStep::kLogWrite, ::GetLastError());
   const std::uint64_t old_size = static_cast<std::uint64_t>(size.QuadPart);
   const std::uint64_t tail_start =
       old_size > tail_window ? old_size - tail_window : 0;
   std::string tail(static_cast<std::size_t>(old_size - tail_start), '\0');
-  if (DWORD error = ReadAt(file.get(), tail.data(), tail.size(), tail_start))
-    return Failed(RecordStep::kLogWrite, FailureForWrite(error), failed_step);
+  if (DWORD error =
+          win32::ReadAt(file.get(), tail.data(), tail.size(), tail_start))
+    return write_failed(RecordStep::kLogWrite, error);
 
   const std::uint64_t line_offset = rule(tail, old_size);
-  OVERLAPPED at = At(line_offset);
+  // What went wrong stays the failure reported, whether or not the log can
+  // be put back.
+  auto restore = [&] {
+    (void)win32::Restore(file.get(), tail, tail_start, line_offset, old_size);
+  };
+  // One write, so that a reader never sees half a line; a short count is a
+  // full disk.
+  OVERLAPPED at = win32::At(line_offset);
   DWORD written = 0;
-  const BOOL wrote = ::WriteFile(
-      file.get(), line.data(), static_cast<DWORD>(line.size()), &written, &at);
-  if (wrote == 0 || written != line.size()) {
-    int write_failure = wrote == 0 ? FailureForWrite(::GetLastError())
-                                   : kDiskFull;  // a short write
-    Restore(file.get(), tail, tail_start, line_offset, old_size);
-    return Failed(RecordStep::kLogWrite, write_failure, failed_step);
+  if (::WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()),
+                  &written, &at) == 0) {
+    const DWORD error = ::GetLastError();
+    restore();
+    return write_failed(RecordStep::kLogWrite, error);
+  }
+  if (written != line.size()) {
+    restore();
+    return write_failed(RecordStep::kLogWrite, ERROR_DISK_FULL);
   }
   if (::FlushFileBuffers(file.get()) == 0) {
-    int flush_failure = FailureForWrite(::GetLastError());
-    Restore(file.get(), tail, tail_start, line_offset, old_size);
-    return Failed(RecordStep::kLogFlush, flush_failure, failed_step);
+    const DWORD error = ::GetLastError();
+    restore();
+    return write_failed(RecordStep::kLogFlush, error);
   }
-  OVERLAPPED from_start = At(0);
-  ::UnlockFileEx(file.get(), 0, MAXDWORD, MAXDWORD, &from_start);
+  // The close just below lets the lock go as well, should this fail.
+  OVERLAPPED from_start = win32::At(0);
+  (void)::UnlockFileEx(file.get(), 0, MAXDWORD, MAXDWORD, &from_start);
   if (!file.Close())
-    return Failed(RecordStep::kLogClose, FailureForWrite(::GetLastError()),
-                  failed_step);
+    return write_failed(RecordStep::kLogClose, ::GetLastError());
   return Succeeded();
 }
 
-SystemResult CreateOrTruncate(const std::string& name) {
-  UniqueHandle file;
-  int failure = kNoFailure;
-  if (OpenRecordFile(name, GENERIC_WRITE, &file, &failure))
-    return Failed(RecordStep::kMarker, failure);
-  if (!SetLength(file.get(), 0))
-    return Failed(RecordStep::kMarker, FailureForWrite(::GetLastError()));
+SystemResult HostRecordFiles::TruncateRecordFile(const std::string& name) {
+  win32::UniqueHandle file;
+  if (DWORD error = win32::OpenRecordFile(name, GENERIC_WRITE, &file))
+    return FailedWith(win32::FailureForOpen(error));
+  // Cut even when empty: the marker's modification time tells when the
+  // last copying run was.
+  if (DWORD error = win32::SetLength(file.get(), 0))
+    return FailedWith(win32::FailureForWrite(error));
   if (!file.Close())
-    return Failed(RecordStep::kMarker, FailureForWrite(::GetLastError()));
+    return FailedWith(win32::FailureForWrite(::GetLastError()));
   return Succeeded();
 }
 
-}  // namespace kepstamp::win32
+}  // namespace kepstamp

@@ -32,7 +32,9 @@ struct AccessRules {
   AccessRules() = default;
   AccessRules(const AccessRules&) = delete;
   AccessRules& operator=(const AccessRules&) = delete;
-  ~AccessRules() { ::LocalFree(descriptor); }
+  // LocalFree answers the block when it could not free it: nothing more
+  // can be done with it than leave it.
+  ~AccessRules() { (void)::LocalFree(descriptor); }
 };
 
 DWORD ReadAccessRules(HANDLE file, AccessRules* rules) {
@@ -71,7 +73,10 @@ bool SameRules(const AccessRules& a, const AccessRules& b) {
 // The SID a token holds for one of its user or default-owner entries.
 bool TokenHoldsSid(HANDLE token, TOKEN_INFORMATION_CLASS what, PSID sid) {
   DWORD size = 0;
-  ::GetTokenInformation(token, what, nullptr, 0, &size);
+  // Asked with no room, only for the size it needs: this call fails by
+  // design (ERROR_INSUFFICIENT_BUFFER), and a size of 0 says it failed
+  // otherwise.
+  (void)::GetTokenInformation(token, what, nullptr, 0, &size);
   if (size == 0) return false;
   std::unique_ptr<char[]> buffer(new char[size]);
   if (::GetTokenInformation(token, what, buffer.get(), size, &size) == 0)
@@ -120,7 +125,7 @@ bool OwnedByThisUser(HANDLE file) {
     mine = TokenHoldsSid(token.get(), TokenUser, owner) ||
            TokenHoldsSid(token.get(), TokenOwner, owner);
   }
-  ::LocalFree(descriptor);
+  (void)::LocalFree(descriptor);  // as in ~AccessRules
   return mine;
 }
 

@@ -1,4 +1,5 @@
-// The temporary files that copies are made in, on Windows.
+// The temporary files that copies are made in, and the tidy-up of those
+// that interrupted runs left behind, on Windows.
 #include "platform/win32_temporary_files.h"
 
 #include <cstdint>
@@ -7,9 +8,7 @@
 #include "platform/win32_errors.h"
 #include "platform/win32_file_kinds.h"
 #include "platform/win32_file_open.h"
-#include "platform/win32_paths.h"
 #include "platform/win32_security.h"
-#include "platform/win32_services.h"
 #include "platform/win32_text.h"
 
 namespace kepstamp::win32 {
@@ -107,16 +106,15 @@ SystemResult RemoveTemporary(TemporaryFile* temporary, SystemResult result) {
   return result;
 }
 
-SystemResult RemoveAbandonedTemporaryFiles() {
-  const std::wstring directory = CurrentDirectoryPrefix();
-  return ForEachEntryOfCurrentDirectory([&](const WIN32_FIND_DATAW& found) {
+DWORD RemoveAbandonedTemporaryFiles(DirectorySearch& search) {
+  return ForEachDirectoryEntry(search, [&](const WIN32_FIND_DATAW& found) {
     if (!IsTemporaryName(Utf16ToUtf8(std::wstring_view(found.cFileName))) ||
         !HoldsFileData(found.dwFileAttributes, found.dwReserved0))
       return;
     // Not shared at all: this fails while any run still holds the file. A
     // cloud file is removed as itself, without fetching its data.
     FileOpen open = OpenFileWithData(
-        directory + found.cFileName,
+        search.directory + found.cFileName,
         DELETE | READ_CONTROL | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0,
         OPEN_EXISTING, 0, DataUse::kAttributesOnly);
     if (!open.file.valid() || !OwnedByThisUser(open.file.get())) return;

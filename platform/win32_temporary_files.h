@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/system_result.h"
+#include "platform/win32_directory_reader.h"
 #include "platform/win32_handle.h"
 #include "platform/win32_windows.h"
 
@@ -34,6 +35,13 @@ inline constexpr DWORD kNotEncrypted = ERROR_ENCRYPTION_FAILED;
 // which is then closed. When even that fails, the failure's reason says so
 // ("; NAME not removed: REASON"): the file is left for a later run to tidy.
 SystemResult RemoveTemporary(TemporaryFile* temporary, SystemResult result);
+
+// Removes the temporary files among the entries of a started search of the
+// current directory (win32_directory_reader.h) that are certainly this
+// program's and that no living run holds. Follows no link. Answers 0, or
+// the error of a read that ended the search early; a file that cannot be
+// removed now is simply left for a later run.
+DWORD RemoveAbandonedTemporaryFiles(DirectorySearch& search);
 
 }  // namespace kepstamp::win32
 

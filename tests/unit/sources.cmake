@@ -28,4 +28,9 @@ set(KEPSTAMP_POSIX_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/posix_errno_failures_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/posix_regular_file_test.cpp)
 set(KEPSTAMP_WINDOWS_UNIT_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_system_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_copy_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_directory_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_errors_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_file_kinds_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_records_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_temporary_files_test.cpp)

@@ -1,0 +1,185 @@
+// The copy on Windows, on a real directory (under wine in the test run):
+// what a copy keeps of its member, the targets it replaces, its refusals
+// and its conditions.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "core/failure_numbers.h"
+#include "platform/host_system.h"
+#include "platform/win32_windows.h"
+#include "tests/windows/in_win32_temporary_directory.h"
+
+namespace kepstamp {
+namespace {
+
+class Win32CopyTest : public testing::InWin32TemporaryDirectory {
+ protected:
+  // A copy's status, and its result in *result when asked for.
+  CopyStatus Copy(const char* source, const char* target,
+                  const CopyConditions& conditions = {},
+                  SystemResult* result = nullptr) {
+    CopyStatus status = CopyStatus::kCopied;
+    SystemResult copied = copier_.CopyFile(source, target, conditions, &status);
+    const bool failed = !copied.ok() && status != CopyStatus::kTargetExists &&
+                        status != CopyStatus::kSourceChanged &&
+                        status != CopyStatus::kChangedWhileCopied;
+    if (result != nullptr) *result = copied;
+    return failed ? kFailedCopy : status;
+  }
+  // Stands for a copy that failed for a reason other than its conditions.
+  static constexpr CopyStatus kFailedCopy = static_cast<CopyStatus>(-1);
+
+  HostCopier copier_;
+};
+
+TEST_F(Win32CopyTest, ACopyKeepsDataTimeAndReadOnlyAttribute) {
+  std::string data(3 << 20, 'x');  // more than one block
+  data[12345] = 'y';
+  Write(L"SALES.001", data, FILE_ATTRIBUTE_READONLY);
+  SystemResult result;
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+      << result.reason;
+  HANDLE copy = ::CreateFileW(L"SALE0195.001", GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(copy, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size{};
+  ::GetFileSizeEx(copy, &size);
+  ::CloseHandle(copy);
+  EXPECT_EQ(size.QuadPart, static_cast<LONGLONG>(data.size()));
+  const FILETIME copied = WriteTime(L"SALE0195.001"), old = OldTime();
+  EXPECT_EQ(::CompareFileTime(&copied, &old), 0);
+  EXPECT_TRUE(::GetFileAttributesW(L"SALE0195.001") & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(Count(L".kepstamp-*"), 0);
+}
+
+// As on POSIX: the copy of a read-only member is read-only, and the next
+// copy replaces it.
+TEST_F(Win32CopyTest, AReadOnlyTargetIsReplaced) {
+  Write(L"SALES.001", "first", FILE_ATTRIBUTE_READONLY);
+  SystemResult result;
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+      << result.reason;
+  ::SetFileAttributesW(L"SALES.001", FILE_ATTRIBUTE_NORMAL);
+  Write(L"SALES.001", "second", FILE_ATTRIBUTE_READONLY);
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+      << result.reason;
+  EXPECT_EQ(Read(L"SALE0195.001"), "second");
+  EXPECT_TRUE(::GetFileAttributesW(L"SALE0195.001") & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(Count(L".kepstamp-*"), 0);
+}
+
+// A viewer, an indexer or another run may have the old target open, sharing
+// deletion: the copy replaces it all the same, at once where Windows
+// renames with POSIX semantics, else as soon as it is let go within the
+// bounded wait (wine).
+TEST_F(Win32CopyTest, ATargetHeldOpenBySomeoneElseIsReplaced) {
+  Write(L"SALES.001", "new");
+  Write(L"SALE0195.001", "old");
+  HANDLE viewer =
+      ::CreateFileW(L"SALE0195.001", GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
+  std::thread lets_go([viewer] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::CloseHandle(viewer);
+  });
+  SystemResult result;
+  const CopyStatus status = Copy("SALES.001", "SALE0195.001", {}, &result);
+  lets_go.join();
+  ASSERT_EQ(status, CopyStatus::kCopied) << result.reason;
+  EXPECT_EQ(Read(L"SALE0195.001"), "new");
+  EXPECT_EQ(Count(L".kepstamp-*"), 0);
+}
+
+// A member written to while it is copied gives no copy, and the caller is
+// told that a fresh try may succeed.
+TEST_F(Win32CopyTest, AMemberThatChangesWhileCopiedIsNotCopied) {
+  Write(L"SALES.001", std::string(32 << 20, 'd'));
+  std::atomic<bool> writing{false}, done{false};
+  std::thread writer([&] {
+    HANDLE file =
+        ::CreateFileW(L"SALES.001", FILE_APPEND_DATA,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    while (file != INVALID_HANDLE_VALUE && !done) {
+      DWORD written = 0;
+      ::WriteFile(file, "+", 1, &written, nullptr);
+      writing = true;
+    }
+    writing = true;
+    if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+  });
+  while (!writing) std::this_thread::yield();
+  SystemResult result;
+  const CopyStatus status = Copy("SALES.001", "SALE0195.001", {}, &result);
+  done = true;
+  writer.join();
+  EXPECT_EQ(status, CopyStatus::kChangedWhileCopied);
+  EXPECT_EQ(result.failure, kPathFileAccessError);
+  EXPECT_EQ(result.reason, "changed while it was copied");
+  EXPECT_EQ(Read(L"SALE0195.001"), "<absent>");
+  EXPECT_EQ(Count(L".kepstamp-*"), 0);
+}
+
+// Where the file system keeps named data streams (NTFS, not wine), the copy
+// has the member's.
+TEST_F(Win32CopyTest, TheNamedStreamsOfAMemberAreCopied) {
+  Write(L"SALES.001", "data");
+  // NTFS lists a file's own data as "::$DATA"; wine lists nothing.
+  WIN32_FIND_STREAM_DATA found{};
+  HANDLE search =
+      ::FindFirstStreamW(L"SALES.001", FindStreamInfoStandard, &found, 0);
+  if (search == INVALID_HANDLE_VALUE)
+    GTEST_SKIP() << "no named streams here (error " << ::GetLastError() << ")";
+  ::FindClose(search);
+  Write(L"SALES.001:extra", "more");
+  SystemResult result;
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+      << result.reason;
+  EXPECT_EQ(Read(L"SALE0195.001"), "data");
+  EXPECT_EQ(Read(L"SALE0195.001:extra"), "more");
+}
+
+TEST_F(Win32CopyTest, CopyConditions) {
+  Write(L"SALES.001", "new");
+  Write(L"SALE0195.001", "old");
+  CopyConditions keep;
+  keep.replace_target = false;
+  EXPECT_EQ(Copy("SALES.001", "SALE0195.001", keep), CopyStatus::kTargetExists);
+  EXPECT_EQ(Read(L"SALE0195.001"), "old");
+  EXPECT_EQ(Copy("SALES.001", "SALE0295.001", keep), CopyStatus::kCopied);
+  EXPECT_EQ(Read(L"SALE0295.001"), "new");
+
+  CopyConditions unchanged;
+  unchanged.modified_before = kOldTimeSeconds;
+  EXPECT_EQ(Copy("SALES.001", "SALE0395.001", unchanged),
+            CopyStatus::kSourceChanged);
+  unchanged.modified_before = kOldTimeSeconds + 1;
+  EXPECT_EQ(Copy("SALES.001", "SALE0395.001", unchanged), CopyStatus::kCopied);
+  EXPECT_EQ(Count(L".kepstamp-*"), 0);
+}
+
+TEST_F(Win32CopyTest, TheMemberUnderItsOwnNameIsNotCopiedOntoItself) {
+  Write(L"SALE0195.001", "same");
+  EXPECT_EQ(Copy("SALE0195.001", "sale0195.001"), CopyStatus::kSameFile);
+  EXPECT_EQ(Read(L"SALE0195.001"), "same");
+}
+
+TEST_F(Win32CopyTest, AHardLinkTargetIsReplacedByARealCopy) {
+  Write(L"SALES.001", "data");
+  if (::CreateHardLinkW(L"SALE0195.001", L"SALES.001", nullptr) == 0)
+    GTEST_SKIP() << "no hard links here";
+  SystemResult result;
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+      << result.reason;
+  Write(L"SALES.001", "changed");
+  EXPECT_EQ(Read(L"SALE0195.001"), "data");
+}
+
+}  // namespace
+}  // namespace kepstamp

@@ -1,0 +1,65 @@
+// The directory on Windows, on a real directory (under wine in the test
+// run): the listing's member rule and a file's modification time.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/failure_numbers.h"
+#include "platform/host_system.h"
+#include "platform/win32_windows.h"
+#include "tests/windows/in_win32_temporary_directory.h"
+
+namespace kepstamp {
+namespace {
+
+class Win32DirectoryTest : public testing::InWin32TemporaryDirectory {
+ protected:
+  HostDirectory directory_;
+};
+
+TEST_F(Win32DirectoryTest, OnlyNormalFilesAreMembers) {
+  Write(L"SALES.001", "a");
+  Write(L"SALES.002", "b", FILE_ATTRIBUTE_READONLY);
+  Write(L"SALES.003", "c", FILE_ATTRIBUTE_ARCHIVE);
+  Write(L"SALES.004", "d", FILE_ATTRIBUTE_HIDDEN);
+  Write(L"SALES.005", "e", FILE_ATTRIBUTE_SYSTEM);
+  ASSERT_NE(::CreateDirectoryW(L"SALES.006", nullptr), 0);
+  Write(L"SALES\u00DC.007", "f");
+  Write(L"OTHER.001", "g");
+  std::vector<DirectoryEntry> entries;
+  ASSERT_TRUE(directory_
+                  .ListDirectory(
+                      [](std::string_view name) {
+                        return name.substr(0, 5) == "SALES";
+                      },
+                      &entries)
+                  .ok());
+  std::map<std::string, bool> regular;
+  for (const DirectoryEntry& entry : entries)
+    regular[entry.name] = entry.regular_file;
+  const std::map<std::string, bool> expected = {
+      {"SALES.001", true},        {"SALES.002", true},  {"SALES.003", true},
+      {"SALES.004", false},       {"SALES.005", false}, {"SALES.006", false},
+      {"SALES\xC3\x9C.007", true}};
+  EXPECT_EQ(regular, expected);
+}
+
+TEST_F(Win32DirectoryTest, TheModificationTimeIsAFilesOwnLastWrite) {
+  Write(L"SALES.001", "a", FILE_ATTRIBUTE_READONLY);
+  std::int64_t written = 0;
+  SystemResult result = directory_.ModificationTime("SALES.001", &written);
+  ASSERT_TRUE(result.ok()) << result.reason;
+  EXPECT_EQ(written, kOldTimeSeconds);
+
+  ASSERT_NE(::CreateDirectoryW(L"SALES.002", nullptr), 0);
+  result = directory_.ModificationTime("SALES.002", &written);
+  EXPECT_EQ(result.failure, kPathFileAccessError);
+  EXPECT_EQ(result.reason, "not a regular file");
+  EXPECT_EQ(directory_.ModificationTime("SALES.003", &written).failure,
+            kFileNotFound);
+}
+
+}  // namespace
+}  // namespace kepstamp
