@@ -81,6 +81,13 @@ class FakeSystem : public Process,
   std::string command_text;
   std::string console;      // everything written, whether it got out or not
   int console_failure = 0;  // what every console write answers
+  std::string console_failure_reason;  // its words
+  std::string diagnostics;             // everything written to standard error
+  std::string current_path = "/srv/accounts";  // empty: it cannot be read
+  std::string directory_refused;  // why the directory may not be written
+  std::map<std::string, FileProbe> probes;            // by name; else as listed
+  std::map<std::string, std::string> probe_failures;  // by name: the words
+  std::vector<std::string> probed;  // the names looked at, in order
   bool interactive = false;
   int key_waits = 0;
   bool interrupts_ignored = false;
@@ -105,6 +112,13 @@ class FakeSystem : public Process,
   SystemResult WriteConsole(std::string_view text) override {
     console += text;
     return FailedWith(console_failure);
+  }
+  std::string ConsoleFailureReason() override {
+    return console_failure != kNoFailure ? console_failure_reason : "";
+  }
+  SystemResult WriteDiagnostic(std::string_view text) override {
+    diagnostics += text;
+    return Succeeded();
   }
   bool ConsoleIsInteractive() override { return interactive; }
   SystemResult WaitForKey() override {
@@ -177,6 +191,35 @@ class FakeSystem : public Process,
   SystemResult SyncDirectory() override {
     ++directory_syncs;
     return FailedWith(sync_failure);
+  }
+  SystemResult CurrentPath(std::string* path) override {
+    if (current_path.empty())
+      return FailedWith(kPathNotFound, "No such file or directory");
+    *path = current_path;
+    return Succeeded();
+  }
+  SystemResult MayWriteDirectory() override {
+    if (directory_refused.empty()) return Succeeded();
+    return FailedWith(kPathFileAccessError, directory_refused);
+  }
+  // A name the test did not describe is what the listing shows: a regular
+  // file of one name that the run may use, or nothing.
+  SystemResult ProbeFile(const std::string& name, FileUse,
+                         FileProbe* probe) override {
+    probed.push_back(name);
+    *probe = FileProbe{};
+    if (auto failed = probe_failures.find(name); failed != probe_failures.end())
+      return FailedWith(kPathFileAccessError, failed->second);
+    if (auto given = probes.find(name); given != probes.end()) {
+      *probe = given->second;
+      return Succeeded();
+    }
+    for (const DirectoryEntry& entry : directory) {
+      if (entry.name != name) continue;
+      probe->kind = entry.regular_file ? FileKind::kRegular : FileKind::kOther;
+      probe->links = 1;
+    }
+    return Succeeded();
   }
 
   SystemResult WriteRecordLine(const std::string& name, std::string_view line,

@@ -9,17 +9,20 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/copy_loop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_plan_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/date_text_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/failure_diagnostic_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/failure_report_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/member_rules_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_characters_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_check_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/period_dates_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/period_end_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/preview_problems_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeated_weekly_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_sequence_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shown_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/target_base_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/warnings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/win32_text_test.cpp)
 set(KEPSTAMP_POSIX_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/posix_copy_test.cpp
