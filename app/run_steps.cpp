@@ -39,9 +39,9 @@ Failure FailureOf(const SystemResult& result, FailingPoint point, Failed what,
 }
 
 // The failing points of what the rules and records answer, in one place.
-Failure NameCheckFailure(const std::string& search_name) {
+Failure NameFailure(const std::string& search_name) {
   const NameCheck check = CheckName(search_name);
-  const int number = CheckSearchName(search_name);
+  const int number = NameCheckFailure(check);
   if (number == kNoFailure) return Failure{};
   const bool drive = check.fault == NameFault::kDriveLetter;
   Failure failure{number, drive ? kPointDriveCheck : kPointNameCheck,
@@ -177,7 +177,7 @@ Failure PlaceCatchUpPeriod(RunState& state, Clock& clock) {
 
 Failure BuildCopyPlan(RunState& state, Directory& directory) {
   const std::string& search_name = state.command.search_name;
-  if (Failure name = NameCheckFailure(search_name)) return name;
+  if (Failure name = NameFailure(search_name)) return name;
   const std::vector<std::string> bases = TargetBases(state);
   // The preview also looks at the record files, found in the same listing.
   const bool records = state.command.preview;

@@ -48,7 +48,11 @@ NameCheck CheckName(std::string_view search_name) {
 }
 
 int CheckSearchName(std::string_view search_name) {
-  switch (CheckName(search_name).fault) {
+  return NameCheckFailure(CheckName(search_name));
+}
+
+int NameCheckFailure(const NameCheck& check) {
+  switch (check.fault) {
     case NameFault::kNone:
       return kNoFailure;
     case NameFault::kDriveLetter:

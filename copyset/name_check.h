@@ -28,8 +28,11 @@ struct NameCheck {
 // separator, which have no place in a file-set name), a drive prefix.
 NameCheck CheckName(std::string_view search_name);
 
-// kBadFileName for every fault but a drive prefix, which is
-// kDeviceUnavailable; kNoFailure for a valid name.
+// The failure number of the check: kBadFileName for every fault but a
+// drive prefix, which is kDeviceUnavailable; kNoFailure for a valid name.
+int NameCheckFailure(const NameCheck& check);
+
+// The failure number of the name's check.
 int CheckSearchName(std::string_view search_name);
 
 // What is wrong with the name, in words that follow it: "is longer than

@@ -139,13 +139,14 @@ TEST_F(FileSetNames, ControlBytesInNamesAreShownEscaped) {
                              problems),
             std::string::npos)
       << preview.out;
-  // Every line is one the preview makes, none a name's: four members and
-  // one problem.
-  std::size_t indented_lines = 0;
+  // Every line is one the preview makes, none a name's: four members.
+  std::size_t member_lines = 0;
   for (std::size_t at = 0;
-       (at = preview.out.find("\n  ", at)) != std::string::npos; ++at)
-    ++indented_lines;
-  EXPECT_EQ(indented_lines, 5u);
+       (at = preview.out.find("\n  ", at)) != std::string::npos &&
+       at < problems;
+       ++at)
+    ++member_lines;
+  EXPECT_EQ(member_lines, 4u);
 
   RunResult run = RunKepstamp(dir_, {"SALES"});
   EXPECT_EQ(run.exit_code, 255);

@@ -82,7 +82,11 @@ class FakeSystem : public Process,
   std::string console;      // everything written, whether it got out or not
   int console_failure = 0;  // what every console write answers
   std::string console_failure_reason;  // its words
-  std::string diagnostics;             // everything written to standard error
+  // The words every other failing call answers with.
+  std::string failure_reason;
+  int readings_before_failure = 0;  // clock readings that succeed first
+  int listings_before_failure = 0;  // listings that succeed first
+  std::string diagnostics;          // everything written to standard error
   std::string current_path = "/srv/accounts";  // empty: it cannot be read
   std::string directory_refused;  // why the directory may not be written
   std::map<std::string, FileProbe> probes;            // by name; else as listed
@@ -127,10 +131,11 @@ class FakeSystem : public Process,
   }
   SystemResult IgnoreInterrupts() override {
     interrupts_ignored = true;
-    return FailedWith(signals_failure);
+    return Answer(signals_failure);
   }
   SystemResult ReadClock(DateTime* now) override {
-    if (clock_failure != kNoFailure) return FailedWith(clock_failure);
+    if (clock_failure != kNoFailure && readings_++ >= readings_before_failure)
+      return Answer(clock_failure);
     *now = clock;
     return Succeeded();
   }
@@ -142,7 +147,8 @@ class FakeSystem : public Process,
     for (const DirectoryEntry& entry : directory) {
       if (wanted(entry.name)) entries->push_back(entry);
     }
-    return FailedWith(listing_failure);
+    if (listings <= listings_before_failure) return Succeeded();
+    return Answer(listing_failure);
   }
 
   SystemResult TidyAbandonedCopies() override {
@@ -153,8 +159,7 @@ class FakeSystem : public Process,
   std::map<std::string, std::int64_t> modified;  // by name; absent: none
   SystemResult StartOfLocalDay(const DateTime& date,
                                std::int64_t* seconds) override {
-    if (start_of_day_failure != kNoFailure)
-      return FailedWith(start_of_day_failure);
+    if (start_of_day_failure != kNoFailure) return Answer(start_of_day_failure);
     *seconds = LocalMidnight(date);
     return Succeeded();
   }
@@ -190,7 +195,7 @@ class FakeSystem : public Process,
 
   SystemResult SyncDirectory() override {
     ++directory_syncs;
-    return FailedWith(sync_failure);
+    return Answer(sync_failure);
   }
   SystemResult CurrentPath(std::string* path) override {
     if (current_path.empty())
@@ -228,13 +233,20 @@ class FakeSystem : public Process,
     calls.push_back("log " + name);
     logged_line = std::string(line);
     if (log_failure != kNoFailure) *failed_step = log_failed_step;
-    return FailedWith(log_failure);
+    return Answer(log_failure);
   }
 
   SystemResult TruncateRecordFile(const std::string& name) override {
     calls.push_back("marker " + name);
-    return FailedWith(marker_failure);
+    return Answer(marker_failure);
   }
+
+ private:
+  SystemResult Answer(int failure) {
+    if (failure == kNoFailure) return Succeeded();
+    return FailedWith(failure, failure_reason);
+  }
+  int readings_ = 0;
 };
 
 inline DirectoryEntry RegularFile(const std::string& name) {

@@ -29,4 +29,5 @@ set(KEPSTAMP_POSIX_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/posix_errno_failures_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/posix_regular_file_test.cpp)
 set(KEPSTAMP_WINDOWS_UNIT_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_diagnostics_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_system_test.cpp)
