@@ -76,6 +76,7 @@ ParsedCommandLine ParseCommandText(std::string_view full_text) {
   std::size_t slash = text.find('/');
   if (slash != std::string_view::npos) {
     parsed.search_name = std::string(TrimTrailingBlanks(text.substr(0, slash)));
+    parsed.options = std::string(TrimTrailingBlanks(text.substr(slash)));
     // Later tests overwrite earlier ones: /M wins over /W, /W over /D.
     if (Holds(text, "/D")) parsed.period = Period::kDaily;
     if (Holds(text, "/W")) parsed.period = Period::kWeekly;

@@ -15,6 +15,8 @@ enum class CommandRequest { kRun, kHelp, kVersion };
 
 struct ParsedCommandLine {
   std::string search_name;
+  // The text from the first "/" on, without the /P and /C words: "/V".
+  std::string options;
   Period period = Period::kNone;
   std::vector<std::string> messages;  // console lines, without line ends
   CommandRequest request = CommandRequest::kRun;

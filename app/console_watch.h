@@ -24,6 +24,14 @@ class ConsoleWatch final : public Console {
     if (console_failure_ == kNoFailure) console_failure_ = written.failure;
     return written;
   }
+  std::string ConsoleFailureReason() override {
+    return console_.ConsoleFailureReason();
+  }
+  // A line on standard error that cannot be written changes nothing of
+  // the run: it is not remembered.
+  SystemResult WriteDiagnostic(std::string_view text) override {
+    return console_.WriteDiagnostic(text);
+  }
   bool ConsoleIsInteractive() override {
     return console_.ConsoleIsInteractive();
   }

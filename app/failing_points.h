@@ -1,5 +1,7 @@
 // The fixed failing-point codes shown in the failure report, and the
-// failure a step ends a run with.
+// failure a step ends a run with: its number and point, and what failed,
+// on which file and why, for the line on standard error that follows the
+// report.
 //
 // Every place in the program that can end a run with a failure has its own
 // point code, so a report tells a maintainer where the run stopped. The codes
@@ -10,7 +12,9 @@
 #define KEPSTAMP_APP_FAILING_POINTS_H_
 
 #include <cstdint>
+#include <string>
 
+#include "core/date_time.h"
 #include "core/failure_numbers.h"
 
 namespace kepstamp {
@@ -34,9 +38,45 @@ enum FailingPoint : std::uint32_t {
   kPointSignals = 0x0007'0020,          // the run's signals could not be set
 };
 
+// What failed, each with the words of its own line on standard error.
+enum class Failed {
+  kUnnamed,          // nothing more is known than the number and the point
+  kSignals,          // setting the run's signals
+  kClock,            // reading the clock for the names and the decision
+  kClockRange,       // that reading (clock) is outside the supported years
+  kLocalDay,         // placing the end of a day (clock) in local time
+  kLogClock,         // reading the clock for the log line
+  kLogClockRange,    // that reading (clock) is outside the supported years
+  kSetName,          // the set name (name) is no valid name (reason)
+  kDriveLetter,      // the set name (name) has a drive letter
+  kListing,          // reading the current directory
+  kCopy,             // the first failed copy: name to target
+  kCatchUpCopy,      // the first failed catch-up copy: name to target
+  kDirectoryFlush,   // making the directory's entries durable
+  kFindRecordFiles,  // reading the directory for the record files
+  kLogOpen,          // opening or creating the log (name)
+  kLogLock,          // locking it
+  kLogWrite,         // reading its end or writing the line
+  kLogFlush,         // flushing the line to disk
+  kLogClose,         // closing it
+  kMarker,           // creating or emptying the run marker (name)
+  kConsole,          // a console line that could not be written
+  kMemory,           // memory exhausted, or the runtime's other error paths
+};
+
 struct Failure {
+  Failure() = default;
+  Failure(int failure_number, std::uint32_t failing_point,
+          Failed what_failed = Failed::kUnnamed)
+      : number(failure_number), point(failing_point), what(what_failed) {}
+
   int number = kNoFailure;
   std::uint32_t point = 0;
+  Failed what = Failed::kUnnamed;
+  std::string name;    // the file it failed on; the set name
+  std::string target;  // a failed copy's target
+  std::string reason;  // the system's words, or the rule's; may be empty
+  DateTime clock;      // the reading out of range; the day not placed
 
   explicit operator bool() const { return number != kNoFailure; }
 };

@@ -1,23 +1,12 @@
 // The failure report and the exit codes.
 #include "app/failure_report.h"
 
+#include "app/failure_diagnostic.h"
+
 namespace kepstamp {
 namespace {
 
 constexpr std::string_view kModule = " in module KEPSTAMP at address ";
-
-// The failing point as "SSSS:OOOO", in a buffer of nine characters.
-void FormatPoint(std::uint32_t point, char* text) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  for (int i = 8; i >= 0; --i) {
-    if (i == 4) {
-      text[i] = ':';
-      continue;
-    }
-    text[i] = kDigits[point & 0xF];
-    point >>= 4;
-  }
-}
 
 // The console lines of a failing run: one that cannot be written is lost,
 // and the run ends the same.
@@ -36,7 +25,8 @@ int PromptAndEnd(Console& console) {
   return kExitFailure;
 }
 
-// The message of a failure number; "Unprintable error" for one without.
+}  // namespace
+
 std::string_view FailureText(int number) {
   switch (number) {
     case kIllegalFunctionCall:
@@ -74,7 +64,17 @@ std::string_view FailureText(int number) {
   }
 }
 
-}  // namespace
+void FormatPoint(std::uint32_t point, char* text) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  for (int i = 8; i >= 0; --i) {
+    if (i == 4) {
+      text[i] = ':';
+      continue;
+    }
+    text[i] = kDigits[point & 0xF];
+    point >>= 4;
+  }
+}
 
 std::string FormatFailureReport(const Failure& failure) {
   char point[9];
@@ -83,8 +83,12 @@ std::string FormatFailureReport(const Failure& failure) {
          std::string(kModule) + std::string(point, sizeof point) + "\n";
 }
 
-int ReportFailure(Console& console, const Failure& failure) {
+int ReportFailure(Console& console, const Failure& failure,
+                  std::string_view directory) {
   Show(console, FormatFailureReport(failure));
+  // Before the prompt, so that a person at the console reads it first. A
+  // line that cannot be written changes nothing of the run's end.
+  (void)console.WriteDiagnostic(FormatFailureDiagnostic(failure, directory));
   return PromptAndEnd(console);
 }
 
@@ -96,6 +100,7 @@ int ReportFailureWithoutMemory(Console& console, const Failure& failure) {
   Show(console, kModule);
   Show(console, std::string_view(point, sizeof point));
   Show(console, "\n");
+  WriteFailureDiagnosticWithoutMemory(console, failure);
   return PromptAndEnd(console);
 }
 

@@ -14,14 +14,27 @@ namespace kepstamp {
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitFailure = 255;
 
+// A preview that found what would make the run fail.
+inline constexpr int kExitProblems = 1;
+
+// The message of a failure number; "Unprintable error" for one without.
+std::string_view FailureText(int number);
+
+// The failing point as "SSSS:OOOO", in a buffer of nine characters.
+void FormatPoint(std::uint32_t point, char* text);
+
 // An empty line, then "<text> in module KEPSTAMP at address SSSS:OOOO".
 std::string FormatFailureReport(const Failure& failure);
 
-// Reports the failure and waits for a key when someone is at the console;
-// answers the exit code of a failed run, 255.
-int ReportFailure(Console& console, const Failure& failure);
+// Reports the failure, then says on standard error what failed
+// (directory: the current directory's path, empty when it is not known),
+// and waits for a key when someone is at the console; answers the exit
+// code of a failed run, 255.
+int ReportFailure(Console& console, const Failure& failure,
+                  std::string_view directory);
 
-// The same report, made without taking any memory: for when there is none.
+// The same report and line, made without taking any memory: for when there
+// is none.
 int ReportFailureWithoutMemory(Console& console, const Failure& failure);
 
 }  // namespace kepstamp

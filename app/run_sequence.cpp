@@ -4,7 +4,8 @@
 // decision: the directory is searched on every run that passed the command
 // line, so a bad name is reported on every day, not only on period ends.
 // The preview (/P) and the catch-up (/C) come after the decision; without
-// them a run is the plain sequence.
+// them a run is the plain sequence. Warnings and the line that explains a
+// failure go to standard error: the DOS output stays as it was.
 #include "app/run_sequence.h"
 
 #include "app/console_watch.h"
@@ -16,13 +17,18 @@ namespace kepstamp {
 namespace {
 
 // The steps in their order, up to the first failure that ends the run;
-// none when the run ends normally.
-Failure RunSteps(const System& system) {
+// none when the run ends normally. *problems: a preview found some.
+Failure RunSteps(const System& system, bool* problems) {
   SystemResult signals = system.process.IgnoreInterrupts();
-  if (!signals.ok()) return Failure{signals.failure, kPointSignals};
+  if (!signals.ok()) {
+    Failure failure{signals.failure, kPointSignals, Failed::kSignals};
+    failure.reason = signals.reason;
+    return failure;
+  }
   RunState state;
   if (steps::ParseCommandLine(state, system.process, system.console))
     return Failure{};
+  steps::WarnOfCommandLine(state, system.console);
   if (Failure failure = steps::ReadTodaysDate(state, system.clock))
     return failure;
   steps::BuildTargetBases(state);
@@ -33,7 +39,10 @@ Failure RunSteps(const System& system) {
   steps::DecidePeriodEnd(state);
   if (state.command.catch_up) steps::PlanCatchUp(state, system.directory);
   if (state.command.preview) {
-    steps::ShowPreview(state, system.console);
+    const std::vector<std::string> found =
+        steps::FindProblems(state, system.directory);
+    steps::ShowPreview(state, found, system.console);
+    *problems = !found.empty();
     return Failure{};
   }
   // A missed period end is caught up first, so that its line comes before
@@ -47,6 +56,7 @@ Failure RunSteps(const System& system) {
           state, system, state.catch_up_plan->period.target_base);
   }
   if (state.copy_due) {
+    steps::WarnOfNothingToCopy(state, system);
     if (Failure failure = steps::RunCopies(state, system)) return failure;
     if (Failure failure = steps::WriteActivityLog(state, system))
       return failure;
@@ -61,13 +71,22 @@ int RunKepstamp(const System& machine) {
   ConsoleWatch console(machine.console);
   const System system{machine.process,   console,        machine.clock,
                       machine.directory, machine.copier, machine.records};
-  Failure failure = RunSteps(system);
+  bool problems = false;
+  Failure failure = RunSteps(system, &problems);
   // A run whose output nobody could read ends through the failure report,
   // even when that report cannot be shown either.
-  if (!failure && console.console_failure() != kNoFailure)
-    failure = Failure{console.console_failure(), kPointConsole};
-  if (failure) return ReportFailure(console, failure);
-  return kExitNormal;
+  if (!failure && console.console_failure() != kNoFailure) {
+    failure =
+        Failure{console.console_failure(), kPointConsole, Failed::kConsole};
+    failure.reason = console.ConsoleFailureReason();
+  }
+  if (failure) {
+    std::string directory;
+    // Without the path, the line names "the current directory".
+    (void)system.directory.CurrentPath(&directory);
+    return ReportFailure(console, failure, directory);
+  }
+  return problems ? kExitProblems : kExitNormal;
 }
 
 }  // namespace kepstamp

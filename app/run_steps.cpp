@@ -2,19 +2,23 @@
 // rules, and stores their answer.
 #include "app/run_steps.h"
 
+#include <unordered_set>
+
 #include "app/command_line.h"
 #include "app/preview.h"
+#include "app/preview_problems.h"
 #include "app/usage.h"
+#include "app/warnings.h"
 #include "calendar/calendar_rules.h"
 #include "calendar/period_dates.h"
 #include "calendar/period_end.h"
 #include "calendar/target_base.h"
-#include "records/copy_loop.h"
 #include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
 #include "copyset/name_check.h"
-#include "records/activity_log.h"
 #include "core/shown_name.h"
+#include "records/activity_log.h"
+#include "records/copy_loop.h"
 
 namespace kepstamp::steps {
 namespace {
@@ -25,38 +29,73 @@ void Show(Console& console, std::string_view text) {
   (void)console.WriteConsole(text);
 }
 
+// A failure with the system's words for it.
+Failure FailureOf(const SystemResult& result, FailingPoint point, Failed what,
+                  const std::string& name = {}) {
+  Failure failure{result.failure, point, what};
+  failure.name = name;
+  failure.reason = result.reason;
+  return failure;
+}
+
 // The failing points of what the rules and records answer, in one place.
-Failure NameCheckFailure(int number) {
+Failure NameFailure(const std::string& search_name) {
+  const NameCheck check = CheckName(search_name);
+  const int number = NameCheckFailure(check);
   if (number == kNoFailure) return Failure{};
-  return Failure{number, number == kDeviceUnavailable ? kPointDriveCheck
-                                                      : kPointNameCheck};
+  const bool drive = check.fault == NameFault::kDriveLetter;
+  Failure failure{number, drive ? kPointDriveCheck : kPointNameCheck,
+                  drive ? Failed::kDriveLetter : Failed::kSetName};
+  failure.name = search_name;
+  failure.reason = NameFaultWords(check);
+  return failure;
 }
 
 Failure CopyFailure(const CopiesMade& made, FailingPoint copy_point) {
   if (made.failure == kNoFailure) return Failure{};
-  return Failure{made.failure,
-                 made.failed_at_flush ? kPointDirectorySync : copy_point};
+  if (made.failed_at_flush) {
+    return FailureOf(FailedWith(made.failure, made.failure_reason),
+                     kPointDirectorySync, Failed::kDirectoryFlush);
+  }
+  Failure failure = FailureOf(
+      FailedWith(made.failure, made.failure_reason), copy_point,
+      copy_point == kPointCatchUpCopy ? Failed::kCatchUpCopy : Failed::kCopy,
+      made.failed_source);
+  failure.target = made.failed_target;
+  return failure;
 }
 
 Failure RecordFailure(const RecordResult& recorded) {
+  const SystemResult result = FailedWith(recorded.failure, recorded.reason);
+  auto at = [&](FailingPoint point, Failed what) {
+    return FailureOf(result, point, what, recorded.file);
+  };
   switch (recorded.step) {
     case RecordStep::kNone:
       break;
     case RecordStep::kClock:
-      return Failure{recorded.failure, kPointLogClock};
+      return at(kPointLogClock, Failed::kLogClock);
+    case RecordStep::kClockRange: {
+      Failure failure = at(kPointLogClock, Failed::kLogClockRange);
+      failure.clock = recorded.clock;
+      return failure;
+    }
     case RecordStep::kFindNames:
+      return at(kPointLogOpen, Failed::kFindRecordFiles);
     case RecordStep::kLogOpen:
-      return Failure{recorded.failure, kPointLogOpen};
+      return at(kPointLogOpen, Failed::kLogOpen);
     case RecordStep::kLogLock:
+      return at(kPointLogWrite, Failed::kLogLock);
     case RecordStep::kLogWrite:
-      return Failure{recorded.failure, kPointLogWrite};
+      return at(kPointLogWrite, Failed::kLogWrite);
     case RecordStep::kLogFlush:
+      return at(kPointLogClose, Failed::kLogFlush);
     case RecordStep::kLogClose:
-      return Failure{recorded.failure, kPointLogClose};
+      return at(kPointLogClose, Failed::kLogClose);
     case RecordStep::kMarker:
-      return Failure{recorded.failure, kPointMarker};
+      return at(kPointMarker, Failed::kMarker);
     case RecordStep::kDirectorySync:
-      return Failure{recorded.failure, kPointDirectorySync};
+      return at(kPointDirectorySync, Failed::kDirectoryFlush);
   }
   return Failure{};
 }
@@ -83,11 +122,21 @@ bool ParseCommandLine(RunState& state, Process& process, Console& console) {
   return state.command.stop;
 }
 
+void WarnOfCommandLine(const RunState& state, Console& console) {
+  for (const std::string& warning : CommandLineWarnings(state.command)) {
+    // A warning that cannot be written changes nothing of the run.
+    (void)console.WriteDiagnostic(warning);
+  }
+}
+
 Failure ReadTodaysDate(RunState& state, Clock& clock) {
   SystemResult read = clock.ReadClock(&state.today);
-  if (!read.ok()) return Failure{read.failure, kPointClock};
-  if (!InSupportedRange(state.today))
-    return Failure{kIllegalFunctionCall, kPointClock};
+  if (!read.ok()) return FailureOf(read, kPointClock, Failed::kClock);
+  if (!InSupportedRange(state.today)) {
+    Failure failure{kIllegalFunctionCall, kPointClock, Failed::kClockRange};
+    failure.clock = state.today;
+    return failure;
+  }
   return Failure{};
 }
 
@@ -118,21 +167,28 @@ Failure PlaceCatchUpPeriod(RunState& state, Clock& clock) {
   // A day the time zone cannot place is a clock that cannot be read.
   SystemResult placed =
       clock.StartOfLocalDay(AddDays(period.period_end, 1), &period.closed_at);
-  if (!placed.ok()) return Failure{placed.failure, kPointClock};
+  if (!placed.ok()) {
+    Failure failure = FailureOf(placed, kPointClock, Failed::kLocalDay);
+    failure.clock = period.period_end;
+    return failure;
+  }
   return Failure{};
 }
 
 Failure BuildCopyPlan(RunState& state, Directory& directory) {
   const std::string& search_name = state.command.search_name;
-  if (Failure name = NameCheckFailure(CheckSearchName(search_name)))
-    return name;
+  if (Failure name = NameFailure(search_name)) return name;
   const std::vector<std::string> bases = TargetBases(state);
+  // The preview also looks at the record files, found in the same listing.
+  const bool records = state.command.preview;
   SystemResult listed = directory.ListDirectory(
-      [&search_name, &bases](std::string_view name) {
-        return WantedInListing(name, search_name, bases);
+      [&search_name, &bases, records](std::string_view name) {
+        return WantedInListing(name, search_name, bases) ||
+               (records && IsRecordFileName(name));
       },
       &state.listing);
-  if (!listed.ok()) return Failure{listed.failure, kPointDirectorySearch};
+  if (!listed.ok())
+    return FailureOf(listed, kPointDirectorySearch, Failed::kListing);
   state.copy_plan = PlanCopies(state.listing, search_name, state.target_base);
   return Failure{};
 }
@@ -164,8 +220,93 @@ void PlanCatchUp(RunState& state, Directory& directory) {
       kepstamp::PlanCatchUp(*state.catch_up_period, period_plan, modified);
 }
 
-void ShowPreview(const RunState& state, Console& console) {
-  Show(console, FormatPreview(state));
+std::vector<std::string> FindProblems(const RunState& state,
+                                      Directory& directory) {
+  std::vector<std::string> problems;
+  // With no day that closes the period, no run ever writes anything.
+  if (!state.copying_day) return problems;
+  auto add = [&problems](std::string problem) {
+    if (!problem.empty()) problems.push_back(std::move(problem));
+  };
+  // The plan the preview shows, and the catch-up's.
+  const CopyPlan plan = PlanCopies(state.listing, state.command.search_name,
+                                   state.copying_day->target_base);
+  const RecordNames records = FindRecordNamesIn(state.listing);
+
+  bool creates_files = !records.log_exists || !records.marker_exists;
+  for (const PlannedMember& member : plan)
+    creates_files =
+        creates_files || (member.decision == MemberDecision::kCopy &&
+                          member.target != member.source);
+  if (state.catch_up_plan) {
+    for (const CatchUpCopy& copy : state.catch_up_plan->copies)
+      creates_files = creates_files || copy.decision == CatchUpDecision::kMake;
+  }
+  if (creates_files) {
+    SystemResult may_write = directory.MayWriteDirectory();
+    if (!may_write.ok()) {
+      std::string path;
+      // Without the path, the line names "the current directory".
+      (void)directory.CurrentPath(&path);
+      add(DirectoryProblem(may_write, path));
+    }
+  }
+
+  std::unordered_set<std::string> members_looked_at;
+  auto look_at_member = [&](const std::string& name) {
+    if (!members_looked_at.insert(name).second) return;
+    FileProbe probe;
+    SystemResult looked = directory.ProbeFile(name, FileUse::kRead, &probe);
+    add(MemberProblem(name, looked, probe));
+  };
+  for (const PlannedMember& member : plan) {
+    if (IsRefused(member.decision)) {
+      add(RefusalProblem(member.source, member.target, member.decision));
+      continue;
+    }
+    if (member.decision != MemberDecision::kCopy) continue;
+    // Even a member that is its own copy is opened, to be known as such.
+    look_at_member(member.source);
+    if (member.target_exists && member.target != member.source) {
+      FileProbe probe;
+      SystemResult looked =
+          directory.ProbeFile(member.target, FileUse::kNone, &probe);
+      add(TargetProblem(member.target, looked, probe));
+    }
+  }
+  if (state.catch_up_plan) {
+    for (const CatchUpCopy& copy : state.catch_up_plan->copies) {
+      if (copy.decision == CatchUpDecision::kRefused)
+        add(RefusalProblem(copy.source, copy.target, copy.refusal));
+      else if (copy.decision == CatchUpDecision::kMake)
+        look_at_member(copy.source);
+    }
+  }
+
+  auto look_at_record_file = [&](const std::string& name, bool exists) {
+    if (!exists) return;
+    FileProbe probe;
+    SystemResult looked = directory.ProbeFile(name, FileUse::kWrite, &probe);
+    add(RecordFileProblem(name, looked, probe));
+  };
+  look_at_record_file(records.log, records.log_exists);
+  look_at_record_file(records.marker, records.marker_exists);
+  return problems;
+}
+
+void ShowPreview(const RunState& state,
+                 const std::vector<std::string>& problems, Console& console) {
+  Show(console, FormatPreview(state) + FormatProblems(problems));
+}
+
+void WarnOfNothingToCopy(const RunState& state, const System& system) {
+  if (!HasNothingToCopy(state.copy_plan)) return;
+  std::string path;
+  // Without the path, the warning names "the current directory".
+  (void)system.directory.CurrentPath(&path);
+  // A warning that cannot be written changes nothing of the run.
+  (void)system.console.WriteDiagnostic(
+      NothingToCopyWarning(state.command.search_name, state.copy_plan, path));
 }
 
 CatchUpCopies MakeCatchUpCopies(const RunState& state, const System& system) {

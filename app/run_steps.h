@@ -4,6 +4,9 @@
 #ifndef KEPSTAMP_APP_RUN_STEPS_H_
 #define KEPSTAMP_APP_RUN_STEPS_H_
 
+#include <string>
+#include <vector>
+
 #include "app/failing_points.h"
 #include "app/run_state.h"
 #include "platform/system.h"
@@ -12,6 +15,8 @@ namespace kepstamp::steps {
 
 // Answers true when the run ends here: after help, version or a rejection.
 bool ParseCommandLine(RunState& state, Process& process, Console& console);
+// Warns on standard error of a command line that can never copy anything.
+void WarnOfCommandLine(const RunState& state, Console& console);
 // The first reading of the clock; the name and the decision both use it.
 Failure ReadTodaysDate(RunState& state, Clock& clock);
 // Every target base of the run, in this one place: today's, with /C the
@@ -24,8 +29,15 @@ Failure BuildCopyPlan(RunState& state, Directory& directory);
 void DecidePeriodEnd(RunState& state);
 // Reads when each member last changed and decides each catch-up copy.
 void PlanCatchUp(RunState& state, Directory& directory);
-// Prints what the run would do; writes nothing.
-void ShowPreview(const RunState& state, Console& console);
+// Looks, without writing, for what would make the run fail today or on
+// the next copying day; answers the lines that name each problem.
+std::vector<std::string> FindProblems(const RunState& state,
+                                      Directory& directory);
+// Prints what the run would do, then the problems found; writes nothing.
+void ShowPreview(const RunState& state,
+                 const std::vector<std::string>& problems, Console& console);
+// On a copying day: warns on standard error of a set with nothing to copy.
+void WarnOfNothingToCopy(const RunState& state, const System& system);
 // What the catch-up copies came to: how many were made, and the failure to
 // report once today's copies are made.
 struct CatchUpCopies {

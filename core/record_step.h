@@ -10,6 +10,7 @@ namespace kepstamp {
 enum class RecordStep {
   kNone,
   kClock,          // reading the clock for the line
+  kClockRange,     // that reading is outside the supported years
   kFindNames,      // listing the directory for the record files' names
   kLogOpen,        // opening or creating the log, or finding it unfit
   kLogLock,        // locking the log

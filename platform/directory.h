@@ -1,4 +1,5 @@
-// The current directory: what it holds, and making its entries durable.
+// The current directory: what it holds, its path, what a run may do there
+// (looked at without writing), and making its entries durable.
 #ifndef KEPSTAMP_PLATFORM_DIRECTORY_H_
 #define KEPSTAMP_PLATFORM_DIRECTORY_H_
 
@@ -12,6 +13,29 @@
 #include "core/system_result.h"
 
 namespace kepstamp {
+
+// What a name of the current directory is, as a run would meet it.
+enum class FileKind {
+  kAbsent,
+  kRegular,    // a regular file itself
+  kLink,       // a symbolic link, or on Windows a junction or mount point
+  kDirectory,  // a directory
+  kOther,      // a FIFO, socket or device
+};
+
+// What a run would be allowed to do with a regular file.
+enum class FileUse { kNone, kRead, kWrite };
+
+struct FileProbe {
+  FileKind kind = FileKind::kAbsent;
+  std::uint64_t links = 0;  // the names a regular file has
+  // The system's words when the run may not open the regular file for the
+  // use asked; empty when it may (or nothing was asked).
+  std::string use_refused;
+  // For reading: the system's words when the access list that a copy would
+  // carry cannot be read, where the system can tell; empty otherwise.
+  std::string access_list_refused;
+};
 
 class Directory {
  public:
@@ -30,6 +54,19 @@ class Directory {
                                         std::int64_t* seconds) = 0;
   // Makes the directory's entries (new names, renames) durable.
   virtual SystemResult SyncDirectory() = 0;
+
+  // The current directory's absolute path, as the system names it.
+  virtual SystemResult CurrentPath(std::string* path) = 0;
+  // Whether the run may create, rename and remove files in the current
+  // directory: success, or a failure with the system's words why not.
+  // Looks only: nothing is created.
+  virtual SystemResult MayWriteDirectory() = 0;
+  // What the name is, never following a link, and, for a regular file,
+  // whether the run may open it for the use given. Looks only: nothing is
+  // opened for writing, created or changed, and no FIFO or device is
+  // opened. Fails when the name cannot be looked at (a damaged entry).
+  virtual SystemResult ProbeFile(const std::string& name, FileUse use,
+                                 FileProbe* probe) = 0;
 };
 
 }  // namespace kepstamp

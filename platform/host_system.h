@@ -33,11 +33,15 @@ class HostConsole final : public Console {
       : output_closed_(output_closed) {}
 
   SystemResult WriteConsole(std::string_view text) override;
+  std::string ConsoleFailureReason() override;
+  SystemResult WriteDiagnostic(std::string_view text) override;
   bool ConsoleIsInteractive() override;
   SystemResult WaitForKey() override;
 
  private:
   bool output_closed_;
+  // The system's code for the first console write that failed; 0 for none.
+  int console_error_ = 0;
 };
 
 class HostClock final : public Clock {
@@ -55,6 +59,10 @@ class HostDirectory final : public Directory {
   SystemResult ModificationTime(const std::string& name,
                                 std::int64_t* seconds) override;
   SystemResult SyncDirectory() override;
+  SystemResult CurrentPath(std::string* path) override;
+  SystemResult MayWriteDirectory() override;
+  SystemResult ProbeFile(const std::string& name, FileUse use,
+                         FileProbe* probe) override;
 };
 
 class HostCopier final : public Copier {

@@ -1,8 +1,9 @@
-// Console output and the key wait.
+// Console output, the lines on standard error, and the key wait.
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "core/failure_numbers.h"
@@ -32,21 +33,40 @@ SystemResult ConsoleFailure(int error) {
   return FailedWith(FailureForConsole(error));
 }
 
+// Writes the whole text to the descriptor, straight: there is no stream
+// buffer that a failure could leave unflushed. Answers 0 or an errno.
+int WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written =
+        RetryOnInterrupt([&] { return ::write(fd, text.data(), text.size()); });
+    if (written < 0) return errno;
+    if (written == 0) return ENOSPC;  // takes no more bytes
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
 }  // namespace
 
 SystemResult HostConsole::WriteConsole(std::string_view text) {
   // Nobody can read what goes to a standard output that was closed; that
   // it now reaches /dev/null makes the line no less lost.
-  if (output_closed_) return ConsoleFailure(EBADF);
-  // Written straight to the descriptor: there is no stream buffer that a
-  // failure could leave unflushed.
-  while (!text.empty()) {
-    ssize_t written = RetryOnInterrupt(
-        [&] { return ::write(STDOUT_FILENO, text.data(), text.size()); });
-    if (written < 0) return ConsoleFailure(errno);
-    if (written == 0) return ConsoleFailure(ENOSPC);  // takes no more bytes
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
+  const int error = output_closed_ ? EBADF : WriteAll(STDOUT_FILENO, text);
+  if (error == 0) return Succeeded();
+  if (console_error_ == 0) console_error_ = error;
+  return ConsoleFailure(error);
+}
+
+std::string HostConsole::ConsoleFailureReason() {
+  if (console_error_ == 0) return {};
+  if (output_closed_) return "standard output was closed when the run started";
+  return std::strerror(console_error_);
+}
+
+SystemResult HostConsole::WriteDiagnostic(std::string_view text) {
+  // A standard error that was closed at the start is /dev/null now: the
+  // line is lost, as any that cannot be written, and nothing else changes.
+  if (int error = WriteAll(STDERR_FILENO, text)) return ConsoleFailure(error);
   return Succeeded();
 }
 

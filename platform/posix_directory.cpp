@@ -1,11 +1,17 @@
-// The directory listing, a file's modification time and the flush of
-// directory entries.
+// The directory listing, a file's modification time, the flush of
+// directory entries, the directory's path, and the looks at what a run may
+// do there.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/xattr.h>
+#endif
 
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -34,6 +40,32 @@ int ClassifyEntry(int directory_fd, unsigned char type, const char* name,
     return errno;
   *regular_file = S_ISREG(status.st_mode);
   return 0;
+}
+
+// Whether the run may do what the access mode says (R_OK, W_OK, X_OK) with
+// the name, as its effective user and groups, never through a link: empty,
+// or the system's words why not. A system that cannot answer without
+// following a link (EINVAL) says nothing.
+std::string AccessRefused(const char* name, int mode) {
+  if (::faccessat(AT_FDCWD, name, mode, AT_EACCESS | AT_SYMLINK_NOFOLLOW) ==
+          0 ||
+      errno == EINVAL)
+    return {};
+  return std::strerror(errno);
+}
+
+// Whether the POSIX access list that a copy of the file would carry can be
+// read: empty, or the system's words why not.
+std::string AccessListRefused(const char* name) {
+#if defined(__linux__)
+  if (::lgetxattr(name, "system.posix_acl_access", nullptr, 0) >= 0 ||
+      errno == ENODATA || errno == EOPNOTSUPP)
+    return {};
+  return std::strerror(errno);
+#else
+  (void)name;
+  return {};
+#endif
 }
 
 }  // namespace
@@ -89,6 +121,56 @@ SystemResult HostDirectory::SyncDirectory() {
     return FailedWithErrno(FailureForWrite(errno), errno);
   if (directory.Close() != 0)
     return FailedWithErrno(FailureForWrite(errno), errno);
+  return Succeeded();
+}
+
+SystemResult HostDirectory::CurrentPath(std::string* path) {
+  // A path may be longer than PATH_MAX; the buffer grows until it fits.
+  for (std::size_t size = 256; size <= (std::size_t{1} << 20); size *= 2) {
+    std::unique_ptr<char[]> buffer(new char[size]);
+    if (::getcwd(buffer.get(), size) != nullptr) {
+      *path = buffer.get();
+      return Succeeded();
+    }
+    if (errno != ERANGE) return FailedWithErrno(FailureForOpen(errno), errno);
+  }
+  return FailedWithErrno(kBadFileName, ENAMETOOLONG);
+}
+
+SystemResult HostDirectory::MayWriteDirectory() {
+  // Creating the copies' temporary files and the record files, and renaming
+  // over a target, need write and search permission on the directory; a
+  // read-only file system answers EROFS.
+  if (::faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0)
+    return FailedWithErrno(FailureForOpen(errno), errno);
+  return Succeeded();
+}
+
+SystemResult HostDirectory::ProbeFile(const std::string& name, FileUse use,
+                                      FileProbe* probe) {
+  *probe = FileProbe{};
+  struct stat status {};
+  if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return Succeeded();
+    return FailedWithErrno(FailureForExistingOpen(errno), errno);
+  }
+  if (S_ISLNK(status.st_mode)) {
+    probe->kind = FileKind::kLink;
+    return Succeeded();
+  }
+  if (!S_ISREG(status.st_mode)) {
+    probe->kind =
+        S_ISDIR(status.st_mode) ? FileKind::kDirectory : FileKind::kOther;
+    return Succeeded();
+  }
+  probe->kind = FileKind::kRegular;
+  probe->links = static_cast<std::uint64_t>(status.st_nlink);
+  if (use == FileUse::kRead) {
+    probe->use_refused = AccessRefused(name.c_str(), R_OK);
+    probe->access_list_refused = AccessListRefused(name.c_str());
+  } else if (use == FileUse::kWrite) {
+    probe->use_refused = AccessRefused(name.c_str(), W_OK);
+  }
   return Succeeded();
 }
 

@@ -1,4 +1,5 @@
-// Console output and the key wait, on Windows.
+// Console output, the lines on standard error, and the key wait, on
+// Windows.
 #include "core/failure_numbers.h"
 #include "platform/host_system.h"
 #include "platform/win32_errors.h"
@@ -78,18 +79,40 @@ DWORD WriteAllToConsole(HANDLE handle, std::string_view text) {
 // failure of the wait means.
 void DiscardTypeAhead(HANDLE in) { (void)::FlushConsoleInputBuffer(in); }
 
+// Answers 0 or the error of the write to the standard handle. A file or a
+// pipe gets the UTF-8 bytes.
+DWORD WriteAllToStandard(DWORD which, std::string_view text) {
+  HANDLE handle = ::GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+    return ERROR_INVALID_HANDLE;
+  return IsConsole(handle) ? WriteAllToConsole(handle, text)
+                           : WriteAllToFile(handle, text);
+}
+
 }  // namespace
 
 SystemResult HostConsole::WriteConsole(std::string_view text) {
-  HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  if (out == nullptr || out == INVALID_HANDLE_VALUE)
-    return FailedWith(kDeviceIoError);
-  // A file or a pipe gets the UTF-8 bytes.
-  const DWORD error =
-      IsConsole(out) ? WriteAllToConsole(out, text) : WriteAllToFile(out, text);
+  const DWORD error = WriteAllToStandard(STD_OUTPUT_HANDLE, text);
   if (error == 0) return Succeeded();
+  if (console_error_ == 0) console_error_ = static_cast<int>(error);
   // No reason text: a failing write must take no memory.
-  return FailedWith(win32::FailureForWrite(error));
+  return FailedWith(error == ERROR_INVALID_HANDLE
+                        ? kDeviceIoError
+                        : win32::FailureForWrite(error));
+}
+
+std::string HostConsole::ConsoleFailureReason() {
+  if (console_error_ == 0) return {};
+  return win32::ErrorText(static_cast<DWORD>(console_error_));
+}
+
+SystemResult HostConsole::WriteDiagnostic(std::string_view text) {
+  // A line that cannot be written is lost, and nothing else changes.
+  const DWORD error = WriteAllToStandard(STD_ERROR_HANDLE, text);
+  if (error == 0) return Succeeded();
+  return FailedWith(error == ERROR_INVALID_HANDLE
+                        ? kDeviceIoError
+                        : win32::FailureForWrite(error));
 }
 
 bool HostConsole::ConsoleIsInteractive() {

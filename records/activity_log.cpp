@@ -12,16 +12,6 @@ namespace {
 
 constexpr char kEndOfFileMark = 26;  // Ctrl-Z
 
-// The names the two record files really have here. A record file brought
-// over from a DOS disk may be spelt in any case and is still the same file;
-// one spelt exactly as the program creates it is preferred.
-struct RecordNames {
-  std::string log{kLogName};
-  std::string marker{kMarkerName};
-  bool log_exists = false;
-  bool marker_exists = false;
-};
-
 void Prefer(const std::string& found, std::string_view usual, std::string* name,
             bool* exists) {
   if (!*exists || found == usual) *name = found;
@@ -30,26 +20,38 @@ void Prefer(const std::string& found, std::string_view usual, std::string* name,
 
 SystemResult FindRecordNames(Directory& directory, RecordNames& names) {
   std::vector<DirectoryEntry> entries;
-  SystemResult listed = directory.ListDirectory(
-      [](std::string_view name) {
-        return SameDosName(name, kLogName) || SameDosName(name, kMarkerName);
-      },
-      &entries);
+  SystemResult listed = directory.ListDirectory(&IsRecordFileName, &entries);
   if (!listed.ok()) return listed;
-  for (const DirectoryEntry& entry : entries) {
-    if (SameDosName(entry.name, kLogName))
-      Prefer(entry.name, kLogName, &names.log, &names.log_exists);
-    else
-      Prefer(entry.name, kMarkerName, &names.marker, &names.marker_exists);
-  }
+  names = FindRecordNamesIn(entries);
   return listed;
 }
 
-RecordResult FailedAt(RecordStep step, const SystemResult& result) {
-  return RecordResult{result.failure, step};
+RecordResult FailedAt(RecordStep step, const SystemResult& result,
+                      const std::string& file = {}) {
+  RecordResult failed;
+  failed.failure = result.failure;
+  failed.step = step;
+  failed.file = file;
+  failed.reason = result.reason;
+  return failed;
 }
 
 }  // namespace
+
+bool IsRecordFileName(std::string_view name) {
+  return SameDosName(name, kLogName) || SameDosName(name, kMarkerName);
+}
+
+RecordNames FindRecordNamesIn(const std::vector<DirectoryEntry>& entries) {
+  RecordNames names;
+  for (const DirectoryEntry& entry : entries) {
+    if (SameDosName(entry.name, kLogName))
+      Prefer(entry.name, kLogName, &names.log, &names.log_exists);
+    else if (SameDosName(entry.name, kMarkerName))
+      Prefer(entry.name, kMarkerName, &names.marker, &names.marker_exists);
+  }
+  return names;
+}
 
 std::string FormatLogLine(const std::string& search_name,
                           const std::string& target_base, const DateTime& now) {
@@ -71,20 +73,25 @@ RecordResult WriteActivityLog(Clock& clock, Directory& directory,
   DateTime now;
   SystemResult read = clock.ReadClock(&now);
   if (!read.ok()) return FailedAt(RecordStep::kClock, read);
-  if (!InSupportedRange(now))
-    return RecordResult{kIllegalFunctionCall, RecordStep::kClock};
+  if (!InSupportedRange(now)) {
+    RecordResult out_of_range;
+    out_of_range.failure = kIllegalFunctionCall;
+    out_of_range.step = RecordStep::kClockRange;
+    out_of_range.clock = now;
+    return out_of_range;
+  }
   RecordNames names;
   SystemResult found = FindRecordNames(directory, names);
-  if (!found.ok()) return FailedAt(RecordStep::kFindNames, found);
+  if (!found.ok()) return FailedAt(RecordStep::kFindNames, found, names.log);
 
   RecordStep step = RecordStep::kNone;
   SystemResult logged = records.WriteRecordLine(
       names.log, FormatLogLine(search_name, target_base, now) + "\r\n",
       kEndMarkWindow, &LogLineOffset, &step);
-  if (!logged.ok()) return FailedAt(step, logged);
+  if (!logged.ok()) return FailedAt(step, logged, names.log);
 
   SystemResult marked = records.TruncateRecordFile(names.marker);
-  if (!marked.ok()) return FailedAt(RecordStep::kMarker, marked);
+  if (!marked.ok()) return FailedAt(RecordStep::kMarker, marked, names.marker);
 
   // A record file made just now needs its directory entry made durable too.
   if (!names.log_exists || !names.marker_exists) {

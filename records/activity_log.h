@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/date_time.h"
+#include "core/directory_entry.h"
 #include "core/failure_numbers.h"
 #include "core/record_step.h"
 #include "platform/clock.h"
@@ -34,9 +36,28 @@ std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size);
 struct RecordResult {
   int failure = kNoFailure;
   RecordStep step = RecordStep::kNone;
+  std::string file;    // the record file of that step; none for the others
+  std::string reason;  // the system's words
+  DateTime clock;      // with kClockRange: the reading
 
   explicit operator bool() const { return failure != kNoFailure; }
 };
+
+// True for a name that is the log's or the marker's, in any case.
+bool IsRecordFileName(std::string_view name);
+
+// The names the two record files have in a directory. A record file
+// brought over from a DOS disk may be spelt in any case and is still the
+// same file; one spelt exactly as the program creates it is preferred.
+struct RecordNames {
+  std::string log{kLogName};
+  std::string marker{kMarkerName};
+  bool log_exists = false;
+  bool marker_exists = false;
+};
+
+// The record names among these entries (which may hold others too).
+RecordNames FindRecordNamesIn(const std::vector<DirectoryEntry>& entries);
 
 // Adds the line for this run to the log and then empties the marker; a log
 // that cannot be written leaves the marker alone. Answers the first failure

@@ -49,7 +49,11 @@ CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
   CopiesMade result;
   auto failed = [&](const CopyJob& copy, int number, std::string_view reason) {
     ReportFailedCopy(console, copy, reason);
-    if (result.failure == kNoFailure) result.failure = number;
+    if (result.failure != kNoFailure) return;
+    result.failure = number;
+    result.failed_source = copy.source;
+    result.failed_target = copy.target;
+    result.failure_reason = std::string(reason);
   };
   // Tidying is a courtesy: leftovers that cannot be looked for now are left
   // for a later run, and a directory that cannot be read fails the copies
@@ -78,6 +82,7 @@ CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
     if (result.failure == kNoFailure && !flushed.ok()) {
       result.failure = flushed.failure;
       result.failed_at_flush = true;
+      result.failure_reason = flushed.reason;
     }
   }
   return result;

@@ -30,7 +30,10 @@ for cxx in "$@"; do
     echo "$cxx: the build failed"
     exit 1
   fi
-  if grep -Ei 'warning' "$work/configure.log" "$work/build.log"; then
+  # Ninja's progress lines name the files built (app/warnings.cpp), not
+  # what the compiler said of them.
+  if cat "$work/configure.log" "$work/build.log" |
+    grep -Ev '^\[[0-9]+/[0-9]+\] ' | grep -Ei 'warning'; then
     echo "$cxx: the Release build printed warnings"
     status=1
   fi

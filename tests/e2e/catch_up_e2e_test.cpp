@@ -71,15 +71,15 @@ void ExpectTheRunDoesWhatThePreviewShows(const TempDir& dir,
   std::vector<std::pair<std::string, std::string>> made;  // member, target
   std::vector<std::string> kept, not_made;                // targets
   std::vector<Refusal> refused_today, refused_catch_up;
+  std::vector<std::string> problems;
   std::string log_line, today_base, catch_up_base;
 
   const Snapshot before = TakeSnapshot(dir);
   args.push_back("/P");
   RunResult preview = RunKepstamp(dir, args, At(when));
   args.pop_back();
-  ASSERT_EQ(preview.exit_code, 0);
   ASSERT_EQ(TakeSnapshot(dir), before);
-  enum { kOther, kMembers, kCatchUp } section = kOther;
+  enum { kOther, kMembers, kCatchUp, kProblems } section = kOther;
   for (const std::string& line : Lines(preview.out)) {
     const std::size_t arrow = line.find(" -> ");
     const std::size_t colon =
@@ -97,6 +97,10 @@ void ExpectTheRunDoesWhatThePreviewShows(const TempDir& dir,
       catch_up_base = line.substr(line.find(", as ") + 5);
       catch_up_base.pop_back();  // the ":"
       section = kCatchUp;
+    } else if (line == "Problems:") {
+      section = kProblems;
+    } else if (section == kProblems) {
+      problems.push_back(line.substr(2));
     } else if (section == kMembers && arrow != std::string::npos) {
       made.emplace_back(line.substr(2, arrow - 2), line.substr(arrow + 4));
     } else if (section == kMembers) {
@@ -122,6 +126,23 @@ void ExpectTheRunDoesWhatThePreviewShows(const TempDir& dir,
     }
   }
   ASSERT_FALSE(log_line.empty()) << preview.out;
+  // Each refusal is a problem too, and the preview says so in its exit code.
+  EXPECT_EQ(problems.size(), refused_today.size() + refused_catch_up.size())
+      << preview.out;
+  for (const auto* refusals : {&refused_today, &refused_catch_up}) {
+    for (const Refusal& refusal : *refusals) {
+      EXPECT_NE(std::find_if(problems.begin(), problems.end(),
+                             [&](const std::string& problem) {
+                               return StartsWith(problem,
+                                                 refusal.member + " -> ") &&
+                                      EndsWith(problem, ": " + refusal.reason);
+                             }),
+                problems.end())
+          << refusal.member << "\n"
+          << preview.out;
+    }
+  }
+  EXPECT_EQ(preview.exit_code, problems.empty() ? 0 : 1) << preview.out;
 
   RunResult result = RunKepstamp(dir, args, At(when));
   Snapshot after = TakeSnapshot(dir);
@@ -302,7 +323,7 @@ TEST_F(CatchUp, ACaseTwinIsRefusedAndFailsTheCatchUp) {
 
   RunResult preview =
       RunKepstamp(dir_, {"SALES", "/P", "/C"}, At("1995-02-01 09:15:00"));
-  EXPECT_EQ(preview.exit_code, 0);
+  EXPECT_EQ(preview.exit_code, 1);  // the twin would fail the run
   EXPECT_EQ(TakeSnapshot(dir_), before);
   // Which twin comes first is the directory's order: that one is copied.
   const std::string first =

@@ -22,7 +22,11 @@ TEST_F(CommandLine, EndsWithMessagesAndWritesNothing) {
     std::vector<std::string> args;
     std::string out;
     int exit_code;
+    std::string err = "";  // the words for the people who run it
   };
+  const std::string no_period =
+      "\" selects no period: the set \"SALES\" is never copied (the periods "
+      "are /D, /W and /M)\n";
   const std::string syntax =
       "Please read the Docs, and Execute according to Syntax!\n";
   const std::string extension =
@@ -41,17 +45,27 @@ TEST_F(CommandLine, EndsWithMessagesAndWritesNothing) {
        0},
       {{"/M"},
        "\nBad file name in module KEPSTAMP at address 0002:0010\n",
-       255},
+       255,
+       "kepstamp: the set name is empty (Bad file name at 0002:0010)\n"},
       {{"ABCDEFGHIJ", "/D"},
        "\nBad file name in module KEPSTAMP at address 0002:0010\n",
-       255},
+       255,
+       "kepstamp: the set name \"ABCDEFGHIJ\" is longer than eight characters "
+       "(Bad file name at 0002:0010)\n"},
+      {{"SA*ES", "/D"},
+       "\nBad file name in module KEPSTAMP at address 0002:0010\n",
+       255,
+       "kepstamp: the set name \"SA*ES\" holds *, which no DOS name may hold "
+       "(Bad file name at 0002:0010)\n"},
       {{"C:SALES"},
        "\nDevice unavailable in module KEPSTAMP at address 0002:0020\n",
-       255},
-      {{"SALES", "/X"}, "", 0},
+       255,
+       "kepstamp: the set name \"C:SALES\" starts with a drive letter: the set "
+       "must be in the current directory (Device unavailable at 0002:0020)\n"},
+      {{"SALES", "/X"}, "", 0, "kepstamp: warning: \"/X" + no_period},
       {{"SALES", "/W", "/D"}, "", 0},  // /W wins: not a Saturday
       {{"SALES /D /W"}, "", 0},
-      {{"SALES", "/?"}, "", 0},
+      {{"SALES", "/?"}, "", 0, "kepstamp: warning: \"/?" + no_period},
   };
   const Snapshot before = TakeSnapshot(dir_);
   for (const Case& c : cases) {
@@ -59,7 +73,7 @@ TEST_F(CommandLine, EndsWithMessagesAndWritesNothing) {
     for (const std::string& arg : c.args) shown += "[" + arg + "]";
     RunResult result = RunKepstamp(dir_, c.args);
     EXPECT_EQ(result.out, c.out) << shown;
-    EXPECT_EQ(result.err, "") << shown;
+    EXPECT_EQ(result.err, c.err) << shown;
     EXPECT_EQ(result.exit_code, c.exit_code) << shown;
     EXPECT_EQ(TakeSnapshot(dir_), before) << shown;
   }

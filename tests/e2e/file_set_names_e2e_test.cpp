@@ -119,7 +119,7 @@ TEST_F(FileSetNames, ControlBytesInNamesAreShownEscaped) {
   dir_.Write("SALES.001\nSALES.002 -> SALE0195.002", "y");
   dir_.Write("sales.001\nSALES.002 -> SALE0195.002", "z");
   RunResult preview = RunKepstamp(dir_, {"SALES", "/P"});
-  EXPECT_EQ(preview.exit_code, 0);
+  EXPECT_EQ(preview.exit_code, 1);  // the two names for one target
   EXPECT_EQ(preview.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(preview.out.find('\x07'), std::string::npos);
   EXPECT_EQ(preview.out.find("\xc2\x9b"), std::string::npos);
@@ -130,10 +130,21 @@ TEST_F(FileSetNames, ControlBytesInNamesAreShownEscaped) {
             std::string::npos);
   EXPECT_NE(preview.out.find("SALES.001\\x0ASALES.002 -> SALE0195.002"),
             std::string::npos);
-  // Every line is one the preview makes, none a name's.
+  // Which of the two comes first is the directory's order.
+  const std::size_t problems = preview.out.find("\nProblems:\n  ");
+  ASSERT_NE(problems, std::string::npos) << preview.out;
+  EXPECT_NE(preview.out.find("\\x0ASALES.002 -> SALE0195.002 -> SALE0195.001"
+                             "\\x0ASALES.002 -> SALE0195.002: another member "
+                             "has the same target\n",
+                             problems),
+            std::string::npos)
+      << preview.out;
+  // Every line is one the preview makes, none a name's: four members.
   std::size_t member_lines = 0;
   for (std::size_t at = 0;
-       (at = preview.out.find("\n  ", at)) != std::string::npos; ++at)
+       (at = preview.out.find("\n  ", at)) != std::string::npos &&
+       at < problems;
+       ++at)
     ++member_lines;
   EXPECT_EQ(member_lines, 4u);
 

@@ -322,6 +322,7 @@ struct ChildSetup {
   OutputTo output = OutputTo::kCapture;
   int out = -1;  // the pipe's end for kCapture and kClosedPipe
   int err = -1;
+  bool error_to_full_device = false;
   int report = -1;
   StartClosed closed = StartClosed::kNothing;
   bool change_user = false;
@@ -368,8 +369,10 @@ bool LowerLimit(int resource, std::size_t bytes, bool hard) {
   if (setup.output == OutputTo::kFullDevice)
     out = ::open("/dev/full", O_WRONLY);
   if (setup.output == OutputTo::kTerminal) out = in;
-  if (in < 0 || out < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
-      ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(setup.err, STDERR_FILENO) < 0)
+  int err = setup.err;
+  if (setup.error_to_full_device) err = ::open("/dev/full", O_WRONLY);
+  if (in < 0 || out < 0 || err < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
+      ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0)
     FailStart(setup.report, kOpenStandardDescriptors);
   // Every other descriptor closes on the exec: the originals of these, and
   // whatever this process holds, such as one it was itself started with.
@@ -563,6 +566,7 @@ void StartedRun::Start(const std::string& directory,
   setup.output = options.output;
   setup.out = out_pipe[1];
   setup.err = err_pipe[1];
+  setup.error_to_full_device = options.error_to_full_device;
   setup.report = report_pipe[1];
   setup.closed = options.closed;
   setup.change_user = change_user;
@@ -708,6 +712,17 @@ RunOptions At(const std::string& when) {
   RunOptions options;
   options.fake_time = when;
   return options;
+}
+
+std::string WithDirectoryAsDir(std::string text, const TempDir& dir) {
+  // Wine shows the POSIX path /tmp/x as Z:\tmp\x.
+  std::string windows = "Z:" + dir.path();
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  for (const std::string& path : {windows, dir.path()}) {
+    for (std::size_t at = 0; (at = text.find(path, at)) != std::string::npos;)
+      text.replace(at, path.size(), "DIR");
+  }
+  return text;
 }
 
 RunOptions AsNobody(const TempDir& dir, RunOptions options) {

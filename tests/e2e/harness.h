@@ -130,6 +130,9 @@ struct RunOptions {
   // raise it); 0 for none.
   std::size_t file_size_limit_bytes = 0;
   OutputTo output = OutputTo::kCapture;
+  // Standard error on /dev/full, where every line is lost; else captured
+  // (RunResult::err).
+  bool error_to_full_device = false;
   // The controlling terminal and standard input; none when null (standard
   // input is then /dev/null). The run starts a session of its own.
   const PseudoTerminal* terminal = nullptr;
@@ -204,6 +207,11 @@ RunResult RunKepstamp(const TempDir& dir, const std::vector<std::string>& args,
 
 // The options of a run with the clock at a time in libfaketime's form.
 RunOptions At(const std::string& when);
+
+// The text with the directory's path, as the program names it on either
+// system (/tmp/x on POSIX, Z:\tmp\x under wine), written as DIR, so that
+// one expectation serves both.
+std::string WithDirectoryAsDir(std::string text, const TempDir& dir);
 
 // Hands the directory and all in it to the unprivileged user, and answers
 // the options that run the program as that user.

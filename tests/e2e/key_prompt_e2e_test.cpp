@@ -44,7 +44,9 @@ TEST(KeyPrompt, WaitsForOneKeyIgnoringTypeAheadAndInterrupts) {
   RunResult result = run.Finish();
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exit_code, 255);
-  EXPECT_EQ(result.err, "");
+  // Standard error is not the terminal here: its line is not on screen.
+  EXPECT_EQ(result.err,
+            "kepstamp: the set name is empty (Bad file name at 0002:0010)\n");
   terminal.ReadUntil(std::string(kPrompt) + "\r\n", 2000);
   // The terminal itself echoed the type-ahead before the program began;
   // the key that answered is not echoed.

@@ -72,6 +72,8 @@ TEST_F(Files, MemoryRunningOutIsReportedAsSuch) {
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(result.out,
             "\nOut of memory in module KEPSTAMP at address 0006:0010\n");
+  EXPECT_EQ(result.err,
+            "kepstamp: memory exhausted (Out of memory at 0006:0010)\n");
   EXPECT_EQ(Names(dir_), std::vector<std::string>{});
 }
 

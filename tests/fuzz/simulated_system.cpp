@@ -59,7 +59,9 @@ const char* CallName(Call call) {
       "WaitForKey",       "IgnoreInterrupts",    "ReadClock",
       "ListDirectory",    "TidyAbandonedCopies", "CopyFile",
       "ModificationTime", "StartOfLocalDay",     "SyncDirectory",
-      "WriteRecordLine",  "TruncateRecordFile"};
+      "WriteRecordLine",  "TruncateRecordFile",  "ConsoleFailureReason",
+      "WriteDiagnostic",  "CurrentPath",         "MayWriteDirectory",
+      "ProbeFile"};
   return kNames[static_cast<int>(call)];
 }
 
@@ -154,6 +156,7 @@ std::optional<int> SimulatedSystem::Begin(Call call, Event event) {
 
 SystemResult SimulatedSystem::Answer(int failure, std::string reason) {
   Last().failure = failure;
+  Last().reason = reason;
   return FailedWith(failure, std::move(reason));
 }
 
@@ -443,6 +446,70 @@ SystemResult SimulatedSystem::TruncateRecordFile(const std::string& name) {
   marker.data.clear();
   marker.has_holes = false;
   marker.modified = marker.changed = Now();
+  return Succeeded();
+}
+
+std::string SimulatedSystem::ConsoleFailureReason() {
+  Event event;
+  (void)Begin(Call::kConsoleFailureReason, event);  // cannot fail
+  for (const Event& written : events)
+    if (written.call == Call::kWriteConsole && written.failure != kNoFailure)
+      return "No space left on device";
+  return {};
+}
+
+SystemResult SimulatedSystem::WriteDiagnostic(std::string_view text) {
+  diagnostics += text;
+  Event event;
+  event.text = std::string(text);
+  (void)Begin(Call::kWriteDiagnostic, event);  // a lost line changes nothing
+  return Succeeded();
+}
+
+SystemResult SimulatedSystem::CurrentPath(std::string* path) {
+  Event event;
+  if (std::optional<int> failure = Begin(Call::kCurrentPath, event))
+    return Answer(*failure, kNoSuchFile);
+  *path = "/srv/simulated";
+  return Succeeded();
+}
+
+// The machine lets the run do whatever permissions would allow: only what
+// the directory holds can stand in its way.
+SystemResult SimulatedSystem::MayWriteDirectory() {
+  Event event;
+  if (std::optional<int> failure = Begin(Call::kMayWriteDirectory, event))
+    return Answer(*failure, "Permission denied");
+  return Succeeded();
+}
+
+SystemResult SimulatedSystem::ProbeFile(const std::string& name, FileUse,
+                                        FileProbe* probe) {
+  Event event;
+  event.name = name;
+  *probe = FileProbe{};
+  if (std::optional<int> failure = Begin(Call::kProbeFile, event))
+    return Answer(*failure, "Input/output error");
+  const std::optional<NodeId> found = files.Find(name);
+  if (!found) return Succeeded();
+  const Node& node = files.nodes[static_cast<std::size_t>(*found)];
+  switch (node.type) {
+    case NodeType::kRegular:
+      probe->kind = FileKind::kRegular;
+      probe->links = static_cast<std::uint64_t>(files.LinkCount(*found));
+      break;
+    case NodeType::kDamaged:  // its inode cannot be read
+      return Answer(kPathFileAccessError, kBadMessage);
+    case NodeType::kSymlink:
+      probe->kind = FileKind::kLink;
+      break;
+    case NodeType::kDirectory:
+      probe->kind = FileKind::kDirectory;
+      break;
+    case NodeType::kFifo:
+      probe->kind = FileKind::kOther;
+      break;
+  }
   return Succeeded();
 }
 

@@ -84,6 +84,11 @@ enum class Call {
   kSyncDirectory,
   kWriteRecordLine,
   kTruncateRecordFile,
+  kConsoleFailureReason,
+  kWriteDiagnostic,
+  kCurrentPath,
+  kMayWriteDirectory,
+  kProbeFile,
 };
 
 // The call's name, as the System interface names it.
@@ -98,6 +103,7 @@ struct Event {
   CopyConditions conditions;
   CopyStatus status = CopyStatus::kCopied;  // a copy's, as answered
   int failure = kNoFailure;
+  std::string reason;  // the words of a failure
   RecordStep step = RecordStep::kNone;
   DateTime clock;                       // a clock reading, when it succeeded
   std::vector<DirectoryEntry> listing;  // what a listing answered
@@ -154,6 +160,7 @@ class SimulatedSystem final : public Process,
   // What happened.
   std::vector<Event> events;
   std::string console;
+  std::string diagnostics;  // what went to standard error
   bool injection_hit = false;
   bool raced = false;  // the race changed the directory
   int changes_made = 0;
@@ -180,6 +187,12 @@ class SimulatedSystem final : public Process,
                                std::size_t tail_window, LineOffsetRule rule,
                                RecordStep* failed_step) override;
   SystemResult TruncateRecordFile(const std::string& name) override;
+  std::string ConsoleFailureReason() override;
+  SystemResult WriteDiagnostic(std::string_view text) override;
+  SystemResult CurrentPath(std::string* path) override;
+  SystemResult MayWriteDirectory() override;
+  SystemResult ProbeFile(const std::string& name, FileUse use,
+                         FileProbe* probe) override;
 
   // The local time a reading shows, in seconds since the epoch, and back.
   std::int64_t Seconds(const DateTime& local) const;

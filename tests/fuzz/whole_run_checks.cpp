@@ -19,9 +19,9 @@
 #include "copyset/member_rules.h"
 #include "copyset/name_check.h"
 #include "core/dos_name.h"
+#include "core/shown_name.h"
 #include "records/activity_log.h"
 #include "tests/fuzz/whole_run_situation.h"
-#include "core/shown_name.h"
 
 namespace kepstamp::fuzz {
 namespace {
@@ -725,12 +725,60 @@ std::string Listed(const std::vector<Reported>& failures) {
   return text.empty() ? " none" : text;
 }
 
+// 4: standard error holds warnings, and after a failure report one line
+// for the failure reported; a valid command line on a day that closes no
+// period leaves it empty, so that a cron job stays silent.
+void CheckDiagnostics(const RunRecord& run, const Facts& facts,
+                      const Reported* reported) {
+  const std::string& text = run.system.diagnostics;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    Expect(end != std::string::npos, 4,
+           "standard error does not end in a line feed: \"" + Escaped(text) +
+               "\"");
+    lines.push_back(text.substr(start, end + 1 - start));
+    start = end + 1;
+  }
+  if (reported) {
+    char point[16];
+    std::snprintf(point, sizeof point, "%04X:%04X", reported->point >> 16,
+                  reported->point & 0xFFFF);
+    const std::string where = " (" +
+                              std::string(FailureText(reported->number)) +
+                              " at " + point + ")\n";
+    Expect(!lines.empty() && StartsWith(lines.back(), "kepstamp: ") &&
+               !StartsWith(lines.back(), "kepstamp: warning: ") &&
+               EndsWith(lines.back(), where),
+           4,
+           "standard error does not end with the line of the failure "
+           "reported (\"" +
+               where.substr(0, where.size() - 1) + "\"): \"" + Escaped(text) +
+               "\"");
+    lines.pop_back();
+  }
+  for (const std::string& line : lines)
+    Expect(StartsWith(line, "kepstamp: warning: "), 4,
+           "standard error holds a line that is no warning: \"" +
+               Escaped(line) + "\"");
+  const bool valid_command =
+      facts.runs && facts.command.period != Period::kNone &&
+      facts.command.search_name.find(' ') == std::string::npos;
+  if (valid_command && !facts.copy_due && !reported)
+    Expect(text.empty(), 4,
+           "a valid command line on a day that closes no period wrote to "
+           "standard error: \"" +
+               Escaped(text) + "\"");
+}
+
 // 4: the exit code, the failure report and the prompt.
 void CheckReport(const RunRecord& run, const Facts& facts) {
   const std::vector<Event>& events = run.system.events;
   const std::string& console = run.system.console;
-  Expect(run.exit_code == kExitNormal || run.exit_code == kExitFailure, 4,
-         "exit code " + std::to_string(run.exit_code));
+  Expect(run.exit_code == kExitNormal || run.exit_code == kExitFailure ||
+             (run.exit_code == kExitProblems && facts.runs &&
+              facts.command.preview),
+         4, "exit code " + std::to_string(run.exit_code));
   int waits = 0;
   for (const Event& event : events) {
     waits += event.call == Call::kWaitForKey ? 1 : 0;
@@ -741,21 +789,24 @@ void CheckReport(const RunRecord& run, const Facts& facts) {
   const std::vector<Reported> failures = FailuresThatHappened(run, facts);
   const bool prompt = run.exit_code == kExitFailure && run.system.interactive;
   Expect(waits == (prompt ? 1 : 0), 4, "a key was waited for out of place");
-  if (run.exit_code == kExitNormal) {
+  if (run.exit_code != kExitFailure) {
     Expect(console.find(kModule) == std::string::npos, 4,
-           "a failure report on a run that exits 0");
+           "a failure report on a run that exits " +
+               std::to_string(run.exit_code));
     Expect(failures.empty(), 4,
-           "a run with failures exits 0; failures:" + Listed(failures));
+           "a run with failures exits " + std::to_string(run.exit_code) +
+               "; failures:" + Listed(failures));
+    CheckDiagnostics(run, facts, nullptr);
     return;
   }
   Expect(!failures.empty(), 4, "a run exits 255 without a failure");
-  bool matched = false;
+  std::optional<Reported> matched;
   for (const Reported& failure : failures) {
     const std::string report =
         FormatFailureReport(Failure{failure.number, failure.point}) +
         (prompt ? std::string(kPrompt) : std::string());
     if (EndsWith(console, report)) {
-      matched = true;
+      matched = failure;
       char point[16];
       std::snprintf(point, sizeof point, "%04X:%04X", failure.point >> 16,
                     failure.point & 0xFFFF);
@@ -763,11 +814,12 @@ void CheckReport(const RunRecord& run, const Facts& facts) {
     }
   }
   const std::size_t shown = std::min<std::size_t>(console.size(), 120);
-  Expect(matched, 4,
+  Expect(matched.has_value(), 4,
          "the report is not one of a failure that happened; the console "
          "ends \"" +
              Escaped(console.substr(console.size() - shown)) +
              "\"; failures:" + Listed(failures));
+  CheckDiagnostics(run, facts, &*matched);
 }
 
 // 3 and 4: runs that may write nothing, and runs that must print nothing.
@@ -815,6 +867,7 @@ struct PreviewLines {
   std::vector<std::string> members;
   std::optional<std::string> log_line;
   std::vector<std::string> catch_up;
+  std::vector<std::string> problems;  // without their indent
 };
 
 std::optional<PreviewLines> ReadPreview(const std::string& console) {
@@ -849,6 +902,11 @@ std::optional<PreviewLines> ReadPreview(const std::string& console) {
   } else if (at < lines.size() && lines[at] == "Catch-up: none, no period") {
     ++at;
   }
+  if (at < lines.size() && lines[at] == "Problems:") {
+    for (++at; at < lines.size() && StartsWith(lines[at], "  "); ++at)
+      preview.problems.push_back(lines[at].substr(2));
+    if (preview.problems.empty()) return std::nullopt;
+  }
   if (at != lines.size()) return std::nullopt;
   return preview;
 }
@@ -860,6 +918,49 @@ std::string Listed(const std::vector<NamedCopy>& copies) {
   for (const NamedCopy& copy : copies)
     text += " " + Quoted(copy.first) + " -> \"" + copy.second + "\"";
   return text.empty() ? " none" : text;
+}
+
+// 6: on a copying day, each failure of the run that nothing disturbed
+// which the preview can see without writing (a refused copy, a member or
+// target that cannot be looked at or is a directory, a record file that is
+// a link, no regular file or hard-linked) was listed as a problem, naming
+// its file. (The converse does not hold: a copy may replace the other name
+// of a hard-linked log, and the run then writes it.)
+void CheckProblemsForetellTheRun(const PreviewLines& preview,
+                                 const RunRecord& run) {
+  auto listed = [&](const std::string& start) {
+    for (const std::string& problem : preview.problems)
+      if (StartsWith(problem, start)) return true;
+    return false;
+  };
+  if (!preview.problems.empty()) Features().insert("problems listed");
+  const std::vector<Event>& events = run.system.events;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const Event& event = events[i];
+    std::vector<std::string> starts;  // what a problem for it starts with
+    if (IsRefusalLine(event)) {
+      const std::string line = event.text.substr(12);  // after "Cannot copy "
+      const std::size_t to = line.find(" to ");
+      starts.push_back(line.substr(0, to) + " -> " + line.substr(to + 4));
+      starts.back().pop_back();  // its line feed
+    } else if (IsCopy(event) && FailedForGood(events, i)) {
+      starts = {ShownName(event.name) + " ", ShownName(event.target) + " "};
+    } else if ((event.call == Call::kWriteRecordLine ||
+                event.call == Call::kTruncateRecordFile) &&
+               (event.reason == "not a regular file" ||
+                event.reason == "the file has another hard link" ||
+                event.reason == "Bad message")) {
+      starts = {ShownName(event.name) + " "};
+    } else {
+      continue;
+    }
+    bool found = false;
+    for (const std::string& start : starts) found = found || listed(start);
+    Expect(found, 6,
+           "the run failed where the preview could see it, and it listed no "
+           "problem starting \"" +
+               Escaped(starts.front()) + "\"");
+  }
 }
 
 // The calls of a run, one a line, for the report of a broken invariant.
@@ -928,11 +1029,14 @@ void CheckRun(const RunRecord& run) {
 void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
   run_checked = &run.system;
   const Facts facts = FactsOf(preview);
-  if (preview.exit_code != kExitNormal || !facts.runs || !facts.today) return;
+  if (preview.exit_code == kExitFailure || !facts.runs || !facts.today) return;
   const std::optional<PreviewLines> lines = ReadPreview(preview.system.console);
   Expect(lines.has_value(), 6,
          "the preview's lines are not in their layout: \"" +
              Escaped(preview.system.console) + "\"");
+  Expect(preview.exit_code == (lines->problems.empty() ? 0 : 1), 6,
+         "the preview exits " + std::to_string(preview.exit_code) + " with " +
+             std::to_string(lines->problems.size()) + " problems listed");
   Expect(lines->copy_due == facts.copy_due, 6,
          "the preview is wrong about whether today closes the period");
 
@@ -998,6 +1102,7 @@ void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
   Features().insert("preview compared");
   const std::vector<Event>& events = run.system.events;
   if (facts.copy_due) {
+    CheckProblemsForetellTheRun(*lines, run);
     std::vector<NamedCopy> made;
     for (const Event& event : events) {
       if (!IsCopy(event) || event.CatchUpCopy()) continue;

@@ -78,7 +78,8 @@ TEST(WriteActivityLog, ClockOutOfRangeWritesNothing) {
   RecordResult recorded =
       WriteActivityLog(system, system, system, "SALES", "SALE0195");
   EXPECT_EQ(recorded.failure, kIllegalFunctionCall);
-  EXPECT_EQ(recorded.step, RecordStep::kClock);
+  EXPECT_EQ(recorded.step, RecordStep::kClockRange);
+  EXPECT_EQ(recorded.clock.year, 2079);
   EXPECT_TRUE(system.calls.empty());
 }
 

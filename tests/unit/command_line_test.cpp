@@ -61,6 +61,15 @@ TEST(ParseCommandText, SearchNameAndPeriod) {
   }
 }
 
+// The option words as given, for a warning to name them.
+TEST(ParseCommandText, TheOptionsAfterTheName) {
+  EXPECT_EQ(ParseCommandText("SALES").options, "");
+  EXPECT_EQ(ParseCommandText("SALES /X").options, "/X");
+  EXPECT_EQ(ParseCommandText("SALES   /V /Q  ").options, "/V /Q");
+  EXPECT_EQ(ParseCommandText("SALES/V/P").options, "/V");
+  EXPECT_EQ(ParseCommandText("SALES /P /C /V").options, "/V");
+}
+
 TEST(ParseCommandText, EmptyTextAsksForTheSyntax) {
   ParsedCommandLine parsed = ParseCommandText("");
   EXPECT_TRUE(parsed.stop);

@@ -40,6 +40,9 @@ TEST(MakeCopies, FailedCopiesAreNamedTheRestStillRunTheFirstFailureCounts) {
                                   {"SALES.003", "SALE0195.003", {}}});
   EXPECT_EQ(made.failure, 75);
   EXPECT_FALSE(made.failed_at_flush);
+  EXPECT_EQ(made.failed_source, "SALES.001");
+  EXPECT_EQ(made.failed_target, "SALE0195.001");
+  EXPECT_EQ(made.failure_reason, "Permission denied");
   EXPECT_EQ(made.made, 1);
   EXPECT_EQ(system.calls.size(), 4u);  // tidy, then all three
   EXPECT_EQ(system.console,

@@ -24,20 +24,70 @@ TEST(FormatFailureReport, EmptyLineThenTextModuleAndAddress) {
 
 TEST(ReportFailure, Answers255WithoutPromptWhenRedirected) {
   FakeSystem system;
-  EXPECT_EQ(ReportFailure(system, Failure{61, 0x00040020}), 255);
+  Failure failure{61, 0x00040020, Failed::kLogWrite};
+  failure.name = "Kepstamp.log";
+  failure.reason = "No space left on device";
+  EXPECT_EQ(ReportFailure(system, failure, "/srv/accounts"), 255);
   EXPECT_EQ(system.console,
             "\nDisk full in module KEPSTAMP at address 0004:0020\n");
+  EXPECT_EQ(system.diagnostics,
+            "kepstamp: cannot add the line to Kepstamp.log in /srv/accounts: "
+            "No space left on device (Disk full at 0004:0020)\n");
   EXPECT_EQ(system.key_waits, 0);
 }
 
-TEST(ReportFailure, WaitsForAKeyAtTheConsole) {
-  FakeSystem system;
+// The line on standard error comes before the prompt: a person at the
+// console reads it before the key ends the run.
+TEST(ReportFailure, WaitsForAKeyAtTheConsoleAfterTheLine) {
+  struct Recorder : FakeSystem {
+    std::string order;
+    SystemResult WriteConsole(std::string_view text) override {
+      order += "out:" + std::string(text);
+      return FakeSystem::WriteConsole(text);
+    }
+    SystemResult WriteDiagnostic(std::string_view text) override {
+      order += "err:" + std::string(text);
+      return FakeSystem::WriteDiagnostic(text);
+    }
+  } system;
   system.interactive = true;
-  EXPECT_EQ(ReportFailure(system, Failure{5, 0x00010010}), 255);
-  EXPECT_EQ(system.console,
-            "\nIllegal function call in module KEPSTAMP at address "
-            "0001:0010\n\nHit any key to return to system\n");
+  EXPECT_EQ(ReportFailure(system, Failure{5, 0x00010010, Failed::kClock}, ""),
+            255);
+  EXPECT_EQ(system.order,
+            "out:\nIllegal function call in module KEPSTAMP at address "
+            "0001:0010\n"
+            "err:kepstamp: cannot read the clock (Illegal function call at "
+            "0001:0010)\n"
+            "out:\nHit any key to return to system"
+            "out:\n");
   EXPECT_EQ(system.key_waits, 1);
+}
+
+// Exhausted memory: the report and a fixed line, piece by piece.
+TEST(ReportFailureWithoutMemory, WritesTheReportAndAFixedLine) {
+  struct Case {
+    int number;
+    std::string line;
+  };
+  const Case cases[] = {
+      {kOutOfMemory,
+       "kepstamp: memory exhausted (Out of memory at 0006:0010)\n"},
+      {kOutOfStringSpace,
+       "kepstamp: a text too long to hold (Out of string space at "
+       "0006:0010)\n"},
+      {kIllegalFunctionCall,
+       "kepstamp: an internal error of the program (Illegal function call at "
+       "0006:0010)\n"},
+  };
+  for (const Case& c : cases) {
+    FakeSystem system;
+    EXPECT_EQ(ReportFailureWithoutMemory(
+                  system, Failure{c.number, kPointMemory, Failed::kMemory}),
+              255);
+    EXPECT_EQ(system.console,
+              FormatFailureReport(Failure{c.number, kPointMemory}));
+    EXPECT_EQ(system.diagnostics, c.line);
+  }
 }
 
 }  // namespace

@@ -81,6 +81,17 @@ class FakeSystem : public Process,
   std::string command_text;
   std::string console;      // everything written, whether it got out or not
   int console_failure = 0;  // what every console write answers
+  std::string console_failure_reason;  // its words
+  // The words every other failing call answers with.
+  std::string failure_reason;
+  int readings_before_failure = 0;  // clock readings that succeed first
+  int listings_before_failure = 0;  // listings that succeed first
+  std::string diagnostics;          // everything written to standard error
+  std::string current_path = "/srv/accounts";  // empty: it cannot be read
+  std::string directory_refused;  // why the directory may not be written
+  std::map<std::string, FileProbe> probes;            // by name; else as listed
+  std::map<std::string, std::string> probe_failures;  // by name: the words
+  std::vector<std::string> probed;  // the names looked at, in order
   bool interactive = false;
   int key_waits = 0;
   bool interrupts_ignored = false;
@@ -106,6 +117,13 @@ class FakeSystem : public Process,
     console += text;
     return FailedWith(console_failure);
   }
+  std::string ConsoleFailureReason() override {
+    return console_failure != kNoFailure ? console_failure_reason : "";
+  }
+  SystemResult WriteDiagnostic(std::string_view text) override {
+    diagnostics += text;
+    return Succeeded();
+  }
   bool ConsoleIsInteractive() override { return interactive; }
   SystemResult WaitForKey() override {
     ++key_waits;
@@ -113,10 +131,11 @@ class FakeSystem : public Process,
   }
   SystemResult IgnoreInterrupts() override {
     interrupts_ignored = true;
-    return FailedWith(signals_failure);
+    return Answer(signals_failure);
   }
   SystemResult ReadClock(DateTime* now) override {
-    if (clock_failure != kNoFailure) return FailedWith(clock_failure);
+    if (clock_failure != kNoFailure && readings_++ >= readings_before_failure)
+      return Answer(clock_failure);
     *now = clock;
     return Succeeded();
   }
@@ -128,7 +147,8 @@ class FakeSystem : public Process,
     for (const DirectoryEntry& entry : directory) {
       if (wanted(entry.name)) entries->push_back(entry);
     }
-    return FailedWith(listing_failure);
+    if (listings <= listings_before_failure) return Succeeded();
+    return Answer(listing_failure);
   }
 
   SystemResult TidyAbandonedCopies() override {
@@ -139,8 +159,7 @@ class FakeSystem : public Process,
   std::map<std::string, std::int64_t> modified;  // by name; absent: none
   SystemResult StartOfLocalDay(const DateTime& date,
                                std::int64_t* seconds) override {
-    if (start_of_day_failure != kNoFailure)
-      return FailedWith(start_of_day_failure);
+    if (start_of_day_failure != kNoFailure) return Answer(start_of_day_failure);
     *seconds = LocalMidnight(date);
     return Succeeded();
   }
@@ -176,7 +195,36 @@ class FakeSystem : public Process,
 
   SystemResult SyncDirectory() override {
     ++directory_syncs;
-    return FailedWith(sync_failure);
+    return Answer(sync_failure);
+  }
+  SystemResult CurrentPath(std::string* path) override {
+    if (current_path.empty())
+      return FailedWith(kPathNotFound, "No such file or directory");
+    *path = current_path;
+    return Succeeded();
+  }
+  SystemResult MayWriteDirectory() override {
+    if (directory_refused.empty()) return Succeeded();
+    return FailedWith(kPathFileAccessError, directory_refused);
+  }
+  // A name the test did not describe is what the listing shows: a regular
+  // file of one name that the run may use, or nothing.
+  SystemResult ProbeFile(const std::string& name, FileUse,
+                         FileProbe* probe) override {
+    probed.push_back(name);
+    *probe = FileProbe{};
+    if (auto failed = probe_failures.find(name); failed != probe_failures.end())
+      return FailedWith(kPathFileAccessError, failed->second);
+    if (auto given = probes.find(name); given != probes.end()) {
+      *probe = given->second;
+      return Succeeded();
+    }
+    for (const DirectoryEntry& entry : directory) {
+      if (entry.name != name) continue;
+      probe->kind = entry.regular_file ? FileKind::kRegular : FileKind::kOther;
+      probe->links = 1;
+    }
+    return Succeeded();
   }
 
   SystemResult WriteRecordLine(const std::string& name, std::string_view line,
@@ -185,13 +233,20 @@ class FakeSystem : public Process,
     calls.push_back("log " + name);
     logged_line = std::string(line);
     if (log_failure != kNoFailure) *failed_step = log_failed_step;
-    return FailedWith(log_failure);
+    return Answer(log_failure);
   }
 
   SystemResult TruncateRecordFile(const std::string& name) override {
     calls.push_back("marker " + name);
-    return FailedWith(marker_failure);
+    return Answer(marker_failure);
   }
+
+ private:
+  SystemResult Answer(int failure) {
+    if (failure == kNoFailure) return Succeeded();
+    return FailedWith(failure, failure_reason);
+  }
+  int readings_ = 0;
 };
 
 inline DirectoryEntry RegularFile(const std::string& name) {

@@ -58,5 +58,29 @@ TEST(CheckSearchName, BadNamesAndDrives) {
   }
 }
 
+// What is wrong with a name, in the words that follow it, for the line on
+// standard error: the first fault in the order of the check.
+TEST(NameFaultWords, SayWhatIsWrong) {
+  struct Case {
+    std::string name;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"SALES", ""},
+      {"", "is empty"},
+      {"C:", "is empty"},
+      {"PAYROLL2024", "is longer than eight characters"},
+      {"SA*ES*", "holds *, which no DOS name may hold"},
+      {"S\tA", "holds \\x09, which no DOS name may hold"},
+      {"1:SALES", "holds :, which no DOS name may hold"},
+      {"C:SALES",
+       "starts with a drive letter: the set must be in the current "
+       "directory"},
+      {"C:SA?", "holds ?, which no DOS name may hold"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NameFaultWords(CheckName(c.name)), c.words) << c.name;
+}
+
 }  // namespace
 }  // namespace kepstamp

@@ -14,8 +14,8 @@ namespace {
 using testing::FakeSystem;
 using testing::RegularFile;
 
-std::string PreviewOf(FakeSystem& system) {
-  EXPECT_EQ(RunKepstamp(system), 0);
+std::string PreviewOf(FakeSystem& system, int exit_code = 0) {
+  EXPECT_EQ(RunKepstamp(system), exit_code);
   EXPECT_TRUE(system.calls.empty()) << "a preview writes nothing";
   return system.console;
 }
@@ -34,22 +34,27 @@ TEST(FormatPreview, EveryMemberWithItsDecisionAndTheCatchUp) {
       testing::LocalMidnight(DateTime{1995, 2, 1, 0, 0, 0, 4});
   system.modified = {{"SALES.001", february_first - 1},
                      {"sales.001", february_first}};
-  EXPECT_EQ(PreviewOf(system),
-            "File set: SALES, monthly\n"
-            "Today: 02/01/95, closes no period; next copying day 02/28/95, "
-            "copies as SALE0295\n"
-            "Members:\n"
-            "  SALES.001 -> SALE0295.001\n"
-            "  sales.001: not copied, another member has the same target\n"
-            "  SALES.BAK: not copied, extension neither three digits nor USE "
-            "or LOG\n"
-            "  SALES.003: not copied, not a regular file\n"
-            "Log line: SALES was Copied to SALE0295 on 02/28/95 at 9:15 AM\n"
-            "Catch-up for 01/31/95, as SALE0195:\n"
-            "  SALES.001 -> SALE0195.001: not made, a copy of that name "
-            "exists\n"
-            "  sales.001 -> SALE0195.001: not made, another member has the "
-            "same target\n");
+  // The case twin fails both the next copying run and today's catch-up.
+  EXPECT_EQ(
+      PreviewOf(system, 1),
+      "File set: SALES, monthly\n"
+      "Today: 02/01/95, closes no period; next copying day 02/28/95, "
+      "copies as SALE0295\n"
+      "Members:\n"
+      "  SALES.001 -> SALE0295.001\n"
+      "  sales.001: not copied, another member has the same target\n"
+      "  SALES.BAK: not copied, extension neither three digits nor USE "
+      "or LOG\n"
+      "  SALES.003: not copied, not a regular file\n"
+      "Log line: SALES was Copied to SALE0295 on 02/28/95 at 9:15 AM\n"
+      "Catch-up for 01/31/95, as SALE0195:\n"
+      "  SALES.001 -> SALE0195.001: not made, a copy of that name "
+      "exists\n"
+      "  sales.001 -> SALE0195.001: not made, another member has the "
+      "same target\n"
+      "Problems:\n"
+      "  sales.001 -> SALE0295.001: another member has the same target\n"
+      "  sales.001 -> SALE0195.001: another member has the same target\n");
 }
 
 TEST(FormatPreview, NoPeriodAndNoMembers) {

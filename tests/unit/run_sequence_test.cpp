@@ -189,7 +189,8 @@ TEST(RunKepstamp, ARefusedCatchUpCopyFailsTheCatchUp) {
   }
 }
 
-// Each failure of a run: the report it ends with, after what it did.
+// Each failure of a run: the report it ends with, after what it did, and
+// the line on standard error that says what failed, on which file and why.
 TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
   struct Case {
     const char* what;
@@ -197,6 +198,7 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
     std::string console;  // everything the run wrote there
     int listings;
     std::vector<std::string> calls;
+    std::string diagnostic;  // its words, before " (TEXT at POINT)"
   };
   const std::vector<std::string> nothing;
   const std::vector<std::string> copied = {"tidy",
@@ -212,25 +214,38 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
   const Case cases[] = {
       {"signals",
        [](FakeSystem& s) { s.signals_failure = kIllegalFunctionCall; },
-       report("Illegal function call", "0007:0020"), 0, nothing},
+       report("Illegal function call", "0007:0020"), 0, nothing,
+       "cannot set the run's signals: the words"},
       {"clock", [](FakeSystem& s) { s.clock_failure = kIllegalFunctionCall; },
-       report("Illegal function call", "0001:0010"), 0, nothing},
+       report("Illegal function call", "0001:0010"), 0, nothing,
+       "cannot read the clock: the words"},
       {"clock out of range", [](FakeSystem& s) { s.clock.year = 2079; },
-       report("Illegal function call", "0001:0010"), 0, nothing},
+       report("Illegal function call", "0001:0010"), 0, nothing,
+       "the clock reads 2079-01-31 23:58:00, a date outside the years 1753 to "
+       "2078"},
       {"period end's local day",
        [](FakeSystem& s) { s.start_of_day_failure = kIllegalFunctionCall; },
-       report("Illegal function call", "0001:0010"), 0, nothing},
+       report("Illegal function call", "0001:0010"), 0, nothing,
+       "cannot find when 1994-12-31 ended in local time: the words"},
       {"bad name, on a day that closes no period",
        [](FakeSystem& s) {
          s.command_text = "/M";
          s.clock = DateTime{1995, 1, 30, 23, 58, 0, 2};
        },
-       report("Bad file name", "0002:0010"), 0, nothing},
+       report("Bad file name", "0002:0010"), 0, nothing,
+       "the set name is empty"},
+      {"name too long",
+       [](FakeSystem& s) { s.command_text = "PAYROLL2024 /C"; },
+       report("Bad file name", "0002:0010"), 0, nothing,
+       "the set name \"PAYROLL2024\" is longer than eight characters"},
       {"drive letter", [](FakeSystem& s) { s.command_text = "C:SALES /C"; },
-       report("Device unavailable", "0002:0020"), 0, nothing},
+       report("Device unavailable", "0002:0020"), 0, nothing,
+       "the set name \"C:SALES\" starts with a drive letter: the set must be "
+       "in the current directory"},
       {"listing: a failure, not an empty set",
        [](FakeSystem& s) { s.listing_failure = kPathNotFound; },
-       report("Path not found", "0002:0030"), 1, nothing},
+       report("Path not found", "0002:0030"), 1, nothing,
+       "cannot read the directory /srv/accounts: the words"},
       {"copy: no records",
        [](FakeSystem& s) {
          s.copy_outcomes["SALES.001"] =
@@ -238,68 +253,223 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
        },
        "Cannot copy SALES.001 to SALE0195.001: No space left on device\n" +
            report("Disk full", "0003:0010"),
-       1, copied},
+       1, copied,
+       "cannot copy SALES.001 to SALE0195.001 in /srv/accounts: No space "
+       "left on device"},
       {"flush after the copies",
        [](FakeSystem& s) { s.sync_failure = kDeviceIoError; },
-       report("Device I/O error", "0005:0020"), 1, copied},
+       report("Device I/O error", "0005:0020"), 1, copied,
+       "cannot flush the directory /srv/accounts to disk: the words"},
+      {"log clock",
+       [](FakeSystem& s) {
+         s.clock_failure = kIllegalFunctionCall;
+         s.readings_before_failure = 1;
+       },
+       report("Illegal function call", "0001:0020"), 1, copied,
+       "cannot read the clock for the log line: the words"},
+      {"record names",
+       [](FakeSystem& s) {
+         s.listing_failure = kDeviceIoError;
+         s.listings_before_failure = 1;
+       },
+       report("Device I/O error", "0004:0010"), 2, copied,
+       "cannot read the directory /srv/accounts to find Kepstamp.log: the "
+       "words"},
       {"log open",
        [](FakeSystem& s) {
-         s.log_failure = kPathFileAccessError;
+         s.log_failure = kPermissionDenied;
          s.log_failed_step = RecordStep::kLogOpen;
+         s.failure_reason = "Read-only file system";
        },
-       report("Path/File access error", "0004:0010"), 2, logged},
+       report("Permission denied", "0004:0010"), 2, logged,
+       "cannot write Kepstamp.log in /srv/accounts: Read-only file system"},
       {"log lock",
        [](FakeSystem& s) {
          s.log_failure = kPermissionDenied;
          s.log_failed_step = RecordStep::kLogLock;
        },
-       report("Permission denied", "0004:0020"), 2, logged},
+       report("Permission denied", "0004:0020"), 2, logged,
+       "cannot lock Kepstamp.log in /srv/accounts: the words"},
       {"log write",
        [](FakeSystem& s) {
          s.log_failure = kDiskFull;
          s.log_failed_step = RecordStep::kLogWrite;
        },
-       report("Disk full", "0004:0020"), 2, logged},
+       report("Disk full", "0004:0020"), 2, logged,
+       "cannot add the line to Kepstamp.log in /srv/accounts: the words"},
       {"log flush",
        [](FakeSystem& s) {
          s.log_failure = kDeviceIoError;
          s.log_failed_step = RecordStep::kLogFlush;
        },
-       report("Device I/O error", "0004:0030"), 2, logged},
+       report("Device I/O error", "0004:0030"), 2, logged,
+       "cannot flush Kepstamp.log in /srv/accounts to disk: the words"},
       {"log close",
        [](FakeSystem& s) {
          s.log_failure = kDeviceIoError;
          s.log_failed_step = RecordStep::kLogClose;
        },
-       report("Device I/O error", "0004:0030"), 2, logged},
+       report("Device I/O error", "0004:0030"), 2, logged,
+       "cannot close Kepstamp.log in /srv/accounts: the words"},
       {"marker", [](FakeSystem& s) { s.marker_failure = kPermissionDenied; },
-       report("Permission denied", "0005:0010"), 2, marked},
+       report("Permission denied", "0005:0010"), 2, marked,
+       "cannot write Kepstamp.run in /srv/accounts: the words"},
       {"lost console line: the work is done, then the run fails",
        [](FakeSystem& s) {
          s.console_failure = kDiskFull;
+         s.console_failure_reason = "No space left on device";
          s.copy_outcomes["SALES.001"].status = CopyStatus::kSameFile;
        },
        "File cannot be copied onto itself\n" + report("Disk full", "0007:0010"),
-       2, marked},
+       2, marked,
+       "a message could not be written to standard output: No space left on "
+       "device"},
       {"lost console line after another failure: the other is reported",
        [](FakeSystem& s) {
          s.console_failure = kDeviceIoError;
          s.log_failure = kPathFileAccessError;
          s.log_failed_step = RecordStep::kLogOpen;
        },
-       report("Path/File access error", "0004:0010"), 2, logged},
+       report("Path/File access error", "0004:0010"), 2, logged,
+       "cannot write Kepstamp.log in /srv/accounts: the words"},
   };
   for (const Case& c : cases) {
     FakeSystem system;
     system.command_text = "SALES /C";
     system.directory = {RegularFile("SALES.001"), RegularFile("Kepstamp.log"),
                         RegularFile("Kepstamp.run")};
+    system.failure_reason = "the words";
     c.fault(system);
     EXPECT_EQ(RunKepstamp(system), 255) << c.what;
     EXPECT_EQ(system.console, c.console) << c.what;
     EXPECT_EQ(system.listings, c.listings) << c.what;
     EXPECT_EQ(system.calls, c.calls) << c.what;
+    // The report's text and point close the line.
+    const std::string report = c.console.substr(c.console.rfind("\n\n") + 2);
+    const std::string text = report.substr(0, report.find(" in module"));
+    const std::string point = report.substr(report.size() - 10, 9);
+    EXPECT_EQ(system.diagnostics, "kepstamp: " + c.diagnostic + " (" + text +
+                                      " at " + point + ")\n")
+        << c.what;
   }
+}
+
+// Standard error holds the warnings of a command line that can never copy,
+// and of a copying day with no member; standard output, the calls and the
+// exit code stay as they are. A valid command line is silent.
+TEST(RunKepstamp, WarningsGoToStandardErrorAlone) {
+  struct Case {
+    std::string command_text;
+    DateTime clock;
+    std::vector<std::string> members;
+    std::vector<std::string> calls;
+    std::string diagnostics;
+  };
+  const DateTime month_end{1995, 1, 31, 23, 58, 0, 3};
+  const DateTime ordinary{1995, 1, 30, 23, 58, 0, 2};
+  const std::vector<std::string> logged = {"tidy", "log Kepstamp.log",
+                                           "marker Kepstamp.run"};
+  const Case cases[] = {
+      {"SALES", ordinary, {"SALES.001"}, {}, ""},
+      {"SLAES", ordinary, {"SALES.001"}, {}, ""},
+      {"SALES /V",
+       month_end,
+       {"SALES.001"},
+       {},
+       "kepstamp: warning: \"/V\" selects no period: the set \"SALES\" is "
+       "never copied (the periods are /D, /W and /M)\n"},
+      {"SALES -D",
+       month_end,
+       {"SALES.001"},
+       logged,
+       "kepstamp: warning: \"-D\" is taken as part of the set name \"SALES "
+       "-D\", as on DOS: options start with / (/D, /W, /M, /P, /C)\n"
+       "kepstamp: warning: the set \"SALES -D\" has no member in "
+       "/srv/accounts: nothing is copied, yet the log line is written, as on "
+       "DOS\n"},
+      {"SLAES",
+       month_end,
+       {"SALES.001"},
+       logged,
+       "kepstamp: warning: the set \"SLAES\" has no member in /srv/accounts: "
+       "nothing is copied, yet the log line is written, as on DOS\n"},
+      {"SALES",
+       month_end,
+       {"SALES.BAK"},
+       logged,
+       "kepstamp: warning: the set \"SALES\" has no member to copy in "
+       "/srv/accounts: nothing is copied, yet the log line is written, as on "
+       "DOS\n"},
+  };
+  for (const Case& c : cases) {
+    FakeSystem system;
+    system.command_text = c.command_text;
+    system.clock = c.clock;
+    system.directory = testing::Listing(c.members);
+    EXPECT_EQ(RunKepstamp(system), 0) << c.command_text;
+    EXPECT_EQ(system.console, "") << c.command_text;
+    EXPECT_EQ(system.calls, c.calls) << c.command_text;
+    EXPECT_EQ(system.diagnostics, c.diagnostics) << c.command_text;
+  }
+}
+
+// The preview looks at what the copying run would meet, writes nothing,
+// lists each problem, and exits 1; with none it is as it always was.
+TEST(RunKepstamp, ThePreviewListsTheProblemsItFindsAndExitsOne) {
+  FakeSystem system;
+  system.command_text = "SALES /P";
+  system.directory = {RegularFile("SALES.001"),    RegularFile("SALES.002"),
+                      RegularFile("sales.002"),    RegularFile("SALE0195.001"),
+                      RegularFile("KEPSTAMP.LOG"), RegularFile("Kepstamp.run")};
+  system.directory_refused = "Permission denied";
+  FileProbe unreadable;
+  unreadable.kind = FileKind::kRegular;
+  unreadable.links = 1;
+  unreadable.use_refused = "Permission denied";
+  system.probes["SALES.002"] = unreadable;
+  FileProbe directory;
+  directory.kind = FileKind::kDirectory;
+  system.probes["SALE0195.001"] = directory;
+  FileProbe link;
+  link.kind = FileKind::kLink;
+  system.probes["KEPSTAMP.LOG"] = link;
+  FileProbe linked;
+  linked.kind = FileKind::kRegular;
+  linked.links = 2;
+  system.probes["Kepstamp.run"] = linked;
+  EXPECT_EQ(RunKepstamp(system), 1);
+  EXPECT_TRUE(system.calls.empty());
+  EXPECT_EQ(system.listings, 1);
+  EXPECT_EQ(system.diagnostics, "");
+  const std::string problems =
+      "Problems:\n"
+      "  the directory /srv/accounts cannot be written: Permission denied\n"
+      "  SALE0195.001 is a directory, which a copy cannot replace\n"
+      "  SALES.002 cannot be read: Permission denied\n"
+      "  sales.002 -> SALE0195.002: another member has the same target\n"
+      "  KEPSTAMP.LOG is a symbolic link, which the run refuses\n"
+      "  Kepstamp.run has another hard link, which the run refuses\n";
+  ASSERT_GE(system.console.size(), problems.size());
+  EXPECT_EQ(system.console.substr(system.console.size() - problems.size()),
+            problems);
+  EXPECT_EQ(system.console.find("Problems:"),
+            system.console.size() - problems.size());
+
+  // Nothing amiss: the preview's lines alone, and exit 0.
+  FakeSystem fine;
+  fine.command_text = "SALES /P";
+  fine.directory = {RegularFile("SALES.001"), RegularFile("Kepstamp.log")};
+  EXPECT_EQ(RunKepstamp(fine), 0);
+  EXPECT_EQ(fine.console.find("Problems:"), std::string::npos);
+  EXPECT_EQ(fine.probed,
+            (std::vector<std::string>{"SALES.001", "Kepstamp.log"}));
+  // No day ever copies: nothing would ever be written, nothing is looked at.
+  FakeSystem never;
+  never.command_text = "SALES /X /P";
+  never.directory = fine.directory;
+  never.directory_refused = "Permission denied";
+  EXPECT_EQ(RunKepstamp(never), 0);
+  EXPECT_TRUE(never.probed.empty());
 }
 
 TEST(RunKepstamp, HelpAndVersion) {

@@ -1,5 +1,6 @@
 // The directory on Windows, on a real directory (under wine in the test
-// run): the listing's member rule and a file's modification time.
+// run): the listing's member rule, a file's modification time, the
+// directory's path and the looks at files that change nothing.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "core/failure_numbers.h"
 #include "platform/host_system.h"
+#include "platform/win32_text.h"
 #include "platform/win32_windows.h"
 #include "tests/windows/in_win32_temporary_directory.h"
 
@@ -59,6 +61,42 @@ TEST_F(Win32DirectoryTest, TheModificationTimeIsAFilesOwnLastWrite) {
   EXPECT_EQ(result.reason, "not a regular file");
   EXPECT_EQ(directory_.ModificationTime("SALES.003", &written).failure,
             kFileNotFound);
+}
+
+TEST_F(Win32DirectoryTest, TheCurrentDirectoryIsNamedAsWindowsNamesIt) {
+  std::string path;
+  ASSERT_TRUE(directory_.CurrentPath(&path).ok());
+  EXPECT_EQ(path, win32::Utf16ToUtf8(std::wstring_view(dir_)));
+  EXPECT_TRUE(directory_.MayWriteDirectory().ok());
+}
+
+TEST_F(Win32DirectoryTest, FilesAreLookedAtWithoutChange) {
+  Write(L"SALES.001", "data");
+  Write(L"KEPSTAMP.LOG", "line", FILE_ATTRIBUTE_READONLY);
+  ASSERT_NE(::CreateDirectoryW(L"SALE0195.001", nullptr), 0);
+
+  FileProbe probe;
+  ASSERT_TRUE(directory_.ProbeFile("SALES.001", FileUse::kRead, &probe).ok());
+  EXPECT_EQ(probe.kind, FileKind::kRegular);
+  EXPECT_EQ(probe.links, 1u);
+  EXPECT_EQ(probe.use_refused, "");
+  EXPECT_EQ(probe.access_list_refused, "");
+
+  // Windows refuses a read-only file to a writer, whoever the user.
+  ASSERT_TRUE(
+      directory_.ProbeFile("KEPSTAMP.LOG", FileUse::kWrite, &probe).ok());
+  EXPECT_EQ(probe.kind, FileKind::kRegular);
+  EXPECT_NE(probe.use_refused, "");
+  EXPECT_EQ(::GetFileAttributesW(L"KEPSTAMP.LOG") & FILE_ATTRIBUTE_READONLY,
+            static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(Read(L"KEPSTAMP.LOG"), "line");
+
+  ASSERT_TRUE(
+      directory_.ProbeFile("SALE0195.001", FileUse::kNone, &probe).ok());
+  EXPECT_EQ(probe.kind, FileKind::kDirectory);
+  ASSERT_TRUE(
+      directory_.ProbeFile("Kepstamp.run", FileUse::kWrite, &probe).ok());
+  EXPECT_EQ(probe.kind, FileKind::kAbsent);
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 # second hard link, hidden and system files that are not members, a member
 # and a log held by another program, a log locked by another program (the
 # wait ends), a folder whose names pass MAX_PATH, the key prompt on a
-# console, a batch file that reads %ERRORLEVEL%, and the contributed batch
-# file that runs several file sets.
+# console, a batch file that reads %ERRORLEVEL%, a preview that finds a
+# problem and the line on standard error that explains a failure, and the
+# contributed batch file that runs several file sets.
 # Usage: windows_cases_test.sh WINE KEPSTAMP.EXE HOLD_FILE.EXE LIBFAKETIME
 #        [KEPSTAMP-ALL.BAT]
 set -u
@@ -279,6 +280,30 @@ dir=$whole
 
 # Wine shows the root of the POSIX tree as drive Z:.
 windows_path() { echo "Z:$1" | tr / '\\'; }
+
+# The preview looks at what the run would meet: a read-only log is a
+# problem, and the preview ends with 1; the run then fails, and says on
+# standard error what failed, in which folder and why.
+start_case preview-problems-and-diagnostics
+printf 'earlier line\r\n' >"$dir/KEPSTAMP.LOG"
+chmod a-w "$dir/KEPSTAMP.LOG"
+run SALES /P
+[ "$code" = 1 ] || fail "the preview ended with $code, not 1: $out"
+case $out in
+  *"Problems:$cr
+  KEPSTAMP.LOG cannot be written: "*"$cr
+") ;;
+  *) fail "the preview does not name the read-only log: $out" ;;
+esac
+expect_absent SALE0195.001
+err=$(cd "$dir" && LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" \
+  NO_FAKE_STAT=1 TZ=UTC timeout 120 "$wine" "$exe" SALES 2>&1 >/dev/null)
+# (The Windows record files do not give the system's words yet.)
+case $err in
+  "kepstamp: cannot write KEPSTAMP.LOG in $(windows_path "$dir")"*" (Path/File access error at 0004:0010)$cr") ;;
+  *) fail "standard error does not say what failed: $err" ;;
+esac
+expect_file KEPSTAMP.LOG "earlier line$cr"
 
 if [ -n "$run_all" ]; then
   # Folders in quotes and without, with a blank and with an & in them, and

@@ -1,0 +1,80 @@
+// The warnings of command lines that can never copy, and of empty sets.
+#include "app/warnings.h"
+
+#include "core/shown_name.h"
+
+namespace kepstamp {
+namespace {
+
+constexpr std::string_view kWarning = "kepstamp: warning: ";
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted += ShownName(text);
+  quoted += '"';
+  return quoted;
+}
+
+// The words of the set name after its first, as the blanks part them.
+std::vector<std::string_view> LaterWords(std::string_view name) {
+  std::vector<std::string_view> words;
+  std::size_t at = name.find(' ');
+  while (at != std::string_view::npos) {
+    const std::size_t start = name.find_first_not_of(' ', at);
+    if (start == std::string_view::npos) break;
+    at = name.find(' ', start);
+    words.push_back(name.substr(start, at == std::string_view::npos
+                                           ? std::string_view::npos
+                                           : at - start));
+  }
+  return words;
+}
+
+}  // namespace
+
+std::vector<std::string> CommandLineWarnings(const ParsedCommandLine& command) {
+  std::vector<std::string> warnings;
+  const std::string& name = command.search_name;
+  if (command.period == Period::kNone) {
+    warnings.push_back(std::string(kWarning) + Quoted(command.options) +
+                       " selects no period: the set " + Quoted(name) +
+                       " is never copied (the periods are /D, /W and /M)\n");
+  }
+  // DOS reads everything before the first "/" as the name: "SALES -D" is
+  // one name, of a set that has no member.
+  const std::vector<std::string_view> later = LaterWords(name);
+  for (std::string_view word : later) {
+    if (word.front() != '-') continue;
+    warnings.push_back(std::string(kWarning) + Quoted(word) +
+                       " is taken as part of the set name " + Quoted(name) +
+                       ", as on DOS: options start with / (/D, /W, /M, /P, "
+                       "/C)\n");
+    return warnings;
+  }
+  if (!later.empty()) {
+    warnings.push_back(std::string(kWarning) + "the set name " + Quoted(name) +
+                       " holds a blank, which no DOS file name holds\n");
+  }
+  return warnings;
+}
+
+bool HasNothingToCopy(const CopyPlan& plan) {
+  for (const PlannedMember& member : plan) {
+    if (Qualifies(member.decision)) return false;
+  }
+  return true;
+}
+
+std::string NothingToCopyWarning(const std::string& search_name,
+                                 const CopyPlan& plan,
+                                 std::string_view directory) {
+  if (!HasNothingToCopy(plan)) return {};
+  const std::string where = directory.empty()
+                                ? std::string(" in the current directory")
+                                : " in " + ShownName(directory);
+  return std::string(kWarning) + "the set " + Quoted(search_name) +
+         (plan.empty() ? " has no member" : " has no member to copy") + where +
+         ": nothing is copied, yet the log line is written, as on DOS\n";
+}
+
+}  // namespace kepstamp

@@ -1,0 +1,90 @@
+// The problems the preview names, from what was looked at.
+#include "app/preview_problems.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kepstamp {
+namespace {
+
+FileProbe Probe(FileKind kind, std::uint64_t links = 1,
+                std::string use_refused = {},
+                std::string access_list_refused = {}) {
+  FileProbe probe;
+  probe.kind = kind;
+  probe.links = links;
+  probe.use_refused = std::move(use_refused);
+  probe.access_list_refused = std::move(access_list_refused);
+  return probe;
+}
+
+const SystemResult kLooked = Succeeded();
+const SystemResult kDamaged =
+    FailedWith(kPathFileAccessError, "Structure needs cleaning");
+
+TEST(PreviewProblems, TheDirectory) {
+  EXPECT_EQ(DirectoryProblem(kLooked, "/srv/accounts"), "");
+  EXPECT_EQ(
+      DirectoryProblem(FailedWith(75, "Permission denied"), "/srv/accounts"),
+      "the directory /srv/accounts cannot be written: Permission denied");
+  EXPECT_EQ(DirectoryProblem(FailedWith(70, "Read-only file system"), ""),
+            "the current directory cannot be written: Read-only file system");
+}
+
+TEST(PreviewProblems, AMemberToCopy) {
+  const std::string name = "SALES.001";
+  EXPECT_EQ(MemberProblem(name, kLooked, Probe(FileKind::kRegular)), "");
+  EXPECT_EQ(MemberProblem(name, kLooked, Probe(FileKind::kAbsent)), "");
+  EXPECT_EQ(MemberProblem(name, kLooked,
+                          Probe(FileKind::kRegular, 1, "Permission denied")),
+            "SALES.001 cannot be read: Permission denied");
+  EXPECT_EQ(
+      MemberProblem(name, kLooked,
+                    Probe(FileKind::kRegular, 2, {}, "Permission denied")),
+      "SALES.001 has an access list that cannot be read: Permission "
+      "denied");
+  EXPECT_EQ(MemberProblem(name, kLooked, Probe(FileKind::kLink)),
+            "SALES.001 is not a regular file");
+  EXPECT_EQ(MemberProblem("SALES.\x1b", kDamaged, FileProbe{}),
+            "SALES.\\x1B cannot be looked at: Structure needs cleaning");
+}
+
+TEST(PreviewProblems, ATargetThatIsThere) {
+  const std::string name = "SALE0195.001";
+  // A file or a link there is replaced.
+  EXPECT_EQ(TargetProblem(name, kLooked, Probe(FileKind::kRegular, 3)), "");
+  EXPECT_EQ(TargetProblem(name, kLooked, Probe(FileKind::kLink)), "");
+  EXPECT_EQ(TargetProblem(name, kLooked, Probe(FileKind::kOther)), "");
+  EXPECT_EQ(TargetProblem(name, kLooked, Probe(FileKind::kDirectory)),
+            "SALE0195.001 is a directory, which a copy cannot replace");
+}
+
+TEST(PreviewProblems, ARecordFileThatIsThere) {
+  const std::string log = "KEPSTAMP.LOG";
+  EXPECT_EQ(RecordFileProblem(log, kLooked, Probe(FileKind::kRegular)), "");
+  EXPECT_EQ(RecordFileProblem(log, kLooked, Probe(FileKind::kAbsent)), "");
+  EXPECT_EQ(RecordFileProblem(log, kLooked, Probe(FileKind::kLink)),
+            "KEPSTAMP.LOG is a symbolic link, which the run refuses");
+  EXPECT_EQ(RecordFileProblem(log, kLooked, Probe(FileKind::kDirectory)),
+            "KEPSTAMP.LOG is not a regular file");
+  EXPECT_EQ(RecordFileProblem(log, kLooked, Probe(FileKind::kRegular, 2)),
+            "KEPSTAMP.LOG has another hard link, which the run refuses");
+  EXPECT_EQ(
+      RecordFileProblem(log, kLooked,
+                        Probe(FileKind::kRegular, 1, "Read-only file system")),
+      "KEPSTAMP.LOG cannot be written: Read-only file system");
+  EXPECT_EQ(RecordFileProblem(log, kDamaged, FileProbe{}),
+            "KEPSTAMP.LOG cannot be looked at: Structure needs cleaning");
+}
+
+TEST(PreviewProblems, ARefusedCopyAndTheList) {
+  EXPECT_EQ(
+      RefusalProblem("sales.001", "SALE0195.001", MemberDecision::kTwinTarget),
+      "sales.001 -> SALE0195.001: another member has the same target");
+  EXPECT_EQ(FormatProblems({}), "");
+  EXPECT_EQ(FormatProblems({"one", "two"}), "Problems:\n  one\n  two\n");
+}
+
+}  // namespace
+}  // namespace kepstamp
