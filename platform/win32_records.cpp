@@ -128,17 +128,18 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
                                               std::size_t tail_window,
                                               LineOffsetRule rule,
                                               RecordStep* failed_step) {
-  auto failed = [failed_step](RecordStep step, int failure_number) {
+  auto failed = [failed_step](RecordStep step, int failure_number,
+                              DWORD error) {
     *failed_step = step;
-    return FailedWith(failure_number);
+    return win32::FailedWithError(failure_number, error);
   };
   auto write_failed = [&](RecordStep step, DWORD error) {
-    return failed(step, win32::FailureForWrite(error));
+    return failed(step, win32::FailureForWrite(error), error);
   };
   win32::UniqueHandle file;
   if (DWORD error =
           win32::OpenRecordFile(name, GENERIC_READ | GENERIC_WRITE, &file))
-    return failed(RecordStep::kLogOpen, win32::FailureForOpen(error));
+    return failed(RecordStep::kLogOpen, win32::FailureForOpen(error), error);
 
   if (DWORD error = win32::LockWholeFile(file.get()))
     return write_failed(RecordStep::kLogLock, error);
@@ -191,13 +192,15 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
 SystemResult HostRecordFiles::TruncateRecordFile(const std::string& name) {
   win32::UniqueHandle file;
   if (DWORD error = win32::OpenRecordFile(name, GENERIC_WRITE, &file))
-    return FailedWith(win32::FailureForOpen(error));
+    return win32::FailedWithError(win32::FailureForOpen(error), error);
   // Cut even when empty: the marker's modification time tells when the
   // last copying run was.
   if (DWORD error = win32::SetLength(file.get(), 0))
-    return FailedWith(win32::FailureForWrite(error));
-  if (!file.Close())
-    return FailedWith(win32::FailureForWrite(::GetLastError()));
+    return win32::FailedWithError(win32::FailureForWrite(error), error);
+  if (!file.Close()) {
+    const DWORD error = ::GetLastError();
+    return win32::FailedWithError(win32::FailureForWrite(error), error);
+  }
   return Succeeded();
 }
 

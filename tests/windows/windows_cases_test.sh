@@ -298,9 +298,8 @@ esac
 expect_absent SALE0195.001
 err=$(cd "$dir" && LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" \
   NO_FAKE_STAT=1 TZ=UTC timeout 120 "$wine" "$exe" SALES 2>&1 >/dev/null)
-# (The Windows record files do not give the system's words yet.)
 case $err in
-  "kepstamp: cannot write KEPSTAMP.LOG in $(windows_path "$dir")"*" (Path/File access error at 0004:0010)$cr") ;;
+  "kepstamp: cannot write KEPSTAMP.LOG in $(windows_path "$dir"): Access "*" (Path/File access error at 0004:0010)$cr") ;;
   *) fail "standard error does not say what failed: $err" ;;
 esac
 expect_file KEPSTAMP.LOG "earlier line$cr"
