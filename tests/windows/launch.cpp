@@ -13,6 +13,24 @@
 #include <cstdio>
 #include <string>
 
+namespace {
+
+// Says on standard output, which the test shows, what failed and the
+// system's words, and answers the helper's code for it: a step that fails
+// must say why, or it cannot be told from a fault of the program.
+int Failed(int code, const wchar_t* what, const wchar_t* program) {
+  const DWORD error = ::GetLastError();
+  wchar_t text[256] = L"";
+  ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, text, 256, nullptr);
+  std::printf("kepstamp_launch: %ls %ls: error %lu: %ls\r\n", what, program,
+              error, text);
+  std::fflush(stdout);
+  return code;
+}
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) {
     std::fputs("usage: kepstamp_launch PROGRAM.exe [ARGUMENT...]\n", stderr);
@@ -27,22 +45,16 @@ int wmain(int argc, wchar_t** argv) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   if (::CreateProcessW(argv[1], line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       nullptr, &startup, &process) == 0) {
-    // On standard output, which the test shows: a start that fails must
-    // say why, or it cannot be told from a fault of the program.
-    const DWORD error = ::GetLastError();
-    wchar_t text[256] = L"";
-    ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, error, 0, text, 256, nullptr);
-    std::printf("kepstamp_launch: cannot start %ls: error %lu: %ls\r\n",
-                argv[1], error, text);
-    std::fflush(stdout);
-    return 121;
-  }
+                       nullptr, &startup, &process) == 0)
+    return Failed(121, L"cannot start", argv[1]);
   ::CloseHandle(process.hThread);
-  ::WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = 121;
-  ::GetExitCodeProcess(process.hProcess, &code);
+  // Each step that can fail has a code and a line of its own: a code alone
+  // could not tell a failed start from a failed wait.
+  if (::WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0)
+    return Failed(122, L"cannot wait for", argv[1]);
+  DWORD code = 0;
+  if (::GetExitCodeProcess(process.hProcess, &code) == 0)
+    return Failed(123, L"cannot read the exit code of", argv[1]);
   ::CloseHandle(process.hProcess);
   return static_cast<int>(code);
 }
