@@ -5,8 +5,8 @@
 #include "calendar/date_text.h"
 #include "calendar/repeated_weekly_name.h"
 #include "copyset/copy_plan.h"
-#include "records/activity_log.h"
 #include "core/shown_name.h"
+#include "records/activity_log.h"
 
 namespace kepstamp {
 namespace {
@@ -112,10 +112,14 @@ std::string FormatPreview(const RunState& state) {
             "\n";
   }
   if (command.catch_up) {
-    if (state.catch_up_plan)
-      text += CatchUpLines(*state.catch_up_plan);
-    else
+    for (const CatchUpPlan& plan : state.catch_up_plans)
+      text += CatchUpLines(plan);
+    if (command.period == Period::kNone)
       text += "Catch-up: none, no period\n";
+    else if (state.catch_up_plans.empty() && state.last_run)
+      text += "Catch-up: none missed since " + Slashed(*state.last_run) + "\n";
+    else if (state.catch_up_plans.empty())
+      text += "Catch-up: none\n";
   }
   return text;
 }

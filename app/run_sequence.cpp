@@ -32,9 +32,11 @@ Failure RunSteps(const System& system, bool* problems) {
   if (Failure failure = steps::ReadTodaysDate(state, system.clock))
     return failure;
   steps::BuildTargetBases(state);
-  if (Failure failure = steps::PlaceCatchUpPeriod(state, system.clock))
-    return failure;
   if (Failure failure = steps::BuildCopyPlan(state, system.directory))
+    return failure;
+  steps::FindLastRun(state, system.records);
+  steps::FindMissedPeriodEnds(state);
+  if (Failure failure = steps::PlaceCatchUpPeriods(state, system.clock))
     return failure;
   steps::DecidePeriodEnd(state);
   if (state.command.catch_up) steps::PlanCatchUp(state, system.directory);
@@ -45,16 +47,11 @@ Failure RunSteps(const System& system, bool* problems) {
     *problems = !found.empty();
     return Failure{};
   }
-  // A missed period end is caught up first, so that its line comes before
-  // today's in the log; its failure is reported after today's copies.
+  // The missed period ends are caught up first, so that their lines come
+  // before today's in the log; a failure is reported after today's copies.
   Failure catch_up_failure;
-  if (state.command.catch_up) {
-    steps::CatchUpCopies caught_up = steps::MakeCatchUpCopies(state, system);
-    catch_up_failure = caught_up.failure;
-    if (!catch_up_failure && caught_up.made > 0)
-      catch_up_failure = steps::RecordRun(
-          state, system, state.catch_up_plan->period.target_base);
-  }
+  if (state.command.catch_up)
+    catch_up_failure = steps::CatchUpMissedPeriodEnds(state, system);
   if (state.copy_due) {
     steps::WarnOfNothingToCopy(state, system);
     if (Failure failure = steps::RunCopies(state, system)) return failure;

@@ -24,8 +24,12 @@ struct RunState {
   ParsedCommandLine command;
   DateTime today;  // one reading for the name and the decision
   std::string target_base;
-  // With /C, the period end that is caught up, known before the listing.
-  std::optional<CatchUpPeriod> catch_up_period;
+  // With /C, the date of the set's last copying run as the log tells it;
+  // none when it tells none.
+  std::optional<DateTime> last_run;
+  // With /C, the missed period ends that are caught up, oldest first, known
+  // before the listing.
+  std::vector<CatchUpPeriod> catch_up_periods;
   // With /P, the copying day it speaks of; none when no day closes the
   // period.
   std::optional<CopyingDay> copying_day;
@@ -34,7 +38,7 @@ struct RunState {
   std::vector<DirectoryEntry> listing;
   CopyPlan copy_plan;
   bool copy_due = false;
-  std::optional<CatchUpPlan> catch_up_plan;
+  std::vector<CatchUpPlan> catch_up_plans;  // one per period, in its order
 };
 
 }  // namespace kepstamp

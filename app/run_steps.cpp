@@ -2,6 +2,7 @@
 // rules, and stores their answer.
 #include "app/run_steps.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/command_line.h"
@@ -10,15 +11,18 @@
 #include "app/usage.h"
 #include "app/warnings.h"
 #include "calendar/calendar_rules.h"
+#include "calendar/missed_period_ends.h"
 #include "calendar/period_dates.h"
 #include "calendar/period_end.h"
 #include "calendar/target_base.h"
 #include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
 #include "copyset/name_check.h"
+#include "core/dos_name.h"
 #include "core/shown_name.h"
 #include "records/activity_log.h"
 #include "records/copy_loop.h"
+#include "records/log_history.h"
 
 namespace kepstamp::steps {
 namespace {
@@ -100,14 +104,17 @@ Failure RecordFailure(const RecordResult& recorded) {
   return Failure{};
 }
 
-// The bases whose copies may already be in the directory: today's, the
-// caught-up period's, and the preview's copying day's.
-std::vector<std::string> TargetBases(const RunState& state) {
-  std::vector<std::string> bases = {state.target_base};
-  if (state.catch_up_period)
-    bases.push_back(state.catch_up_period->target_base);
-  if (state.copying_day) bases.push_back(state.copying_day->target_base);
-  return bases;
+// The copies of one caught-up period: a refused copy is a failed one, named
+// in its place among the others.
+std::vector<CopyJob> CatchUpJobs(const CatchUpPlan& plan) {
+  std::vector<CopyJob> jobs;
+  for (const CatchUpCopy& copy : plan.copies) {
+    if (copy.decision == CatchUpDecision::kMake)
+      jobs.push_back({copy.source, copy.target, {}});
+    else if (copy.decision == CatchUpDecision::kRefused)
+      jobs.push_back({copy.source, copy.target, DecisionReason(copy.refusal)});
+  }
+  return jobs;
 }
 
 }  // namespace
@@ -144,14 +151,6 @@ void BuildTargetBases(RunState& state) {
   const std::string& search_name = state.command.search_name;
   const Period period = state.command.period;
   state.target_base = BuildTargetBase(search_name, period, state.today);
-  if (state.command.catch_up) {
-    if (std::optional<DateTime> end = PreviousPeriodEnd(period, state.today)) {
-      CatchUpPeriod caught_up;
-      caught_up.period_end = *end;
-      caught_up.target_base = BuildTargetBase(search_name, period, *end);
-      state.catch_up_period = caught_up;
-    }
-  }
   if (state.command.preview) {
     // Today, when it closes the period; the day found keeps today's time,
     // at which the run is expected on that day too.
@@ -161,16 +160,43 @@ void BuildTargetBases(RunState& state) {
   }
 }
 
-Failure PlaceCatchUpPeriod(RunState& state, Clock& clock) {
-  if (!state.catch_up_period) return Failure{};
-  CatchUpPeriod& period = *state.catch_up_period;
-  // A day the time zone cannot place is a clock that cannot be read.
-  SystemResult placed =
-      clock.StartOfLocalDay(AddDays(period.period_end, 1), &period.closed_at);
-  if (!placed.ok()) {
-    Failure failure = FailureOf(placed, kPointClock, Failed::kLocalDay);
-    failure.clock = period.period_end;
-    return failure;
+void FindLastRun(RunState& state, RecordFiles& records) {
+  if (!state.command.catch_up || state.command.period == Period::kNone) return;
+  state.last_run =
+      ReadLastRun(FindRecordNamesIn(state.listing), records,
+                  state.command.search_name, state.command.period, state.today);
+}
+
+void FindMissedPeriodEnds(RunState& state) {
+  const std::string& search_name = state.command.search_name;
+  const Period period = state.command.period;
+  if (state.command.catch_up && period != Period::kNone) {
+    // A missed end whose copies take today's names (the weekly name
+    // repeats) would be replaced by today's copies: a normal run on both
+    // days would have left today's.
+    const bool today_copies = kepstamp::DecidePeriodEnd(period, state.today);
+    for (const DateTime& end :
+         MissedPeriodEnds(period, state.today, state.last_run)) {
+      CatchUpPeriod caught_up;
+      caught_up.period_end = end;
+      caught_up.target_base = BuildTargetBase(search_name, period, end);
+      if (today_copies && SameDosName(caught_up.target_base, state.target_base))
+        continue;
+      state.catch_up_periods.push_back(std::move(caught_up));
+    }
+  }
+}
+
+Failure PlaceCatchUpPeriods(RunState& state, Clock& clock) {
+  for (CatchUpPeriod& period : state.catch_up_periods) {
+    // A day the time zone cannot place is a clock that cannot be read.
+    SystemResult placed =
+        clock.StartOfLocalDay(AddDays(period.period_end, 1), &period.closed_at);
+    if (!placed.ok()) {
+      Failure failure = FailureOf(placed, kPointClock, Failed::kLocalDay);
+      failure.clock = period.period_end;
+      return failure;
+    }
   }
   return Failure{};
 }
@@ -178,13 +204,13 @@ Failure PlaceCatchUpPeriod(RunState& state, Clock& clock) {
 Failure BuildCopyPlan(RunState& state, Directory& directory) {
   const std::string& search_name = state.command.search_name;
   if (Failure name = NameFailure(search_name)) return name;
-  const std::vector<std::string> bases = TargetBases(state);
-  // The preview also looks at the record files, found in the same listing.
-  const bool records = state.command.preview;
+  const Period period = state.command.period;
+  // The record files too: the catch-up reads the log, the preview looks at
+  // both.
   SystemResult listed = directory.ListDirectory(
-      [&search_name, &bases, records](std::string_view name) {
-        return WantedInListing(name, search_name, bases) ||
-               (records && IsRecordFileName(name));
+      [&search_name, period](std::string_view name) {
+        return WantedInListing(name, search_name, period) ||
+               IsRecordFileName(name);
       },
       &state.listing);
   if (!listed.ok())
@@ -198,26 +224,33 @@ void DecidePeriodEnd(RunState& state) {
 }
 
 void PlanCatchUp(RunState& state, Directory& directory) {
-  if (!state.catch_up_period) return;
-  // The plan of a normal run of that period, from the run's one listing.
-  const CopyPlan period_plan =
-      PlanCopies(state.listing, state.command.search_name,
-                 state.catch_up_period->target_base);
-  std::vector<std::optional<std::int64_t>> modified;
-  modified.reserve(period_plan.size());
-  for (const PlannedMember& member : period_plan) {
-    std::optional<std::int64_t> known;
+  // Each member's time is read once, for all the periods.
+  std::unordered_map<std::string, std::optional<std::int64_t>> times;
+  auto modified_time = [&](const std::string& source) {
+    auto [known, added] = times.try_emplace(source);
     std::int64_t seconds = 0;
     // A time that cannot be read is not a failure of the run: the member
     // is then not known to be unchanged, and its catch-up copy is not made.
-    // Only a member that plan copies, and whose copy is not there, needs it.
-    if (member.decision == MemberDecision::kCopy && !member.target_exists &&
-        directory.ModificationTime(member.source, &seconds).ok())
-      known = seconds;
-    modified.push_back(known);
+    if (added && directory.ModificationTime(source, &seconds).ok())
+      known->second = seconds;
+    return known->second;
+  };
+  for (const CatchUpPeriod& period : state.catch_up_periods) {
+    // The plan of a normal run of that period, from the run's one listing.
+    const CopyPlan period_plan = PlanCopies(
+        state.listing, state.command.search_name, period.target_base);
+    std::vector<std::optional<std::int64_t>> modified;
+    modified.reserve(period_plan.size());
+    for (const PlannedMember& member : period_plan) {
+      // Only a member that plan copies, and whose copy is not there,
+      // needs it.
+      const bool needed =
+          member.decision == MemberDecision::kCopy && !member.target_exists;
+      modified.push_back(needed ? modified_time(member.source) : std::nullopt);
+    }
+    state.catch_up_plans.push_back(
+        kepstamp::PlanCatchUp(period, period_plan, modified));
   }
-  state.catch_up_plan =
-      kepstamp::PlanCatchUp(*state.catch_up_period, period_plan, modified);
 }
 
 std::vector<std::string> FindProblems(const RunState& state,
@@ -238,8 +271,8 @@ std::vector<std::string> FindProblems(const RunState& state,
     creates_files =
         creates_files || (member.decision == MemberDecision::kCopy &&
                           member.target != member.source);
-  if (state.catch_up_plan) {
-    for (const CatchUpCopy& copy : state.catch_up_plan->copies)
+  for (const CatchUpPlan& catch_up : state.catch_up_plans) {
+    for (const CatchUpCopy& copy : catch_up.copies)
       creates_files = creates_files || copy.decision == CatchUpDecision::kMake;
   }
   if (creates_files) {
@@ -274,8 +307,8 @@ std::vector<std::string> FindProblems(const RunState& state,
       add(TargetProblem(member.target, looked, probe));
     }
   }
-  if (state.catch_up_plan) {
-    for (const CatchUpCopy& copy : state.catch_up_plan->copies) {
+  for (const CatchUpPlan& catch_up : state.catch_up_plans) {
+    for (const CatchUpCopy& copy : catch_up.copies) {
       if (copy.decision == CatchUpDecision::kRefused)
         add(RefusalProblem(copy.source, copy.target, copy.refusal));
       else if (copy.decision == CatchUpDecision::kMake)
@@ -309,25 +342,23 @@ void WarnOfNothingToCopy(const RunState& state, const System& system) {
       NothingToCopyWarning(state.command.search_name, state.copy_plan, path));
 }
 
-CatchUpCopies MakeCatchUpCopies(const RunState& state, const System& system) {
-  std::vector<CopyJob> jobs;
-  if (state.catch_up_plan) {
-    for (const CatchUpCopy& copy : state.catch_up_plan->copies) {
-      // A refused copy is a failed one, named in its place among the others.
-      if (copy.decision == CatchUpDecision::kMake)
-        jobs.push_back({copy.source, copy.target, {}});
-      else if (copy.decision == CatchUpDecision::kRefused)
-        jobs.push_back(
-            {copy.source, copy.target, DecisionReason(copy.refusal)});
-    }
+Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system) {
+  for (const CatchUpPlan& plan : state.catch_up_plans) {
+    const std::vector<CopyJob> jobs = CatchUpJobs(plan);
+    if (jobs.empty()) continue;
+    CopyConditions conditions;
+    conditions.replace_target = false;
+    conditions.modified_before = plan.period.closed_at;
+    const CopiesMade made = MakeCopies(system.copier, system.directory,
+                                       system.console, jobs, conditions);
+    // A period that failed gets no line, and the catch-up stops there: a
+    // later period's line would tell that the set was copied since.
+    if (Failure failure = CopyFailure(made, kPointCatchUpCopy)) return failure;
+    if (made.made == 0) continue;
+    if (Failure failure = RecordRun(state, system, plan.period.target_base))
+      return failure;
   }
-  if (jobs.empty()) return CatchUpCopies{};
-  CopyConditions conditions;
-  conditions.replace_target = false;
-  conditions.modified_before = state.catch_up_plan->period.closed_at;
-  CopiesMade made = MakeCopies(system.copier, system.directory, system.console,
-                               jobs, conditions);
-  return CatchUpCopies{made.made, CopyFailure(made, kPointCatchUpCopy)};
+  return Failure{};
 }
 
 Failure RunCopies(const RunState& state, const System& system) {

@@ -19,15 +19,21 @@ bool ParseCommandLine(RunState& state, Process& process, Console& console);
 void WarnOfCommandLine(const RunState& state, Console& console);
 // The first reading of the clock; the name and the decision both use it.
 Failure ReadTodaysDate(RunState& state, Clock& clock);
-// Every target base of the run, in this one place: today's, with /C the
-// caught-up period end's, with /P the copying day's the preview speaks of.
+// The target bases known from the date: today's, and with /P the copying
+// day's the preview speaks of.
 void BuildTargetBases(RunState& state);
-// With /C: when the caught-up period end closed, in local time.
-Failure PlaceCatchUpPeriod(RunState& state, Clock& clock);
+// With /C: when each missed period end closed, in local time.
+Failure PlaceCatchUpPeriods(RunState& state, Clock& clock);
 // Checks the name, lists the directory once and plans the copies.
 Failure BuildCopyPlan(RunState& state, Directory& directory);
+// With /C: the date of the set's last copying run, from the log found in
+// the listing.
+void FindLastRun(RunState& state, RecordFiles& records);
+// With /C: the missed period ends since then, each with its target base.
+void FindMissedPeriodEnds(RunState& state);
 void DecidePeriodEnd(RunState& state);
-// Reads when each member last changed and decides each catch-up copy.
+// Reads when each member last changed and decides each catch-up copy of
+// each missed period end.
 void PlanCatchUp(RunState& state, Directory& directory);
 // Looks, without writing, for what would make the run fail today or on
 // the next copying day; answers the lines that name each problem.
@@ -38,15 +44,11 @@ void ShowPreview(const RunState& state,
                  const std::vector<std::string>& problems, Console& console);
 // On a copying day: warns on standard error of a set with nothing to copy.
 void WarnOfNothingToCopy(const RunState& state, const System& system);
-// What the catch-up copies came to: how many were made, and the failure to
-// report once today's copies are made.
-struct CatchUpCopies {
-  int made = 0;
-  Failure failure;
-};
-// Its failure is held, so that the normal copies of today are still made
-// after a failed catch-up.
-CatchUpCopies MakeCatchUpCopies(const RunState& state, const System& system);
+// Makes the copies of each missed period end, oldest first, and writes the
+// log line of each that got a copy; stops after a period that failed.
+// Answers that failure, which the run holds, so that today's copies are
+// still made after a failed catch-up and it is reported after them.
+Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system);
 Failure RunCopies(const RunState& state, const System& system);
 // Records a copying run under a target base.
 Failure RecordRun(const RunState& state, const System& system,

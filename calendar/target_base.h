@@ -3,6 +3,7 @@
 #define KEPSTAMP_CALENDAR_TARGET_BASE_H_
 
 #include <string>
+#include <string_view>
 
 #include "calendar/period.h"
 #include "core/date_time.h"
@@ -15,6 +16,13 @@ namespace kepstamp {
 // No period: empty.
 std::string BuildTargetBase(const std::string& search_name, Period period,
                             const DateTime& today);
+
+// Whether a base has the form BuildTargetBase gives this name and period on
+// some day: its name part (ignoring ASCII case), then "mmyy", the week
+// number, "yy" and "w", or "mmddyy". A log line tells so which period of a
+// set it records, for a set copied daily and monthly both.
+bool IsTargetBaseOf(std::string_view base, const std::string& search_name,
+                    Period period);
 
 }  // namespace kepstamp
 

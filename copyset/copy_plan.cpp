@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "calendar/target_base.h"
 #include "copyset/member_rules.h"
 #include "core/dos_name.h"
 
@@ -77,13 +78,11 @@ std::string_view DecisionReason(MemberDecision decision) {
   return {};
 }
 
-bool WantedInListing(std::string_view name, std::string_view search_name,
-                     const std::vector<std::string>& target_bases) {
+bool WantedInListing(std::string_view name, const std::string& search_name,
+                     Period period) {
   if (IsMemberName(name, search_name)) return true;
-  for (const std::string& base : target_bases) {
-    if (!base.empty() && IsMemberName(name, base)) return true;
-  }
-  return false;
+  // The part before the first dot, as IsMemberName takes it.
+  return IsTargetBaseOf(name.substr(0, name.find('.')), search_name, period);
 }
 
 CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,

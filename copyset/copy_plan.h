@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/period.h"
 #include "core/directory_entry.h"
 
 namespace kepstamp {
@@ -38,10 +39,12 @@ bool Qualifies(MemberDecision decision);
 // The words the console uses for a member that is not copied.
 std::string_view DecisionReason(MemberDecision decision);
 
-// True for the names a run needs from the directory: the set's members, and
-// files that already have a target's name, for each base given.
-bool WantedInListing(std::string_view name, std::string_view search_name,
-                     const std::vector<std::string>& target_bases);
+// True for the names a run needs from the directory: the set's members,
+// and files that have the name of a copy of the set for the period, of any
+// day (IsTargetBaseOf): today's, the catch-up's and the preview's targets
+// are among them, and the catch-up's days are known only from the log.
+bool WantedInListing(std::string_view name, const std::string& search_name,
+                     Period period);
 
 // The plan for a listing, which holds the set's members and any file that
 // already has a target's name, in any case. Two members never get one

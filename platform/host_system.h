@@ -79,6 +79,8 @@ class HostRecordFiles final : public RecordFiles {
                                std::size_t tail_window, LineOffsetRule rule,
                                RecordStep* failed_step) override;
   SystemResult TruncateRecordFile(const std::string& name) override;
+  SystemResult ReadRecordTail(const std::string& name, std::size_t max_bytes,
+                              std::string* tail, bool* starts_file) override;
 };
 
 // All of them, for the run of this process.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -60,7 +61,7 @@ int ReadAt(int fd, char* data, std::size_t size, off_t offset) {
     ssize_t got =
         RetryOnInterrupt([&] { return ::pread(fd, data, size, offset); });
     if (got < 0) return errno;
-    if (got == 0) return EIO;  // the file shrank under the lock
+    if (got == 0) return EIO;  // the file shrank while it was read
     data += got;
     size -= static_cast<std::size_t>(got);
     offset += got;
@@ -215,6 +216,26 @@ SystemResult HostRecordFiles::TruncateRecordFile(const std::string& name) {
   if (RetryOnInterrupt([&] { return ::ftruncate(file.get(), 0); }) != 0)
     return FailedWithErrno(FailureForOpen(errno), errno);
   if (file.Close() != 0) return FailedWithErrno(FailureForWrite(errno), errno);
+  return Succeeded();
+}
+
+SystemResult HostRecordFiles::ReadRecordTail(const std::string& name,
+                                             std::size_t max_bytes,
+                                             std::string* tail,
+                                             bool* starts_file) {
+  UniqueFd file;
+  struct stat status {};
+  if (int error = OpenRegularFile(name.c_str(), O_RDONLY, &file, &status))
+    return OpenFailure(error);
+  const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
+  const std::uint64_t start = size > max_bytes ? size - max_bytes : 0;
+  tail->assign(static_cast<std::size_t>(size - start), '\0');
+  if (int error = ReadAt(file.get(), tail->data(), tail->size(),
+                         static_cast<off_t>(start)))
+    return FailedWithErrno(FailureForWrite(error), error);
+  *starts_file = start == 0;
+  // Opened for reading only: a close that fails loses nothing.
+  (void)file.Close();
   return Succeeded();
 }
 

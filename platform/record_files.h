@@ -33,6 +33,13 @@ class RecordFiles {
                                        RecordStep* failed_step) = 0;
   // Creates the file empty, or cuts it to zero bytes.
   virtual SystemResult TruncateRecordFile(const std::string& name) = 0;
+  // Reads the last bytes of the file, at most max_bytes, into *tail;
+  // *starts_file says whether they start at its first byte. Opens only a
+  // regular file of the directory, never through a link, and changes
+  // nothing.
+  virtual SystemResult ReadRecordTail(const std::string& name,
+                                      std::size_t max_bytes, std::string* tail,
+                                      bool* starts_file) = 0;
 };
 
 }  // namespace kepstamp

@@ -204,4 +204,33 @@ SystemResult HostRecordFiles::TruncateRecordFile(const std::string& name) {
   return Succeeded();
 }
 
+SystemResult HostRecordFiles::ReadRecordTail(const std::string& name,
+                                             std::size_t max_bytes,
+                                             std::string* tail,
+                                             bool* starts_file) {
+  win32::FileOpen open = win32::OpenFileWithData(
+      win32::InCurrentDirectory(name), GENERIC_READ, win32::kShareAll,
+      OPEN_EXISTING, 0, win32::DataUse::kReadOrWrite);
+  if (open.not_a_file)
+    return FailedWith(kPathFileAccessError, "not a regular file");
+  if (!open.file.valid())
+    return win32::FailedWithError(win32::FailureForOpen(open.error),
+                                  open.error);
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(open.file.get(), &size) == 0) {
+    const DWORD error = ::GetLastError();
+    return win32::FailedWithError(win32::FailureForWrite(error), error);
+  }
+  const std::uint64_t length = static_cast<std::uint64_t>(size.QuadPart);
+  const std::uint64_t start = length > max_bytes ? length - max_bytes : 0;
+  tail->assign(static_cast<std::size_t>(length - start), '\0');
+  if (DWORD error =
+          win32::ReadAt(open.file.get(), tail->data(), tail->size(), start))
+    return win32::FailedWithError(win32::FailureForWrite(error), error);
+  *starts_file = start == 0;
+  // Opened for reading only: a close that fails loses nothing.
+  (void)open.file.Close();
+  return Succeeded();
+}
+
 }  // namespace kepstamp

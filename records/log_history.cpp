@@ -1,9 +1,13 @@
 // The log's history.
 #include "records/log_history.h"
 
+#include <string>
+
 #include "calendar/calendar_rules.h"
 #include "calendar/missed_period_ends.h"
+#include "calendar/target_base.h"
 #include "core/dos_name.h"
+#include "records/activity_log.h"
 
 namespace kepstamp {
 namespace {
@@ -22,16 +26,21 @@ int TwoDigits(std::string_view text) {
 
 // The date of one log line for the set, if it is one.
 std::optional<DateTime> DateOfLine(std::string_view line,
-                                   std::string_view search_name,
-                                   const DateTime& today) {
+                                   const std::string& search_name,
+                                   Period period, const DateTime& today) {
   // A line written over an end-of-file mark may keep marks before it.
   while (!line.empty() && line.front() == kEndOfFileMark) line.remove_prefix(1);
   const std::size_t copied = line.find(kCopiedTo);
   if (copied == std::string_view::npos ||
       !SameDosName(line.substr(0, copied), search_name))
     return std::nullopt;
-  const std::size_t on = line.find(kOn, copied + kCopiedTo.size());
-  if (on == std::string_view::npos) return std::nullopt;
+  const std::size_t base_at = copied + kCopiedTo.size();
+  const std::size_t on = line.find(kOn, base_at);
+  // A line of the set's other period (a set copied daily and monthly) is
+  // not this period's history.
+  if (on == std::string_view::npos ||
+      !IsTargetBaseOf(line.substr(base_at, on - base_at), search_name, period))
+    return std::nullopt;
   const std::string_view date = line.substr(on + kOn.size());
   const int month = TwoDigits(date);
   const int day = date.size() >= 8 && date[2] == '/' && date[5] == '/'
@@ -55,8 +64,8 @@ std::optional<DateTime> DateOfLine(std::string_view line,
 
 std::optional<DateTime> LastRunInLog(std::string_view tail,
                                      bool tail_starts_the_log,
-                                     std::string_view search_name,
-                                     const DateTime& today) {
+                                     const std::string& search_name,
+                                     Period period, const DateTime& today) {
   std::size_t end = tail.size();
   while (end > 0) {
     const std::size_t start = tail.rfind('\n', end - 1);
@@ -66,12 +75,26 @@ std::optional<DateTime> LastRunInLog(std::string_view tail,
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' ||
                              line.back() == kEndOfFileMark))
       line.remove_suffix(1);
-    if (std::optional<DateTime> run = DateOfLine(line, search_name, today))
+    if (std::optional<DateTime> run =
+            DateOfLine(line, search_name, period, today))
       return run;
     if (from == 0) break;
     end = from - 1;
   }
   return std::nullopt;
+}
+
+std::optional<DateTime> ReadLastRun(const RecordNames& names,
+                                    RecordFiles& records,
+                                    const std::string& search_name,
+                                    Period period, const DateTime& today) {
+  if (!names.log_exists) return std::nullopt;
+  std::string tail;
+  bool starts_log = false;
+  if (!records.ReadRecordTail(names.log, kLogHistoryWindow, &tail, &starts_log)
+           .ok())
+    return std::nullopt;
+  return LastRunInLog(tail, starts_log, search_name, period, today);
 }
 
 }  // namespace kepstamp

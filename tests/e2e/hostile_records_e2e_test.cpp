@@ -242,8 +242,10 @@ TEST_F(Hostile, ARunNeedsNoMoreThanA32KiBStack) {
   EXPECT_EQ(dir_.Read("SALE0195.002"), std::string(3 << 20, 's'));
   EXPECT_EQ(dir_.Read("Kepstamp.log"), kLine);
 
-  // The next morning, the catch-up of a copy that went missing.
+  // The next morning, with the log gone, the catch-up of the last period
+  // end, whose copy went missing too.
   ::unlink(dir_.PathOf("SALE0195.002").c_str());
+  ::unlink(dir_.PathOf("Kepstamp.log").c_str());
   dir_.SetModified("SALES.002", 790560000);  // 20 January 1995
   options.fake_time = "1995-02-01 09:15:00";
   RunResult result = RunKepstamp(dir_, {"SALES", "/C"}, options);

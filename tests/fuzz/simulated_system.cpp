@@ -61,7 +61,7 @@ const char* CallName(Call call) {
       "ModificationTime", "StartOfLocalDay",     "SyncDirectory",
       "WriteRecordLine",  "TruncateRecordFile",  "ConsoleFailureReason",
       "WriteDiagnostic",  "CurrentPath",         "MayWriteDirectory",
-      "ProbeFile"};
+      "ProbeFile",        "ReadRecordTail"};
   return kNames[static_cast<int>(call)];
 }
 
@@ -510,6 +510,27 @@ SystemResult SimulatedSystem::ProbeFile(const std::string& name, FileUse,
       probe->kind = FileKind::kOther;
       break;
   }
+  return Succeeded();
+}
+
+SystemResult SimulatedSystem::ReadRecordTail(const std::string& name,
+                                             std::size_t max_bytes,
+                                             std::string* tail,
+                                             bool* starts_file) {
+  Event event;
+  event.name = name;
+  if (std::optional<int> failure = Begin(Call::kReadRecordTail, event))
+    return Answer(*failure, "Input/output error");
+  const std::optional<NodeId> found = files.Find(name);
+  if (!found) return Answer(kFileNotFound, kNoSuchFile);
+  const Node& node = files.nodes[static_cast<std::size_t>(*found)];
+  if (node.type == NodeType::kDamaged)
+    return Answer(kPathFileAccessError, kBadMessage);
+  if (!Regular(node)) return Answer(kPathFileAccessError, kNotRegular);
+  const std::size_t start =
+      node.data.size() > max_bytes ? node.data.size() - max_bytes : 0;
+  *tail = node.data.substr(start);
+  *starts_file = start == 0;
   return Succeeded();
 }
 

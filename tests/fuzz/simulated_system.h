@@ -89,6 +89,7 @@ enum class Call {
   kCurrentPath,
   kMayWriteDirectory,
   kProbeFile,
+  kReadRecordTail,
 };
 
 // The call's name, as the System interface names it.
@@ -193,6 +194,8 @@ class SimulatedSystem final : public Process,
   SystemResult MayWriteDirectory() override;
   SystemResult ProbeFile(const std::string& name, FileUse use,
                          FileProbe* probe) override;
+  SystemResult ReadRecordTail(const std::string& name, std::size_t max_bytes,
+                              std::string* tail, bool* starts_file) override;
 
   // The local time a reading shows, in seconds since the epoch, and back.
   std::int64_t Seconds(const DateTime& local) const;

@@ -1,6 +1,7 @@
 // The invariants of a whole run.
 #include "tests/fuzz/whole_run_checks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -12,6 +13,7 @@
 #include "app/failing_points.h"
 #include "app/failure_report.h"
 #include "calendar/calendar_rules.h"
+#include "calendar/missed_period_ends.h"
 #include "calendar/period_dates.h"
 #include "calendar/period_end.h"
 #include "calendar/target_base.h"
@@ -21,6 +23,7 @@
 #include "core/dos_name.h"
 #include "core/shown_name.h"
 #include "records/activity_log.h"
+#include "records/log_history.h"
 #include "tests/fuzz/whole_run_situation.h"
 
 namespace kepstamp::fuzz {
@@ -61,11 +64,29 @@ struct Facts {
   bool runs = false;  // the command line asks for a run
   std::optional<DateTime> today;
   std::string today_base;
-  std::optional<DateTime> catch_up_end;
-  std::string catch_up_base;
-  std::int64_t closed_at = 0;  // when the caught-up period closed
+  // The missed period ends the catch-up makes, oldest first.
+  struct CaughtUp {
+    DateTime end;
+    std::string base;
+    std::int64_t closed_at = 0;  // when the period closed
+  };
+  std::vector<CaughtUp> catch_ups;
   bool copy_due = false;
 };
+
+// The log the run found before it wrote anything: the one spelt as usual,
+// else any spelling; its bytes, or none.
+std::optional<std::string> LogBefore(const FileSystem& before) {
+  std::optional<std::string> found;
+  for (const auto& [name, node] : before.directory) {
+    if (!SameDosName(name, kLogName)) continue;
+    const Node& file = before.nodes[static_cast<std::size_t>(node)];
+    if (!found || name == kLogName)
+      found = file.type == NodeType::kRegular ? file.data : std::string();
+    if (name == kLogName) break;
+  }
+  return found;
+}
 
 Facts FactsOf(const RunRecord& run) {
   Facts facts;
@@ -82,16 +103,40 @@ Facts FactsOf(const RunRecord& run) {
   const Period period = facts.command.period;
   facts.today_base = BuildTargetBase(search, period, *facts.today);
   facts.copy_due = DecidePeriodEnd(period, *facts.today);
-  if (facts.command.catch_up)
-    facts.catch_up_end = PreviousPeriodEnd(period, *facts.today);
-  if (facts.catch_up_end) {
-    facts.catch_up_base = BuildTargetBase(search, period, *facts.catch_up_end);
-    facts.closed_at = run.system.MidnightOf(*facts.catch_up_end) + kDay;
+  if (!facts.command.catch_up || period == Period::kNone) return facts;
+  // Since the set's last line in the log, as the rules of the log's
+  // history read it; a missed end that takes today's name is left to
+  // today's copies.
+  std::optional<DateTime> last_run;
+  if (std::optional<std::string> log = LogBefore(run.before)) {
+    const std::size_t start =
+        log->size() > kLogHistoryWindow ? log->size() - kLogHistoryWindow : 0;
+    last_run = LastRunInLog(std::string_view(*log).substr(start), start == 0,
+                            search, period, *facts.today);
+  }
+  for (const DateTime& end : MissedPeriodEnds(period, *facts.today, last_run)) {
+    Facts::CaughtUp caught_up{end, BuildTargetBase(search, period, end),
+                              run.system.MidnightOf(end) + kDay};
+    if (facts.copy_due && SameDosName(caught_up.base, facts.today_base))
+      continue;
+    facts.catch_ups.push_back(caught_up);
   }
   return facts;
 }
 
 bool IsCopy(const Event& event) { return event.call == Call::kCopyFile; }
+
+// The index of the missed period a catch-up copy is made for: the one it
+// is bound to and named for; none when it is neither.
+std::optional<std::size_t> PeriodOfCopy(const Facts& facts, const Event& copy) {
+  for (std::size_t k = 0; k < facts.catch_ups.size(); ++k) {
+    const Facts::CaughtUp& period = facts.catch_ups[k];
+    if (copy.conditions.modified_before == period.closed_at &&
+        SameDosName(copy.target, TargetName(period.base, copy.name)))
+      return k;
+  }
+  return std::nullopt;
+}
 
 bool Made(const Event& event) {
   return IsCopy(event) && event.failure == kNoFailure &&
@@ -274,6 +319,9 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
       records.insert(events[i].name);
   }
 
+  // The catch-up's periods come oldest first, and none after one failed.
+  std::size_t latest_period = 0;
+  std::optional<std::size_t> failed_period;
   for (std::size_t i = 0; i < events.size(); ++i) {
     const Event& copy = events[i];
     if (!IsCopy(copy)) continue;
@@ -295,20 +343,30 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
     const std::optional<NodeId> member = BeforeRace(run, copy.name);
     Expect(member.has_value() || Raced(run, copy.name), 2,
            "a copy of a file the directory did not hold: " + Quoted(copy.name));
-    const std::string& base = catch_up ? facts.catch_up_base : facts.today_base;
-    Expect(
-        !base.empty() && SameDosName(copy.target, TargetName(base, copy.name)),
-        catch_up ? 5 : 2,
-        "a " + phase + "copy not under its period's name: " +
-            Quoted(copy.name) + " to " + Quoted(copy.target));
+    const std::optional<std::size_t> period = PeriodOfCopy(facts, copy);
     if (catch_up) {
-      Expect(facts.catch_up_end.has_value() &&
-                 copy.conditions.modified_before == facts.closed_at &&
-                 !copy.conditions.replace_target,
-             5,
-             "a catch-up copy without its period's conditions: " +
-                 Quoted(copy.name));
+      Expect(period.has_value() && !copy.conditions.replace_target, 5,
+             "a catch-up copy not under a missed period's name and "
+             "conditions: " +
+                 Quoted(copy.name) + " to " + Quoted(copy.target));
+      if (period) {
+        Expect(*period >= latest_period, 5,
+               "a catch-up copy of an earlier period after a later one's: " +
+                   Quoted(copy.target));
+        Expect(!failed_period || *period <= *failed_period, 5,
+               "the catch-up went on after a period that failed: " +
+                   Quoted(copy.target));
+        latest_period = *period;
+        if (FailedForGood(events, i)) failed_period = *period;
+        if (*period > 0) Features().insert("catch-up of a second period");
+      }
     } else {
+      const std::string& base = facts.today_base;
+      Expect(!base.empty() &&
+                 SameDosName(copy.target, TargetName(base, copy.name)),
+             2,
+             "a copy not under its period's name: " + Quoted(copy.name) +
+                 " to " + Quoted(copy.target));
       Expect(facts.copy_due && !facts.command.preview, 3,
              "a copy on a day that closes no period: " + Quoted(copy.name));
     }
@@ -326,7 +384,7 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
       Expect(spellings.empty(), 5,
              "the catch-up made " + Quoted(copy.target) +
                  " where a copy of that name was");
-      Expect(copy.copied.modified < facts.closed_at, 5,
+      Expect(copy.copied.modified < facts.catch_ups[*period].closed_at, 5,
              "the catch-up copied " + Quoted(copy.name) +
                  ", changed after the period end");
     } else {
@@ -459,17 +517,23 @@ std::optional<DateTime> ReadingBefore(const std::vector<Event>& events,
   return std::nullopt;
 }
 
-// 3: the copies of one period, all made and all before its line.
+// 3: the copies of one period, all made and all before its line; period
+// is the caught-up one's index, none for today's.
 void CheckCopiesBeforeLine(const RunRecord& run, const Facts& facts,
-                           std::size_t line, bool catch_up) {
+                           std::size_t line,
+                           std::optional<std::size_t> period) {
   const std::vector<Event>& events = run.system.events;
-  const std::string& base = catch_up ? facts.catch_up_base : facts.today_base;
+  const bool catch_up = period.has_value();
+  const std::string& base =
+      catch_up ? facts.catch_ups[*period].base : facts.today_base;
   const std::string what = catch_up ? "the catch-up line" : "today's line";
   std::optional<std::size_t> last_copy;
   bool made = false;
   for (std::size_t j = 0; j < events.size(); ++j) {
     const Event& event = events[j];
-    if (IsCopy(event) && event.CatchUpCopy() == catch_up) {
+    const bool of_period = IsCopy(event) && event.CatchUpCopy() == catch_up &&
+                           (!catch_up || PeriodOfCopy(facts, event) == period);
+    if (of_period) {
       Expect(j < line, 3,
              what + " came before a copy of its period: " + Quoted(event.name));
       Expect(!FailedForGood(events, j), 3,
@@ -522,7 +586,7 @@ void CheckRecordName(const std::vector<Event>& events, std::size_t at,
 void CheckRecords(const RunRecord& run, const Facts& facts) {
   const std::vector<Event>& events = run.system.events;
   const std::string& search = facts.command.search_name;
-  bool catch_up_line = false;
+  std::optional<std::size_t> last_catch_up_line;  // its period's index
   bool todays_line = false;
   std::map<std::string, std::string> logs;  // the bytes each log must hold
   for (std::size_t i = 0; i < events.size(); ++i) {
@@ -558,32 +622,23 @@ void CheckRecords(const RunRecord& run, const Facts& facts) {
       return base.empty() ? std::string()
                           : FormatLogLine(search, base, *reading) + "\r\n";
     };
-    bool today =
-        !facts.today_base.empty() && event.text == line_of(facts.today_base);
-    bool catch_up = !facts.catch_up_base.empty() &&
-                    event.text == line_of(facts.catch_up_base);
-    Expect(today || catch_up, 3,
+    // On a day that copies, no caught-up period has today's name (a
+    // missed end of that name is left to today's copies); on another day,
+    // a line of today's name is the catch-up's.
+    std::optional<std::size_t> period;
+    for (std::size_t k = 0; k < facts.catch_ups.size(); ++k)
+      if (event.text == line_of(facts.catch_ups[k].base)) period = k;
+    const bool today = !period && !facts.today_base.empty() &&
+                       event.text == line_of(facts.today_base);
+    Expect(today || period, 3,
            "the log line \"" + Escaped(event.text) +
                "\" is not what the rules give");
-    if (today && catch_up) {
-      // One name for both periods: the catch-up's line is the one that
-      // follows catch-up copies and comes before any copy of today.
-      bool catch_up_made = false;
-      bool todays_copy = false;
-      for (std::size_t j = 0; j < i; ++j) {
-        catch_up_made =
-            catch_up_made || (Made(events[j]) && events[j].CatchUpCopy());
-        todays_copy =
-            todays_copy || (IsCopy(events[j]) && !events[j].CatchUpCopy());
-      }
-      catch_up = !catch_up_line && catch_up_made && !todays_copy;
-      today = !catch_up;
-    }
-    if (catch_up) {
+    if (period) {
       Features().insert("catch-up line");
-      Expect(!catch_up_line && !todays_line, 3,
-             "a second catch-up line, or one after today's");
-      catch_up_line = true;
+      Expect(!todays_line, 3, "a catch-up line after today's");
+      Expect(!last_catch_up_line || *last_catch_up_line < *period, 5,
+             "the catch-up lines are not in date order, or one came twice");
+      last_catch_up_line = period;
     } else {
       Features().insert("today's line");
       Expect(facts.copy_due && !facts.command.preview, 3,
@@ -591,7 +646,7 @@ void CheckRecords(const RunRecord& run, const Facts& facts) {
       Expect(!todays_line, 3, "two lines for today");
       todays_line = true;
     }
-    CheckCopiesBeforeLine(run, facts, i, catch_up);
+    CheckCopiesBeforeLine(run, facts, i, period);
 
     bool marker_next = false;
     for (std::size_t j = i + 1; j < events.size(); ++j) {
@@ -896,12 +951,15 @@ std::optional<PreviewLines> ReadPreview(const std::string& console) {
   }
   if (at < lines.size() && StartsWith(lines[at], "Log line: "))
     preview.log_line = lines[at++].substr(10);
-  if (at < lines.size() && StartsWith(lines[at], "Catch-up for ")) {
+  while (at < lines.size() && StartsWith(lines[at], "Catch-up for ")) {
     for (++at; at < lines.size() && StartsWith(lines[at], "  "); ++at)
       preview.catch_up.push_back(lines[at]);
-  } else if (at < lines.size() && lines[at] == "Catch-up: none, no period") {
-    ++at;
   }
+  if (at < lines.size() &&
+      (lines[at] == "Catch-up: none, no period" ||
+       lines[at] == "Catch-up: none" ||
+       StartsWith(lines[at], "Catch-up: none missed since ")))
+    ++at;
   if (at < lines.size() && lines[at] == "Problems:") {
     for (++at; at < lines.size() && StartsWith(lines[at], "  "); ++at)
       preview.problems.push_back(lines[at].substr(2));
@@ -1143,12 +1201,17 @@ void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
              6, "/P shows another log line than the run writes");
     }
   }
-  if (facts.catch_up_end) {
+  if (!facts.catch_ups.empty()) {
     std::vector<NamedCopy> made;
     for (const Event& event : events)
       if (Made(event) && event.CatchUpCopy())
         made.emplace_back(event.name, ShownName(event.target));
-    Expect(made == to_be_made, 6,
+    // A period refused stops the catch-up: the run then makes the first of
+    // them, oldest first; else all.
+    const bool first_ones =
+        made.size() <= to_be_made.size() &&
+        std::equal(made.begin(), made.end(), to_be_made.begin());
+    Expect(first_ones && (run.exit_code != 0 || made == to_be_made), 6,
            "/P /C names other catch-up copies than the run makes; /P:" +
                Listed(to_be_made) + "; the run:" + Listed(made));
   }

@@ -112,7 +112,8 @@ const std::vector<Call> kInjectedCalls = {
     Call::kTidyAbandonedCopies, Call::kCopyFile,
     Call::kModificationTime,    Call::kSyncDirectory,
     Call::kWriteRecordLine,     Call::kTruncateRecordFile,
-    Call::kWriteConsole,        Call::kWaitForKey};
+    Call::kWriteConsole,        Call::kWaitForKey,
+    Call::kReadRecordTail};
 
 bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

@@ -100,12 +100,15 @@ TEST(PlanCopies, NoTwoMembersShareATargetAndNoMemberIsATarget) {
   }
 }
 
-TEST(WantedInListing, MembersAndTheTargetNamesOfEachBase) {
-  const std::vector<std::string> bases = {"SALE0195", ""};
-  EXPECT_TRUE(WantedInListing("sales.001", "SALES", bases));
-  EXPECT_TRUE(WantedInListing("sale0195.001", "SALES", bases));
-  EXPECT_FALSE(WantedInListing("SALE0295.001", "SALES", bases));
-  EXPECT_FALSE(WantedInListing(".001", "SALES", bases));  // no empty base
+TEST(WantedInListing, MembersAndTheCopiesOfThePeriodOfAnyDay) {
+  EXPECT_TRUE(WantedInListing("sales.001", "SALES", Period::kMonthly));
+  EXPECT_TRUE(WantedInListing("sale0195.001", "SALES", Period::kMonthly));
+  EXPECT_TRUE(WantedInListing("Sale1294.002", "SALES", Period::kMonthly));
+  EXPECT_FALSE(WantedInListing("SALE01950.001", "SALES", Period::kMonthly));
+  EXPECT_FALSE(WantedInListing("SS013195.001", "SALES", Period::kMonthly));
+  EXPECT_TRUE(WantedInListing("SS013195.001", "SALES", Period::kDaily));
+  EXPECT_FALSE(WantedInListing("sale0195.001", "SALES", Period::kNone));
+  EXPECT_FALSE(WantedInListing(".001", "SALES", Period::kNone));
 }
 
 }  // namespace

@@ -109,6 +109,10 @@ class FakeSystem : public Process,
   RecordStep log_failed_step = RecordStep::kNone;
   int log_failure = 0;
   int marker_failure = 0;
+  // The record files' content, by name, for the reads of the log's end.
+  std::map<std::string, std::string> record_contents;
+  int record_read_failure = 0;  // what every read of a record file answers
+  std::vector<std::string> read_records;  // the names read, in order
   int directory_syncs = 0;
   int sync_failure = 0;  // what every directory flush answers
 
@@ -239,6 +243,21 @@ class FakeSystem : public Process,
   SystemResult TruncateRecordFile(const std::string& name) override {
     calls.push_back("marker " + name);
     return Answer(marker_failure);
+  }
+
+  SystemResult ReadRecordTail(const std::string& name, std::size_t max_bytes,
+                              std::string* tail, bool* starts_file) override {
+    read_records.push_back(name);
+    if (record_read_failure != kNoFailure) return Answer(record_read_failure);
+    auto found = record_contents.find(name);
+    if (found == record_contents.end())
+      return FailedWith(kFileNotFound, "No such file or directory");
+    const std::string& content = found->second;
+    const std::size_t start =
+        content.size() > max_bytes ? content.size() - max_bytes : 0;
+    *tail = content.substr(start);
+    *starts_file = start == 0;
+    return Succeeded();
   }
 
  private:

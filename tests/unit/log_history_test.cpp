@@ -53,31 +53,60 @@ TEST(LastRunInLog, TheNewestLineOfTheSet) {
        "1994-10-31"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Ymd(LastRunInLog(c.log, true, "SALES", Date(1995, 2, 1))), c.ymd)
+    EXPECT_EQ(Ymd(LastRunInLog(c.log, true, "SALES", Period::kMonthly,
+                               Date(1995, 2, 1))),
+              c.ymd)
         << c.log;
+}
+
+TEST(LastRunInLog, OnlyTheLinesOfThePeriodAsked) {
+  // One set copied daily, weekly and monthly, each by its own job.
+  const std::string log =
+      "SALES was Copied to SALE1294 on 12/31/94 at 11:58 PM\r\n"
+      "SALES was Copied to SAL5394w on 12/31/94 at 11:58 PM\r\n"
+      "SALES was Copied to SAL195w on 01/07/95 at 11:58 PM\r\n"
+      "SALES was Copied to SS013095 on 01/30/95 at 11:58 PM\r\n"
+      "SALES was Copied to SALE01950 on 01/31/95 at 11:58 PM\r\n"
+      "SALES was Copied to sale0195x on 01/31/95 at 11:58 PM\r\n";
+  const DateTime today = Date(1995, 2, 1);
+  EXPECT_EQ(Ymd(LastRunInLog(log, true, "SALES", Period::kMonthly, today)),
+            "1994-12-31");
+  EXPECT_EQ(Ymd(LastRunInLog(log, true, "SALES", Period::kWeekly, today)),
+            "1995-1-7");
+  EXPECT_EQ(Ymd(LastRunInLog(log, true, "SALES", Period::kDaily, today)),
+            "1995-1-30");
+  EXPECT_EQ(Ymd(LastRunInLog(log, true, "SAL", Period::kWeekly, today)),
+            "none");
 }
 
 TEST(LastRunInLog, TwoDigitYearsAreTheLatestNotAfterToday) {
   const std::string line =
       "SALES was Copied to SALE1299 on 12/31/99 at 1:00 AM";
-  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Date(2000, 1, 15))),
+  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
+                             Date(2000, 1, 15))),
             "1999-12-31");
-  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Date(1999, 12, 31))),
+  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
+                             Date(1999, 12, 31))),
             "1999-12-31");
-  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Date(1999, 12, 30))),
+  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
+                             Date(1999, 12, 30))),
             "1899-12-31");
   const std::string y2k = "SALES was Copied to SALE0100 on 01/31/00 at 1:00 AM";
-  EXPECT_EQ(Ymd(LastRunInLog(y2k, true, "SALES", Date(2000, 2, 1))),
-            "2000-1-31");
+  EXPECT_EQ(
+      Ymd(LastRunInLog(y2k, true, "SALES", Period::kMonthly, Date(2000, 2, 1))),
+      "2000-1-31");
 }
 
 TEST(LastRunInLog, TheFirstLineOfATailMayBeCut) {
   const std::string tail =
-      "ES was Copied to SALE1094 on 10/31/94 at 11:58 PM\r\n"
+      "ES was Copied to ES1094 on 10/31/94 at 11:58 PM\r\n"
       "STOCK was Copied to STOC1194 on 11/30/94 at 11:58 PM\r\n";
-  EXPECT_EQ(Ymd(LastRunInLog(tail, false, "ES", Date(1995, 2, 1))), "none");
-  EXPECT_EQ(Ymd(LastRunInLog(tail, true, "ES", Date(1995, 2, 1))),
-            "1994-10-31");
+  EXPECT_EQ(
+      Ymd(LastRunInLog(tail, false, "ES", Period::kMonthly, Date(1995, 2, 1))),
+      "none");
+  EXPECT_EQ(
+      Ymd(LastRunInLog(tail, true, "ES", Period::kMonthly, Date(1995, 2, 1))),
+      "1994-10-31");
 }
 
 }  // namespace

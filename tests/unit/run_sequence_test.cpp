@@ -225,7 +225,7 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
        "2078"},
       {"period end's local day",
        [](FakeSystem& s) { s.start_of_day_failure = kIllegalFunctionCall; },
-       report("Illegal function call", "0001:0010"), 0, nothing,
+       report("Illegal function call", "0001:0010"), 1, nothing,
        "cannot find when 1994-12-31 ended in local time: the words"},
       {"bad name, on a day that closes no period",
        [](FakeSystem& s) {

@@ -62,5 +62,35 @@ TEST(BuildTargetBase, FormsAndLengths) {
         << c.name << " " << static_cast<int>(c.period);
 }
 
+TEST(IsTargetBaseOf, TheFormOfEachPeriod) {
+  struct Case {
+    const char* base;
+    const char* name;
+    Period period;
+    bool is;
+  };
+  const Case cases[] = {
+      {"SALE0195", "SALES", Period::kMonthly, true},
+      {"sale1294", "SALES", Period::kMonthly, true},
+      {"SALE019", "SALES", Period::kMonthly, false},
+      {"SALE01950", "SALES", Period::kMonthly, false},
+      {"SALX0195", "SALES", Period::kMonthly, false},
+      {"SAL495w", "SALES", Period::kWeekly, true},
+      {"SAL5394w", "SALES", Period::kWeekly, true},
+      {"sal5394W", "SALES", Period::kWeekly, true},  // any case, as a name
+      {"SAL495", "SALES", Period::kWeekly, false},
+      {"SAL12395w", "SALES", Period::kWeekly, false},
+      {"SS013195", "SALES", Period::kDaily, true},
+      {"SS0131", "SALES", Period::kDaily, false},
+      {"SALE0195", "SALES", Period::kDaily, false},
+      {"A 0195", "A B", Period::kMonthly, false},  // the prefix is trimmed
+      {"A B0195", "A B", Period::kMonthly, true},
+      {"SALE0195", "SALES", Period::kNone, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsTargetBaseOf(c.base, c.name, c.period), c.is)
+        << c.base << " " << c.name << " " << static_cast<int>(c.period);
+}
+
 }  // namespace
 }  // namespace kepstamp
