@@ -74,18 +74,18 @@ struct Facts {
   bool copy_due = false;
 };
 
-// The log the run found before it wrote anything: the one spelt as usual,
-// else any spelling; its bytes, or none.
-std::optional<std::string> LogBefore(const FileSystem& before) {
-  std::optional<std::string> found;
-  for (const auto& [name, node] : before.directory) {
-    if (!SameDosName(name, kLogName)) continue;
-    const Node& file = before.nodes[static_cast<std::size_t>(node)];
-    if (!found || name == kLogName)
-      found = file.type == NodeType::kRegular ? file.data : std::string();
-    if (name == kLogName) break;
+// The bytes of the log whose end the run read, as they were before it
+// wrote anything; none when it read none, or the read failed (the run then
+// knows no history).
+std::optional<std::string> LogRead(const RunRecord& run) {
+  for (const Event& event : run.system.events) {
+    if (event.call != Call::kReadRecordTail) continue;
+    if (event.failure != kNoFailure) return std::nullopt;
+    const std::optional<NodeId> log = run.before.Find(event.name);
+    if (!log) return std::nullopt;
+    return run.before.nodes[static_cast<std::size_t>(*log)].data;
   }
-  return found;
+  return std::nullopt;
 }
 
 Facts FactsOf(const RunRecord& run) {
@@ -108,7 +108,7 @@ Facts FactsOf(const RunRecord& run) {
   // history read it; a missed end that takes today's name is left to
   // today's copies.
   std::optional<DateTime> last_run;
-  if (std::optional<std::string> log = LogBefore(run.before)) {
+  if (std::optional<std::string> log = LogRead(run)) {
     const std::size_t start =
         log->size() > kLogHistoryWindow ? log->size() - kLogHistoryWindow : 0;
     last_run = LastRunInLog(std::string_view(*log).substr(start), start == 0,
@@ -1202,10 +1202,23 @@ void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
     }
   }
   if (!facts.catch_ups.empty()) {
+    // A log that is a member of its own set (the set KEPSTAMP) is changed
+    // by each caught-up period's line: the later periods' copies of it are
+    // then rightly not made, which the preview cannot know.
+    auto of_other_members = [](std::vector<NamedCopy> copies) {
+      copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                  [](const NamedCopy& copy) {
+                                    return IsRecordFileName(copy.first);
+                                  }),
+                   copies.end());
+      return copies;
+    };
     std::vector<NamedCopy> made;
     for (const Event& event : events)
       if (Made(event) && event.CatchUpCopy())
         made.emplace_back(event.name, ShownName(event.target));
+    made = of_other_members(made);
+    to_be_made = of_other_members(to_be_made);
     // A period refused stops the catch-up: the run then makes the first of
     // them, oldest first; else all.
     const bool first_ones =

@@ -190,10 +190,16 @@ DateTime DecodeToday(InputReader& in, const SimulatedSystem& system) {
 
 struct Bases {
   std::string search;
+  Period period = Period::kNone;
   std::string today;
   std::string catch_up;
   std::string next;
   std::int64_t closed_at = 0;  // the caught-up period's close, else midnight
+  // The period ends before the last one, newest first, with their bases and
+  // closes: a log line of one of them makes the catch-up reach back.
+  std::vector<DateTime> earlier_ends;
+  std::vector<std::string> earlier_bases;
+  std::vector<std::int64_t> earlier_closes;
 };
 
 Bases FindBases(const SimulatedSystem& system) {
@@ -201,6 +207,7 @@ Bases FindBases(const SimulatedSystem& system) {
       ParseCommandText(NormalizeCommandText(system.command_text));
   Bases bases;
   bases.search = parsed.search_name;
+  bases.period = parsed.period;
   bases.today =
       BuildTargetBase(parsed.search_name, parsed.period, system.clock);
   bases.closed_at = system.MidnightOf(system.clock);
@@ -208,6 +215,18 @@ Bases FindBases(const SimulatedSystem& system) {
           PreviousPeriodEnd(parsed.period, system.clock)) {
     bases.catch_up = BuildTargetBase(parsed.search_name, parsed.period, *end);
     bases.closed_at = system.MidnightOf(*end) + kDay;
+    bases.earlier_ends.push_back(*end);
+    for (int back = 0; back < 3; ++back) {
+      std::optional<DateTime> earlier =
+          PreviousPeriodEnd(parsed.period, bases.earlier_ends.back());
+      if (!earlier) break;
+      bases.earlier_ends.push_back(*earlier);
+    }
+    for (const DateTime& earlier : bases.earlier_ends) {
+      bases.earlier_bases.push_back(
+          BuildTargetBase(parsed.search_name, parsed.period, earlier));
+      bases.earlier_closes.push_back(system.MidnightOf(earlier) + kDay);
+    }
   }
   if (std::optional<DateTime> next = NextPeriodEnd(parsed.period, system.clock))
     bases.next = BuildTargetBase(parsed.search_name, parsed.period, *next);
@@ -253,11 +272,27 @@ std::string FileData(InputReader& in, bool* has_holes) {
   return data;
 }
 
-std::string LogData(InputReader& in) {
+// A line for the set of one of the period ends before today (or for
+// another set, or of another period's form), on that day or the next, as
+// the catch-up reads the set's history from it.
+std::string HistoryLine(InputReader& in, const Bases& bases) {
+  if (bases.earlier_ends.empty())
+    return "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n";
+  const std::size_t k = static_cast<std::size_t>(
+      in.Below(static_cast<int>(bases.earlier_ends.size())));
+  DateTime on = bases.earlier_ends[k];
+  if (in.Chance(30)) on = AddDays(on, 1);  // a catch-up's line, the day after
+  std::string base = bases.earlier_bases[k];
+  if (in.Chance(15)) base = in.PickText({"SALE0195", "SAL495w", "SS013195"});
+  const std::string name =
+      in.Chance(80) ? Recased(bases.search, in.Byte()) : "OTHER";
+  return FormatLogLine(name, base, on) + (in.Chance(80) ? "\r\n" : "\n");
+}
+
+std::string LogData(InputReader& in, const Bases& bases) {
   std::string data;
   const int lines = in.Below(5);
-  for (int i = 0; i < lines; ++i)
-    data += "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n";
+  for (int i = 0; i < lines; ++i) data += HistoryLine(in, bases);
   switch (in.Below(7)) {
     case 1:
       data += "\x1A";
@@ -306,7 +341,9 @@ std::string DecodeName(InputReader& in, const Bases& bases) {
       base = Recased(bases.today, in.Byte());
       break;
     case 5:
-      base = Recased(bases.catch_up, in.Byte());
+      base = bases.earlier_bases.empty() || in.Chance(50)
+                 ? Recased(bases.catch_up, in.Byte())
+                 : Recased(in.Pick(bases.earlier_bases), in.Byte());
       break;
     case 6: {
       // One read a statement: the order of a call's operands is unspecified.
@@ -333,17 +370,20 @@ void DecodeEntry(InputReader& in, SimulatedSystem& system, const Bases& bases) {
   FileSystem& files = system.files;
   const std::string name = DecodeName(in, bases);
   const std::int64_t now = system.Seconds(system.clock);
-  const std::vector<std::int64_t> times = {bases.closed_at - 3 * kDay,
-                                           bases.closed_at - 1,
-                                           bases.closed_at,
-                                           bases.closed_at + 1,
-                                           now - 60,
-                                           now + kDay,
-                                           bases.closed_at - 400 * kDay};
+  const std::vector<std::int64_t> times = {
+      bases.closed_at - 3 * kDay,
+      bases.closed_at - 1,
+      bases.closed_at,
+      bases.closed_at + 1,
+      now - 60,
+      now + kDay,
+      bases.closed_at - 400 * kDay,
+      bases.earlier_closes.size() > 1 ? bases.earlier_closes[1] + 1 : now,
+      bases.earlier_closes.size() > 2 ? bases.earlier_closes[2] - 1 : now};
   Node node;
   const int kind = in.Below(20);
   node.data = FileData(in, &node.has_holes);
-  if (SameDosName(name, kLogName)) node.data = LogData(in);
+  if (SameDosName(name, kLogName)) node.data = LogData(in, bases);
   node.mode = static_cast<unsigned>(in.Pick(
       std::vector<int>{0644, 0600, 0640, 0444, 04755, 0664, 02750, 01777}));
   const std::vector<int> users = {0, 1000, 65534};
