@@ -146,6 +146,44 @@ TEST(RunKepstamp, AFailedCatchUpIsReportedAfterTodaysCopies) {
             "\nDisk full in module KEPSTAMP at address 0003:0020\n");
 }
 
+// Every missed period end is caught up, oldest first, each with its line;
+// a failed period stops the catch-up there, and today's work still follows.
+TEST(RunKepstamp, TheCatchUpStopsAfterAPeriodThatFailed) {
+  FakeSystem system;
+  system.command_text = "SALES /D /C";
+  system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
+  system.directory = {RegularFile("SALES.001"), RegularFile("Kepstamp.log")};
+  system.record_contents["Kepstamp.log"] =
+      "SALES was Copied to SS012795 on 01/27/95 at 11:58 PM\r\n";
+  system.modified["SALES.001"] = 0;
+  system.target_outcomes["SS012995.001"] =
+      testing::FailedCopy(kDiskFull, "No space left on device");
+  EXPECT_EQ(RunKepstamp(system), 255);
+  EXPECT_EQ(system.read_records, std::vector<std::string>{"Kepstamp.log"});
+  EXPECT_EQ(system.calls, (std::vector<std::string>{
+                              "tidy", "catch-up SALES.001 SS012895.001",
+                              "log Kepstamp.log", "marker Kepstamp.run", "tidy",
+                              "catch-up SALES.001 SS012995.001", "tidy",
+                              "copy SALES.001 SS020195.001", "log Kepstamp.log",
+                              "marker Kepstamp.run"}));
+  EXPECT_EQ(system.console,
+            "Cannot copy SALES.001 to SS012995.001: No space left on device\n"
+            "\nDisk full in module KEPSTAMP at address 0003:0020\n");
+
+  // A log that cannot be read is no history: the last period end only.
+  FakeSystem unread;
+  unread.command_text = "SALES /D /C";
+  unread.clock = system.clock;
+  unread.directory = system.directory;
+  unread.record_contents = system.record_contents;
+  unread.record_read_failure = kDeviceIoError;
+  unread.modified["SALES.001"] = 0;
+  EXPECT_EQ(RunKepstamp(unread), 0);
+  EXPECT_EQ(unread.calls[1], "catch-up SALES.001 SS013195.001");
+  EXPECT_EQ(unread.calls[2], "log Kepstamp.log");
+  EXPECT_EQ(unread.calls[5], "copy SALES.001 SS020195.001");
+}
+
 // The catch-up plans as a normal run of that period would: what that plan
 // refuses is a failed catch-up copy, named in its place; the others are
 // made, and the catch-up is not recorded.
