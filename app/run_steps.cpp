@@ -235,10 +235,12 @@ void PlanCatchUp(RunState& state, Directory& directory) {
       known->second = seconds;
     return known->second;
   };
+  const ListingByBase listing(state.listing, state.command.search_name);
   for (const CatchUpPeriod& period : state.catch_up_periods) {
     // The plan of a normal run of that period, from the run's one listing.
-    const CopyPlan period_plan = PlanCopies(
-        state.listing, state.command.search_name, period.target_base);
+    const CopyPlan period_plan =
+        PlanCopies(listing.ForBase(period.target_base),
+                   state.command.search_name, period.target_base);
     std::vector<std::optional<std::int64_t>> modified;
     modified.reserve(period_plan.size());
     for (const PlannedMember& member : period_plan) {

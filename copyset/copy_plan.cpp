@@ -85,6 +85,31 @@ bool WantedInListing(std::string_view name, const std::string& search_name,
   return IsTargetBaseOf(name.substr(0, name.find('.')), search_name, period);
 }
 
+ListingByBase::ListingByBase(const std::vector<DirectoryEntry>& listing,
+                             std::string_view search_name) {
+  for (const DirectoryEntry& entry : listing) {
+    if (IsMemberName(entry.name, search_name)) {
+      members_.push_back(entry);
+      continue;
+    }
+    // A target is the base, "." and a part of the member's name.
+    const std::size_t dot = entry.name.find('.');
+    if (dot != std::string::npos)
+      others_[DosNameKey(entry.name.substr(0, dot))].push_back(entry);
+  }
+}
+
+std::vector<DirectoryEntry> ListingByBase::ForBase(
+    std::string_view target_base) const {
+  // Names of one DOS name are all members or all not: the members coming
+  // first changes no spelling the plan finds.
+  std::vector<DirectoryEntry> entries = members_;
+  if (auto found = others_.find(DosNameKey(target_base));
+      found != others_.end())
+    entries.insert(entries.end(), found->second.begin(), found->second.end());
+  return entries;
+}
+
 CopyPlan PlanCopies(const std::vector<DirectoryEntry>& listing,
                     const std::string& search_name,
                     const std::string& target_base) {

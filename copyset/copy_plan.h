@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "calendar/period.h"
@@ -45,6 +46,22 @@ std::string_view DecisionReason(MemberDecision decision);
 // are among them, and the catch-up's days are known only from the log.
 bool WantedInListing(std::string_view name, const std::string& search_name,
                      Period period);
+
+// A listing split once for the plans of many bases (a catch-up of a year
+// of daily period ends): the members, and the other names by the base they
+// can be a target of. ForBase answers what PlanCopies needs of the listing
+// under one base, so that planning every period takes time in proportion
+// to the listing and the members, not to the listing times the periods.
+class ListingByBase {
+ public:
+  ListingByBase(const std::vector<DirectoryEntry>& listing,
+                std::string_view search_name);
+  std::vector<DirectoryEntry> ForBase(std::string_view target_base) const;
+
+ private:
+  std::vector<DirectoryEntry> members_;
+  std::unordered_map<std::string, std::vector<DirectoryEntry>> others_;
+};
 
 // The plan for a listing, which holds the set's members and any file that
 // already has a target's name, in any case. Two members never get one

@@ -111,5 +111,16 @@ TEST(WantedInListing, MembersAndTheCopiesOfThePeriodOfAnyDay) {
   EXPECT_FALSE(WantedInListing(".001", "SALES", Period::kNone));
 }
 
+TEST(ListingByBase, EachBaseGetsThePlanOfTheWholeListing) {
+  const std::vector<DirectoryEntry> listing =
+      Listing({"SALES.001", "sale1294.001", "SALE0195.002", "sales.002",
+               "SALE1294.001", "OTHER.001", "SALE1294", "SALES.003"});
+  const ListingByBase split(listing, "SALES");
+  for (const char* base : {"SALE1294", "SALE0195", "SALE1194"})
+    EXPECT_EQ(Outline(PlanCopies(split.ForBase(base), "SALES", base)),
+              Outline(PlanCopies(listing, "SALES", base)))
+        << base;
+}
+
 }  // namespace
 }  // namespace kepstamp
