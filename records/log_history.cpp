@@ -53,9 +53,13 @@ std::optional<DateTime> DateOfLine(std::string_view line,
   run.month = month;
   run.day = day;
   // The latest year ending in those two digits whose date is not after
-  // today.
+  // today; but a line that would then be more than half a century old was
+  // written on a clock that was ahead of today's (or today's was set back):
+  // it is after today, and the set has missed nothing since, where a
+  // century back would catch up a whole year of period ends never missed.
   run.year = today.year - (((today.year - yy) % 100) + 100) % 100;
   if (EarlierDay(today, run)) run.year -= 100;
+  if (today.year - run.year > 50) run.year += 100;
   if (run.day > DaysInMonth(run.month, run.year)) return std::nullopt;
   return run;
 }

@@ -88,8 +88,16 @@ TEST(LastRunInLog, TwoDigitYearsAreTheLatestNotAfterToday) {
   EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
                              Date(1999, 12, 31))),
             "1999-12-31");
+  // A line after today (the clock was ahead, or is set back) is after
+  // today, not a century back.
   EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
                              Date(1999, 12, 30))),
+            "1999-12-31");
+  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
+                             Date(1950, 1, 1))),
+            "1999-12-31");
+  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
+                             Date(1949, 12, 31))),
             "1899-12-31");
   const std::string y2k = "SALES was Copied to SALE0100 on 01/31/00 at 1:00 AM";
   EXPECT_EQ(

@@ -36,6 +36,8 @@ TEST(MissedPeriodEnds, EveryEndAfterTheLastRunAndBeforeToday) {
        "11/30/94 12/31/94 1/31/95"},
       {Period::kMonthly, Date(1995, 2, 1), Date(1995, 1, 31), ""},
       {Period::kMonthly, Date(1995, 2, 1), Date(1995, 2, 1), ""},
+      // A line after today: the clock was ahead then, or is set back now.
+      {Period::kDaily, Date(1995, 2, 1), Date(1995, 2, 5), ""},
       // No line for the set: the last period end alone, as ever.
       {Period::kMonthly, Date(1995, 2, 1), std::nullopt, "1/31/95"},
       {Period::kNone, Date(1995, 2, 1), std::nullopt, ""},
