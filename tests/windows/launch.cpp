@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kStartAttempts = 5;
+
 // Says on standard output, which the test shows, what failed and the
 // system's words, and answers the helper's code for it: a step that fails
 // must say why, or it cannot be told from a fault of the program.
@@ -44,9 +46,19 @@ int wmain(int argc, wchar_t** argv) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (::CreateProcessW(argv[1], line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       nullptr, &startup, &process) == 0)
-    return Failed(121, L"cannot start", argv[1]);
+  // Wine's start of a process fails now and then on a loaded machine
+  // before the program runs ("failed to map the shared user data":
+  // conflicting addresses), which CreateProcessW answers as
+  // ERROR_INTERNAL_ERROR. Nothing of the program ran, so starting it again
+  // changes nothing the test sees; any other failure is the test's.
+  for (int attempt = 1;; ++attempt) {
+    if (::CreateProcessW(argv[1], line.data(), nullptr, nullptr, TRUE, 0,
+                         nullptr, nullptr, &startup, &process) != 0)
+      break;
+    if (::GetLastError() != ERROR_INTERNAL_ERROR || attempt == kStartAttempts)
+      return Failed(121, L"cannot start", argv[1]);
+    ::Sleep(100);
+  }
   ::CloseHandle(process.hThread);
   // Each step that can fail has a code and a line of its own: a code alone
   // could not tell a failed start from a failed wait.

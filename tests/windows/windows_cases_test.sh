@@ -18,10 +18,12 @@ hold=$(absolute "$3")
 faketime=$4
 run_all=${5:+$(absolute "$5")}
 [ -n "$faketime" ] || { echo "libfaketime not found: skipped"; exit 77; }
-export WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES='mscoree,mshtml='
+# Only the one error of wine's that names a failed start is shown.
+export WINEDEBUG=-all,err+virtual LC_ALL=C.UTF-8 WINEDLLOVERRIDES='mscoree,mshtml='
 : "${WINEPREFIX:?WINEPREFIX must name the build folder's wine prefix}"
 
 . "$(dirname "$0")/faketime-tidy.sh"
+. "$(dirname "$0")/wine-start.sh"
 faketime_mark
 root=$(TMPDIR=/tmp mktemp -d /tmp/kepstamp-windows-test.XXXXXX) || exit 1
 holders=
@@ -50,12 +52,17 @@ start_case() {
 }
 
 # Runs kepstamp in the case's directory at the end of January 1995; sets
-# $code and $out (the console text, CR LF kept).
+# $code and $out (the console text, CR LF kept). A start that wine failed
+# before anything ran is made again (wine-start.sh).
 run() {
-  out=$(cd "$dir" && LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" \
-    NO_FAKE_STAT=1 TZ=UTC timeout 120 "$wine" "$exe" "$@"; echo "#$?")
-  code=${out##*#}
-  out=${out%#*}
+  (cd "$dir" && wine_start "$root/.out" "$root/.err" \
+    env LD_PRELOAD="$faketime" FAKETIME="1995-01-31 23:58:00" \
+    NO_FAKE_STAT=1 TZ=UTC timeout 120 "$wine" "$exe" "$@")
+  code=$?
+  out=$(cat "$root/.out"; echo "#")
+  out=${out%#}
+  cat "$root/.err" >&2
+  rm -f "$root/.out" "$root/.err"
 }
 
 expect_file() {  # NAME CONTENT
