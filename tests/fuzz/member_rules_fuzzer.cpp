@@ -7,8 +7,8 @@
 
 #include "copyset/member_rules.h"
 #include "copyset/name_check.h"
-#include "tests/fuzz/check.h"
 #include "core/name_characters.h"
+#include "tests/fuzz/check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
