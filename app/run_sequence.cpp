@@ -34,11 +34,11 @@ Failure RunSteps(const System& system, bool* problems) {
   steps::BuildTargetBases(state);
   if (Failure failure = steps::BuildCopyPlan(state, system.directory))
     return failure;
+  steps::DecidePeriodEnd(state);
   steps::FindLastRun(state, system.records);
   steps::FindMissedPeriodEnds(state);
   if (Failure failure = steps::PlaceCatchUpPeriods(state, system.clock))
     return failure;
-  steps::DecidePeriodEnd(state);
   if (state.command.catch_up) steps::PlanCatchUp(state, system.directory);
   if (state.command.preview) {
     const std::vector<std::string> found =

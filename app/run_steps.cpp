@@ -174,13 +174,13 @@ void FindMissedPeriodEnds(RunState& state) {
     // A missed end whose copies take today's names (the weekly name
     // repeats) would be replaced by today's copies: a normal run on both
     // days would have left today's.
-    const bool today_copies = kepstamp::DecidePeriodEnd(period, state.today);
     for (const DateTime& end :
          MissedPeriodEnds(period, state.today, state.last_run)) {
       CatchUpPeriod caught_up;
       caught_up.period_end = end;
       caught_up.target_base = BuildTargetBase(search_name, period, end);
-      if (today_copies && SameDosName(caught_up.target_base, state.target_base))
+      if (state.copy_due &&
+          SameDosName(caught_up.target_base, state.target_base))
         continue;
       state.catch_up_periods.push_back(std::move(caught_up));
     }
@@ -204,12 +204,12 @@ Failure PlaceCatchUpPeriods(RunState& state, Clock& clock) {
 Failure BuildCopyPlan(RunState& state, Directory& directory) {
   const std::string& search_name = state.command.search_name;
   if (Failure name = NameFailure(search_name)) return name;
-  const Period period = state.command.period;
+  const TargetBaseForm copies(search_name, state.command.period);
   // The record files too: the catch-up reads the log, the preview looks at
   // both.
   SystemResult listed = directory.ListDirectory(
-      [&search_name, period](std::string_view name) {
-        return WantedInListing(name, search_name, period) ||
+      [&search_name, &copies](std::string_view name) {
+        return WantedInListing(name, search_name, copies) ||
                IsRecordFileName(name);
       },
       &state.listing);
@@ -224,6 +224,8 @@ void DecidePeriodEnd(RunState& state) {
 }
 
 void PlanCatchUp(RunState& state, Directory& directory) {
+  // Most days a /C run missed nothing.
+  if (state.catch_up_periods.empty()) return;
   // Each member's time is read once, for all the periods.
   std::unordered_map<std::string, std::optional<std::int64_t>> times;
   auto modified_time = [&](const std::string& source) {

@@ -26,12 +26,13 @@ void BuildTargetBases(RunState& state);
 Failure PlaceCatchUpPeriods(RunState& state, Clock& clock);
 // Checks the name, lists the directory once and plans the copies.
 Failure BuildCopyPlan(RunState& state, Directory& directory);
+void DecidePeriodEnd(RunState& state);
 // With /C: the date of the set's last copying run, from the log found in
 // the listing.
 void FindLastRun(RunState& state, RecordFiles& records);
-// With /C: the missed period ends since then, each with its target base.
+// With /C: the missed period ends since then, each with its target base;
+// none of today's name on a day that copies.
 void FindMissedPeriodEnds(RunState& state);
-void DecidePeriodEnd(RunState& state);
 // Reads when each member last changed and decides each catch-up copy of
 // each missed period end.
 void PlanCatchUp(RunState& state, Directory& directory);

@@ -46,30 +46,29 @@ std::string BuildTargetBase(const std::string& search_name, Period period,
   return {};
 }
 
-bool IsTargetBaseOf(std::string_view base, const std::string& search_name,
-                    Period period) {
-  if (period == Period::kNone) return false;
+TargetBaseForm::TargetBaseForm(const std::string& search_name, Period period)
+    : period_(period) {
+  if (period == Period::kNone) return;
   // The name part is what the base of any day starts with: that of a day
-  // whose date text is all digits of a known length.
-  const DateTime any_day{1995, 1, 31, 0, 0, 0, 2};
-  const std::string some_base = BuildTargetBase(search_name, period, any_day);
-  const std::size_t date_length = period == Period::kMonthly ? 4
-                                  : period == Period::kDaily ? 6
-                                                             : 3;  // "495w"
-  const std::size_t name_length =
-      some_base.size() - date_length - (period == Period::kWeekly ? 1 : 0);
-  if (base.size() < name_length ||
-      !SameDosName(base.substr(0, name_length),
-                   std::string_view(some_base).substr(0, name_length)))
+  // whose date text is all digits of a known length ("0195", "495w",
+  // "013195").
+  const DateTime any_day{1995, 1, 31, 0, 0, 0, 3};
+  name_part_ = BuildTargetBase(search_name, period, any_day);
+  name_part_.resize(name_part_.size() - (period == Period::kDaily ? 6 : 4));
+}
+
+bool TargetBaseForm::Matches(std::string_view base) const {
+  if (period_ == Period::kNone || base.size() < name_part_.size() ||
+      !SameDosName(base.substr(0, name_part_.size()), name_part_))
     return false;
-  std::string_view date = base.substr(name_length);
-  if (period == Period::kWeekly) {
+  std::string_view date = base.substr(name_part_.size());
+  if (period_ == Period::kWeekly) {
     // A week number of one or two digits, the year's two, and "w".
     if (date.size() < 4 || date.size() > 5 ||
         (date.back() != 'w' && date.back() != 'W'))
       return false;
     date.remove_suffix(1);
-  } else if (date.size() != date_length) {
+  } else if (date.size() != (period_ == Period::kDaily ? 6u : 4u)) {
     return false;
   }
   for (char c : date) {

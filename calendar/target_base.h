@@ -17,12 +17,20 @@ namespace kepstamp {
 std::string BuildTargetBase(const std::string& search_name, Period period,
                             const DateTime& today);
 
-// Whether a base has the form BuildTargetBase gives this name and period on
-// some day: its name part (ignoring ASCII case), then "mmyy", the week
-// number, "yy" and "w", or "mmddyy". A log line tells so which period of a
-// set it records, for a set copied daily and monthly both.
-bool IsTargetBaseOf(std::string_view base, const std::string& search_name,
-                    Period period);
+// The form of the bases BuildTargetBase gives one name and period on any
+// day: its name part (ignoring ASCII case), then "mmyy", the week number,
+// "yy" and "w", or "mmddyy". Made once, and asked for each name of a
+// listing or line of a log; a log line tells so which period of a set it
+// records, for a set copied daily and monthly both.
+class TargetBaseForm {
+ public:
+  TargetBaseForm(const std::string& search_name, Period period);
+  bool Matches(std::string_view base) const;
+
+ private:
+  Period period_;
+  std::string name_part_;
+};
 
 }  // namespace kepstamp
 

@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "calendar/target_base.h"
 #include "copyset/member_rules.h"
 #include "core/dos_name.h"
 
@@ -78,11 +77,11 @@ std::string_view DecisionReason(MemberDecision decision) {
   return {};
 }
 
-bool WantedInListing(std::string_view name, const std::string& search_name,
-                     Period period) {
+bool WantedInListing(std::string_view name, std::string_view search_name,
+                     const TargetBaseForm& copies) {
   if (IsMemberName(name, search_name)) return true;
   // The part before the first dot, as IsMemberName takes it.
-  return IsTargetBaseOf(name.substr(0, name.find('.')), search_name, period);
+  return copies.Matches(name.substr(0, name.find('.')));
 }
 
 ListingByBase::ListingByBase(const std::vector<DirectoryEntry>& listing,

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "calendar/period.h"
+#include "calendar/target_base.h"
 #include "core/directory_entry.h"
 
 namespace kepstamp {
@@ -42,10 +42,11 @@ std::string_view DecisionReason(MemberDecision decision);
 
 // True for the names a run needs from the directory: the set's members,
 // and files that have the name of a copy of the set for the period, of any
-// day (IsTargetBaseOf): today's, the catch-up's and the preview's targets
-// are among them, and the catch-up's days are known only from the log.
-bool WantedInListing(std::string_view name, const std::string& search_name,
-                     Period period);
+// day (copies: the form of the set's bases): today's, the catch-up's and the
+// preview's targets are among them, and the catch-up's days are known only
+// from the log.
+bool WantedInListing(std::string_view name, std::string_view search_name,
+                     const TargetBaseForm& copies);
 
 // A listing split once for the plans of many bases (a catch-up of a year
 // of daily period ends): the members, and the other names by the base they

@@ -10,8 +10,6 @@
 namespace kepstamp {
 namespace {
 
-constexpr char kEndOfFileMark = 26;  // Ctrl-Z
-
 void Prefer(const std::string& found, std::string_view usual, std::string* name,
             bool* exists) {
   if (!*exists || found == usual) *name = found;

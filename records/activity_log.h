@@ -21,6 +21,8 @@ namespace kepstamp {
 inline constexpr std::string_view kLogName = "Kepstamp.log";
 inline constexpr std::string_view kMarkerName = "Kepstamp.run";
 
+// The DOS end-of-file mark (Ctrl-Z) that a log from DOS may end with.
+inline constexpr char kEndOfFileMark = 26;
 // How far back from its end a log is searched for an end-of-file mark.
 inline constexpr std::size_t kEndMarkWindow = 128;
 

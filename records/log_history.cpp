@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::string_view kCopiedTo = " was Copied to ";
 constexpr std::string_view kOn = " on ";
-constexpr char kEndOfFileMark = 26;  // Ctrl-Z
 
 // Two decimal digits at the start of text, or -1.
 int TwoDigits(std::string_view text) {
@@ -26,8 +25,9 @@ int TwoDigits(std::string_view text) {
 
 // The date of one log line for the set, if it is one.
 std::optional<DateTime> DateOfLine(std::string_view line,
-                                   const std::string& search_name,
-                                   Period period, const DateTime& today) {
+                                   std::string_view search_name,
+                                   const TargetBaseForm& period_bases,
+                                   const DateTime& today) {
   // A line written over an end-of-file mark may keep marks before it.
   while (!line.empty() && line.front() == kEndOfFileMark) line.remove_prefix(1);
   const std::size_t copied = line.find(kCopiedTo);
@@ -39,7 +39,7 @@ std::optional<DateTime> DateOfLine(std::string_view line,
   // A line of the set's other period (a set copied daily and monthly) is
   // not this period's history.
   if (on == std::string_view::npos ||
-      !IsTargetBaseOf(line.substr(base_at, on - base_at), search_name, period))
+      !period_bases.Matches(line.substr(base_at, on - base_at)))
     return std::nullopt;
   const std::string_view date = line.substr(on + kOn.size());
   const int month = TwoDigits(date);
@@ -70,6 +70,7 @@ std::optional<DateTime> LastRunInLog(std::string_view tail,
                                      bool tail_starts_the_log,
                                      const std::string& search_name,
                                      Period period, const DateTime& today) {
+  const TargetBaseForm period_bases(search_name, period);
   std::size_t end = tail.size();
   while (end > 0) {
     const std::size_t start = tail.rfind('\n', end - 1);
@@ -80,7 +81,7 @@ std::optional<DateTime> LastRunInLog(std::string_view tail,
                              line.back() == kEndOfFileMark))
       line.remove_suffix(1);
     if (std::optional<DateTime> run =
-            DateOfLine(line, search_name, period, today))
+            DateOfLine(line, search_name, period_bases, today))
       return run;
     if (from == 0) break;
     end = from - 1;

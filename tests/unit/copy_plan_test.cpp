@@ -101,14 +101,22 @@ TEST(PlanCopies, NoTwoMembersShareATargetAndNoMemberIsATarget) {
 }
 
 TEST(WantedInListing, MembersAndTheCopiesOfThePeriodOfAnyDay) {
-  EXPECT_TRUE(WantedInListing("sales.001", "SALES", Period::kMonthly));
-  EXPECT_TRUE(WantedInListing("sale0195.001", "SALES", Period::kMonthly));
-  EXPECT_TRUE(WantedInListing("Sale1294.002", "SALES", Period::kMonthly));
-  EXPECT_FALSE(WantedInListing("SALE01950.001", "SALES", Period::kMonthly));
-  EXPECT_FALSE(WantedInListing("SS013195.001", "SALES", Period::kMonthly));
-  EXPECT_TRUE(WantedInListing("SS013195.001", "SALES", Period::kDaily));
-  EXPECT_FALSE(WantedInListing("sale0195.001", "SALES", Period::kNone));
-  EXPECT_FALSE(WantedInListing(".001", "SALES", Period::kNone));
+  EXPECT_TRUE(WantedInListing("sales.001", "SALES",
+                              TargetBaseForm("SALES", Period::kMonthly)));
+  EXPECT_TRUE(WantedInListing("sale0195.001", "SALES",
+                              TargetBaseForm("SALES", Period::kMonthly)));
+  EXPECT_TRUE(WantedInListing("Sale1294.002", "SALES",
+                              TargetBaseForm("SALES", Period::kMonthly)));
+  EXPECT_FALSE(WantedInListing("SALE01950.001", "SALES",
+                               TargetBaseForm("SALES", Period::kMonthly)));
+  EXPECT_FALSE(WantedInListing("SS013195.001", "SALES",
+                               TargetBaseForm("SALES", Period::kMonthly)));
+  EXPECT_TRUE(WantedInListing("SS013195.001", "SALES",
+                              TargetBaseForm("SALES", Period::kDaily)));
+  EXPECT_FALSE(WantedInListing("sale0195.001", "SALES",
+                               TargetBaseForm("SALES", Period::kNone)));
+  EXPECT_FALSE(
+      WantedInListing(".001", "SALES", TargetBaseForm("SALES", Period::kNone)));
 }
 
 TEST(ListingByBase, EachBaseGetsThePlanOfTheWholeListing) {

@@ -62,7 +62,7 @@ TEST(BuildTargetBase, FormsAndLengths) {
         << c.name << " " << static_cast<int>(c.period);
 }
 
-TEST(IsTargetBaseOf, TheFormOfEachPeriod) {
+TEST(TargetBaseForm, TheFormOfEachPeriod) {
   struct Case {
     const char* base;
     const char* name;
@@ -88,7 +88,7 @@ TEST(IsTargetBaseOf, TheFormOfEachPeriod) {
       {"SALE0195", "SALES", Period::kNone, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(IsTargetBaseOf(c.base, c.name, c.period), c.is)
+    EXPECT_EQ(TargetBaseForm(c.name, c.period).Matches(c.base), c.is)
         << c.base << " " << c.name << " " << static_cast<int>(c.period);
 }
 
