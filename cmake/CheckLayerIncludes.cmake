@@ -39,9 +39,13 @@ foreach(name IN LISTS names)
 endforeach()
 foreach(name IN LISTS names)
   if(files_of_${name} STREQUAL "*")
+    # A layer's folders below its own (platform/posix, platform/win32) are
+    # the layer's too.
     file(GLOB found RELATIVE "${SOURCE_DIR}"
          "${SOURCE_DIR}/${folder_of_${name}}/*.h"
-         "${SOURCE_DIR}/${folder_of_${name}}/*.cpp")
+         "${SOURCE_DIR}/${folder_of_${name}}/*.cpp"
+         "${SOURCE_DIR}/${folder_of_${name}}/*/*.h"
+         "${SOURCE_DIR}/${folder_of_${name}}/*/*.cpp")
     foreach(path IN LISTS found)
       if(NOT DEFINED owner_of_${path})
         set(owner_of_${path} ${name})

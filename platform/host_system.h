@@ -1,6 +1,6 @@
 // The machine the program runs on: the real class behind each interface,
-// declared once for both systems. The posix_* files define their methods on
-// POSIX, the win32_* files on Windows, one service a file; the build takes
+// declared once for both systems. The files of posix/ define their methods on
+// POSIX, those of win32/ on Windows, one service a file; the build takes
 // one set.
 #ifndef KEPSTAMP_PLATFORM_HOST_SYSTEM_H_
 #define KEPSTAMP_PLATFORM_HOST_SYSTEM_H_
@@ -86,8 +86,8 @@ class HostRecordFiles final : public RecordFiles {
 // All of them, for the run of this process.
 class HostSystem {
  public:
-  // Made first of all, before the run opens anything (posix_host_system.cpp,
-  // win32_host_system.cpp); none when the run must not start at all.
+  // Made first of all, before the run opens anything (posix/host_system.cpp,
+  // win32/host_system.cpp); none when the run must not start at all.
   static std::unique_ptr<HostSystem> Start(int argc, char** argv);
 
   HostSystem(int argc, char** argv, bool output_closed)

@@ -1,5 +1,5 @@
 // The system's error codes as the failure numbers a run reports.
-#include "platform/posix_errno_failures.h"
+#include "platform/posix/errno_failures.h"
 
 #include <gtest/gtest.h>
 

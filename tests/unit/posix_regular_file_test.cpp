@@ -1,6 +1,6 @@
 // Opening a regular file of the current directory: every other kind of
 // entry is refused without being opened, and a file is created only anew.
-#include "platform/posix_regular_file.h"
+#include "platform/posix/regular_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win32_windows.h"
+#include "platform/win32/windows.h"
 
 namespace kepstamp::testing {
 

@@ -9,8 +9,8 @@
 
 #include "core/failure_numbers.h"
 #include "platform/host_system.h"
-#include "platform/win32_text.h"
-#include "platform/win32_windows.h"
+#include "platform/win32/text.h"
+#include "platform/win32/windows.h"
 #include "tests/windows/in_win32_temporary_directory.h"
 
 namespace kepstamp {

@@ -1,5 +1,5 @@
 // The failure numbers of Windows error codes, and the system's words.
-#include "platform/win32_errors.h"
+#include "platform/win32/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The kinds of files and streams on Windows, told from attributes, reparse
 // tags and stream names alone.
-#include "platform/win32_file_kinds.h"
+#include "platform/win32/file_kinds.h"
 
 #include <gtest/gtest.h>
 

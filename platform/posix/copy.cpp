@@ -1,0 +1,310 @@
+// The copy of one member to its target: whole under the target's name, or
+// not there at all, and never any harm to the source.
+//
+// The data goes to a temporary file beside the target, gets the member's
+// owner, permissions, access list and times, is flushed to disk, and is then
+// renamed over the target. The temporary name starts with "." so that it can
+// never be taken for a member of any file set.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/xattr.h>
+#endif
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/dos_name.h"
+#include "core/failure_numbers.h"
+#include "platform/host_system.h"
+#include "platform/posix/copy_data.h"
+#include "platform/posix/errno_failures.h"
+#include "platform/posix/file_io.h"
+#include "platform/posix/regular_file.h"
+#include "platform/posix/retry.h"
+#include "platform/posix/temporary_files.h"
+#include "platform/posix/unique_fd.h"
+
+namespace kepstamp {
+namespace {
+
+// A copy not made for a reason of the program's own, not the system's.
+SystemResult NotMade(const char* reason) {
+  return FailedWith(kPathFileAccessError, reason);
+}
+
+// Whether the open file is no longer what it was at open: its size or its
+// modification or change time moved (a write, a truncation, a rewrite in
+// place). Answers 0 with *changed set, or an errno.
+int LookForChange(int fd, const struct stat& at_open, bool* changed) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return errno;
+  *changed = now.st_size != at_open.st_size ||
+             now.st_mtim.tv_sec != at_open.st_mtim.tv_sec ||
+             now.st_mtim.tv_nsec != at_open.st_mtim.tv_nsec ||
+             now.st_ctim.tv_sec != at_open.st_ctim.tv_sec ||
+             now.st_ctim.tv_nsec != at_open.st_ctim.tv_nsec;
+  return 0;
+}
+
+// Gives the copy the member's owner and group as far as the run may set
+// them, as `cp -p` does: root sets both, so that a copy made by root's job
+// stays its owner's and no group gains or loses access; another user can
+// only hand the copy to one of their own groups. *group_kept says whether
+// the copy now has the member's group. Answers 0 or an errno.
+int CarryOwner(int out, const struct stat& source, bool* group_kept) {
+  *group_kept = true;
+  // Root that is not root on the file system (NFS root_squash, sshfs,
+  // bindfs) is refused as any user would be: the copy then keeps the owner
+  // it has, and the group as a user's run leaves it.
+  if (::geteuid() == 0 && ::fchown(out, source.st_uid, source.st_gid) == 0)
+    return 0;
+  if (::geteuid() == 0 && errno != EPERM) return errno;
+  struct stat copy {};
+  if (::fstat(out, &copy) != 0) return errno;
+  if (copy.st_gid == source.st_gid) return 0;
+  if (::fchown(out, static_cast<uid_t>(-1), source.st_gid) != 0) {
+    if (errno != EPERM) return errno;
+    *group_kept = false;
+  }
+  return 0;
+}
+
+// The member's permission bits for its copy, without setuid, setgid and
+// sticky. A copy left in another group (the user's own, or a setgid
+// directory's) gives that group no more than the member gives everyone
+// else: the group gains nothing it had not on the member.
+mode_t CopyMode(mode_t member_mode, bool group_kept) {
+  mode_t mode = member_mode & 0777;
+  if (group_kept) return mode;
+  const mode_t others_as_group = (mode & S_IRWXO) << 3;
+  return (mode & ~S_IRWXG) | (mode & S_IRWXG & others_as_group);
+}
+
+// Gives the copy the member's POSIX access list, or none when the member has
+// none (the directory's default list may have given it one), so that the
+// copy is never more open than its member. A list that cannot be carried is
+// a failed copy. Answers 0 or an errno.
+int CarryAccessList(int in, int out) {
+#if defined(__linux__)
+  static constexpr char kAccessList[] = "system.posix_acl_access";
+  std::vector<char> value(256);
+  for (;;) {
+    ssize_t size = ::fgetxattr(in, kAccessList, value.data(), value.size());
+    if (size >= 0) {
+      value.resize(static_cast<std::size_t>(size));
+      break;
+    }
+    if (errno == ENODATA || errno == EOPNOTSUPP) {
+      // Removed only when the copy has one (the directory's default list
+      // gave it): a file system may refuse to remove what is not there.
+      if (::fgetxattr(out, kAccessList, nullptr, 0) < 0) {
+        if (errno == ENODATA || errno == EOPNOTSUPP) return 0;
+        return errno;
+      }
+      if (::fremovexattr(out, kAccessList) != 0 && errno != ENODATA)
+        return errno;
+      return 0;
+    }
+    if (errno != ERANGE) return errno;
+    ssize_t needed = ::fgetxattr(in, kAccessList, nullptr, 0);
+    if (needed < 0) return errno;
+    value.resize(static_cast<std::size_t>(needed) + 1);
+  }
+  if (::fsetxattr(out, kAccessList, value.data(), value.size(), 0) != 0)
+    return errno;
+#else
+  (void)in;
+  (void)out;
+#endif
+  return 0;
+}
+
+// Gives the copy the member's owner, permission bits (without setuid,
+// setgid and sticky), access list and times. The owner comes first:
+// changing it would clear bits set before. Answers 0 or an errno.
+int CarryAttributes(int in, int out, const struct stat& source) {
+  bool group_kept = true;
+  if (int error = CarryOwner(out, source, &group_kept)) return error;
+  if (int error = CarryAccessList(in, out)) return error;
+  // A file system that refuses the mode (sshfs, some FUSE ones) leaves the
+  // temporary file's 0600, open to no one but the run's own user.
+  if (::fchmod(out, CopyMode(source.st_mode, group_kept)) != 0 &&
+      errno != EPERM && errno != EACCES)
+    return errno;
+  const timespec times[2] = {source.st_atim, source.st_mtim};
+  if (::futimens(out, times) != 0) return errno;
+  return 0;
+}
+
+// A copy being made: the temporary file, open and locked until it has its
+// final name, so that no tidy-up of another run takes it for abandoned.
+struct TemporaryCopy {
+  std::string name;
+  UniqueFd fd;
+  UniqueFd lock_holder;  // keeps the lock once fd is closed
+
+  // Closes the file, which a file server may need before the name can
+  // change (SMB clients answer EBUSY while the file is open). Answers 0 or
+  // the errno of the close, which for a file just written can be a late
+  // write error.
+  int Close() {
+    int error = fd.Close() != 0 ? errno : 0;
+    if (lock_holder.Close() != 0 && error == 0) error = errno;
+    return error;
+  }
+};
+
+// Renames, once more with the copy closed when the file system refuses to
+// rename a file that is open. Answers 0 or an errno.
+template <typename Rename>
+int RenameClosing(TemporaryCopy& copy, Rename&& rename) {
+  if (rename() == 0) return 0;
+  if (errno != EBUSY) return errno;
+  if (int error = copy.Close()) return error;
+  return rename() == 0 ? 0 : errno;
+}
+
+// Gives the temporary file the target's name only if no file has it: in
+// one step where the file system can, else by a second name made only when
+// free, else (exFAT, SMB: no such rename and no hard links) by reserving
+// the name with an empty file first and renaming over that. A file that is
+// there already wins. Answers 0, EEXIST, or another errno.
+int RenameWithoutReplacing(TemporaryCopy& copy, const std::string& target) {
+  const char* from = copy.name.c_str();
+  const char* to = target.c_str();
+#if defined(__linux__)
+  int error = RenameClosing(copy, [&] {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+  });
+  if (error != EINVAL && error != ENOSYS) return error;
+#endif
+  if (::link(from, to) == 0) {
+    if (::unlink(from) != 0 && errno != ENOENT) return errno;
+    return 0;
+  }
+  if (errno != EPERM && errno != EINVAL && errno != EOPNOTSUPP) return errno;
+  UniqueFd placeholder(RetryOnInterrupt([&] {
+    return ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0600);
+  }));
+  if (!placeholder.valid()) return errno;
+  int closed = placeholder.Close() != 0 ? errno : 0;
+  int renamed = closed != 0
+                    ? closed
+                    : RenameClosing(copy, [&] { return ::rename(from, to); });
+  // The empty placeholder must not stay in the target's place.
+  if (renamed != 0) (void)::unlink(to);
+  return renamed;
+}
+
+// Throws away the temporary file of a copy that was not made, closed first
+// (a file server may refuse to remove an open file). When it cannot be
+// removed, the reason says so: the file is left for a later run to tidy.
+SystemResult Discard(TemporaryCopy& copy, SystemResult result) {
+  // The copy is not kept, so what its close reports does not matter.
+  (void)copy.Close();
+  if (::unlink(copy.name.c_str()) != 0 && errno != ENOENT) {
+    result.reason += "; ";
+    result.reason += copy.name;
+    result.reason += " not removed: ";
+    result.reason += std::strerror(errno);
+  }
+  return result;
+}
+
+}  // namespace
+
+SystemResult HostCopier::TidyAbandonedCopies() {
+  if (int error = RemoveAbandonedTemporaryFiles())
+    return FailedWithErrno(FailureForListing(error), error);
+  return Succeeded();
+}
+
+SystemResult HostCopier::CopyFile(const std::string& source,
+                                  const std::string& target,
+                                  const CopyConditions& conditions,
+                                  CopyStatus* status) {
+  // Everything below is judged on the open descriptor, not the name.
+  UniqueFd in;
+  struct stat source_status {};
+  if (int error =
+          OpenRegularFile(source.c_str(), O_RDONLY, &in, &source_status)) {
+    if (error == kNotRegularFile) return NotMade("not a regular file");
+    return FailedWithErrno(FailureForExistingOpen(error), error);
+  }
+  if (conditions.modified_before &&
+      !(source_status.st_mtim.tv_sec < *conditions.modified_before)) {
+    *status = CopyStatus::kSourceChanged;
+    return NotMade("changed after the period end");
+  }
+
+  // The member is its own copy only under its own name, spelt in any case;
+  // under another name, a hard link to it is replaced by a real copy, which
+  // then no longer changes with the member.
+  struct stat target_status {};
+  if (::fstatat(AT_FDCWD, target.c_str(), &target_status,
+                AT_SYMLINK_NOFOLLOW) == 0) {
+    if (SameFile(target_status, source_status) && SameDosName(source, target)) {
+      *status = CopyStatus::kSameFile;
+      return Succeeded();
+    }
+  } else if (errno != ENOENT) {
+    return FailedWithErrno(FailureForOpen(errno), errno);
+  }
+
+  // Locked until the file has its final name: a temporary file that is not
+  // locked is one that a crashed run left, and may be tidied away.
+  TemporaryCopy copy;
+  if (int error = CreateTemporaryFile(&copy.fd, &copy.name))
+    return FailedWithErrno(FailureForOpen(error), error);
+  const int out = copy.fd.get();
+
+  // Made again when the member changed meanwhile: a copy is the member as
+  // it was at one moment, never a mix of its old and new data.
+  bool changed = false;
+  int error = CopyData(in.get(), out, source_status, &changed);
+  if (error == 0 && !changed)
+    error = LookForChange(in.get(), source_status, &changed);
+  if (error != 0)
+    return Discard(copy, FailedWithErrno(FailureForWrite(error), error));
+  if (changed) {
+    *status = CopyStatus::kChangedWhileCopied;
+    return Discard(copy, NotMade("changed while it was copied"));
+  }
+  if (int error = CarryAttributes(in.get(), out, source_status))
+    return Discard(copy, FailedWithErrno(FailureForAttributes(error), error));
+  if (::fsync(out) != 0)
+    return Discard(copy, FailedWithErrno(FailureForWrite(errno), errno));
+  // The copy is closed before it takes the target's name, so that a late
+  // write error (NFS reports them at close) keeps the old target; a second
+  // descriptor keeps the lock until then.
+  copy.lock_holder.Reset(::fcntl(out, F_DUPFD_CLOEXEC, 0));
+  if (!copy.lock_holder.valid())
+    return Discard(copy, FailedWithErrno(FailureForOpen(errno), errno));
+  if (copy.fd.Close() != 0)
+    return Discard(copy, FailedWithErrno(FailureForWrite(errno), errno));
+
+  if (!conditions.replace_target) {
+    error = RenameWithoutReplacing(copy, target);
+    if (error == EEXIST) {
+      *status = CopyStatus::kTargetExists;
+      return Discard(copy, NotMade("a file of that name exists"));
+    }
+  } else {
+    error = RenameClosing(
+        copy, [&] { return ::rename(copy.name.c_str(), target.c_str()); });
+  }
+  if (error != 0)
+    return Discard(copy, FailedWithErrno(FailureForWrite(error), error));
+  // The file has its name: the lock has done its work.
+  if (copy.lock_holder.Close() != 0)
+    return FailedWithErrno(FailureForWrite(errno), errno);
+  *status = CopyStatus::kCopied;
+  return Succeeded();
+}
+
+}  // namespace kepstamp
