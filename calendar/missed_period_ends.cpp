@@ -1,17 +1,12 @@
 // The missed period ends.
 #include "calendar/missed_period_ends.h"
 
+#include "calendar/calendar_rules.h"
 #include "calendar/period_dates.h"
 #include "calendar/period_end.h"
 #include "calendar/target_base.h"
 
 namespace kepstamp {
-
-bool EarlierDay(const DateTime& a, const DateTime& b) {
-  if (a.year != b.year) return a.year < b.year;
-  if (a.month != b.month) return a.month < b.month;
-  return a.day < b.day;
-}
 
 std::vector<DateTime> MissedPeriodEnds(
     Period period, const DateTime& today,

@@ -22,9 +22,6 @@ inline constexpr int kCatchUpDays = 366;
 std::vector<DateTime> MissedPeriodEnds(Period period, const DateTime& today,
                                        const std::optional<DateTime>& last_run);
 
-// Whether a date comes before another; the time of day does not count.
-bool EarlierDay(const DateTime& a, const DateTime& b);
-
 }  // namespace kepstamp
 
 #endif  // KEPSTAMP_CALENDAR_MISSED_PERIOD_ENDS_H_

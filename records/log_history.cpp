@@ -4,7 +4,6 @@
 #include <string>
 
 #include "calendar/calendar_rules.h"
-#include "calendar/missed_period_ends.h"
 #include "calendar/target_base.h"
 #include "core/dos_name.h"
 #include "records/activity_log.h"
@@ -12,11 +11,8 @@
 namespace kepstamp {
 namespace {
 
-constexpr std::string_view kCopiedTo = " was Copied to ";
-constexpr std::string_view kOn = " on ";
-
 // Two decimal digits at the start of text, or -1.
-int TwoDigits(std::string_view text) {
+int ParseTwoDigits(std::string_view text) {
   if (text.size() < 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' ||
       text[1] > '9')
     return -1;
@@ -30,23 +26,23 @@ std::optional<DateTime> DateOfLine(std::string_view line,
                                    const DateTime& today) {
   // A line written over an end-of-file mark may keep marks before it.
   while (!line.empty() && line.front() == kEndOfFileMark) line.remove_prefix(1);
-  const std::size_t copied = line.find(kCopiedTo);
+  const std::size_t copied = line.find(kLogCopiedTo);
   if (copied == std::string_view::npos ||
       !SameDosName(line.substr(0, copied), search_name))
     return std::nullopt;
-  const std::size_t base_at = copied + kCopiedTo.size();
-  const std::size_t on = line.find(kOn, base_at);
+  const std::size_t base_at = copied + kLogCopiedTo.size();
+  const std::size_t on = line.find(kLogOn, base_at);
   // A line of the set's other period (a set copied daily and monthly) is
   // not this period's history.
   if (on == std::string_view::npos ||
       !period_bases.Matches(line.substr(base_at, on - base_at)))
     return std::nullopt;
-  const std::string_view date = line.substr(on + kOn.size());
-  const int month = TwoDigits(date);
+  const std::string_view date = line.substr(on + kLogOn.size());
+  const int month = ParseTwoDigits(date);
   const int day = date.size() >= 8 && date[2] == '/' && date[5] == '/'
-                      ? TwoDigits(date.substr(3))
+                      ? ParseTwoDigits(date.substr(3))
                       : -1;
-  const int yy = day >= 0 ? TwoDigits(date.substr(6)) : -1;
+  const int yy = day >= 0 ? ParseTwoDigits(date.substr(6)) : -1;
   if (month < 1 || month > 12 || yy < 0 || day < 1 || day > 31)
     return std::nullopt;
   DateTime run;

@@ -761,7 +761,7 @@ std::vector<Reported> FailuresThatHappened(const RunRecord& run,
     }
   }
   if (facts.runs && facts.today && InSupportedRange(*facts.today)) {
-    const int name = CheckSearchName(facts.command.search_name);
+    const int name = NameCheckFailure(CheckName(facts.command.search_name));
     if (name != kNoFailure)
       failures.push_back({name, name == kDeviceUnavailable ? kPointDriveCheck
                                                            : kPointNameCheck});
