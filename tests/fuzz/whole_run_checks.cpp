@@ -1205,13 +1205,13 @@ void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
     // A log that is a member of its own set (the set KEPSTAMP) is changed
     // by each caught-up period's line: the later periods' copies of it are
     // then rightly not made, which the preview cannot know.
-    auto of_other_members = [](std::vector<NamedCopy> copies) {
-      copies.erase(std::remove_if(copies.begin(), copies.end(),
-                                  [](const NamedCopy& copy) {
-                                    return IsRecordFileName(copy.first);
-                                  }),
-                   copies.end());
-      return copies;
+    auto of_other_members = [](std::vector<NamedCopy> named) {
+      named.erase(std::remove_if(named.begin(), named.end(),
+                                 [](const NamedCopy& copy) {
+                                   return IsRecordFileName(copy.first);
+                                 }),
+                  named.end());
+      return named;
     };
     std::vector<NamedCopy> made;
     for (const Event& event : events)

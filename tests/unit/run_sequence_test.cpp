@@ -383,9 +383,9 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
     EXPECT_EQ(system.listings, c.listings) << c.what;
     EXPECT_EQ(system.calls, c.calls) << c.what;
     // The report's text and point close the line.
-    const std::string report = c.console.substr(c.console.rfind("\n\n") + 2);
-    const std::string text = report.substr(0, report.find(" in module"));
-    const std::string point = report.substr(report.size() - 10, 9);
+    const std::string shown = c.console.substr(c.console.rfind("\n\n") + 2);
+    const std::string text = shown.substr(0, shown.find(" in module"));
+    const std::string point = shown.substr(shown.size() - 10, 9);
     EXPECT_EQ(system.diagnostics, "kepstamp: " + c.diagnostic + " (" + text +
                                       " at " + point + ")\n")
         << c.what;
