@@ -22,7 +22,7 @@ int ParseTwoDigits(std::string_view text) {
 // The date of one log line for the set, if it is one.
 std::optional<DateTime> DateOfLine(std::string_view line,
                                    std::string_view search_name,
-                                   const TargetBaseForm& period_bases,
+                                   const TargetBaseForm& copies,
                                    const DateTime& today) {
   // A line written over an end-of-file mark may keep marks before it.
   while (!line.empty() && line.front() == kEndOfFileMark) line.remove_prefix(1);
@@ -35,7 +35,7 @@ std::optional<DateTime> DateOfLine(std::string_view line,
   // A line of the set's other period (a set copied daily and monthly) is
   // not this period's history.
   if (on == std::string_view::npos ||
-      !period_bases.Matches(line.substr(base_at, on - base_at)))
+      !copies.Matches(line.substr(base_at, on - base_at)))
     return std::nullopt;
   const std::string_view date = line.substr(on + kLogOn.size());
   const int month = ParseTwoDigits(date);
@@ -65,8 +65,8 @@ std::optional<DateTime> DateOfLine(std::string_view line,
 std::optional<DateTime> LastRunInLog(std::string_view tail,
                                      bool tail_starts_the_log,
                                      const std::string& search_name,
-                                     Period period, const DateTime& today) {
-  const TargetBaseForm period_bases(search_name, period);
+                                     const TargetBaseForm& copies,
+                                     const DateTime& today) {
   std::size_t end = tail.size();
   while (end > 0) {
     const std::size_t start = tail.rfind('\n', end - 1);
@@ -77,7 +77,7 @@ std::optional<DateTime> LastRunInLog(std::string_view tail,
                              line.back() == kEndOfFileMark))
       line.remove_suffix(1);
     if (std::optional<DateTime> run =
-            DateOfLine(line, search_name, period_bases, today))
+            DateOfLine(line, search_name, copies, today))
       return run;
     if (from == 0) break;
     end = from - 1;
@@ -88,14 +88,15 @@ std::optional<DateTime> LastRunInLog(std::string_view tail,
 std::optional<DateTime> ReadLastRun(const RecordNames& names,
                                     RecordFiles& records,
                                     const std::string& search_name,
-                                    Period period, const DateTime& today) {
+                                    const TargetBaseForm& copies,
+                                    const DateTime& today) {
   if (!names.log_exists) return std::nullopt;
   std::string tail;
   bool starts_log = false;
   if (!records.ReadRecordTail(names.log, kLogHistoryWindow, &tail, &starts_log)
            .ok())
     return std::nullopt;
-  return LastRunInLog(tail, starts_log, search_name, period, today);
+  return LastRunInLog(tail, starts_log, search_name, copies, today);
 }
 
 }  // namespace kepstamp

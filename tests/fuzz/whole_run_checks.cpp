@@ -111,12 +111,14 @@ Facts FactsOf(const RunRecord& run) {
   if (std::optional<std::string> log = LogRead(run)) {
     const std::size_t start =
         log->size() > kLogHistoryWindow ? log->size() - kLogHistoryWindow : 0;
-    last_run = LastRunInLog(std::string_view(*log).substr(start), start == 0,
-                            search, period, *facts.today);
+    last_run =
+        LastRunInLog(std::string_view(*log).substr(start), start == 0, search,
+                     TargetBaseForm(search, period), *facts.today);
   }
-  for (const DateTime& end : MissedPeriodEnds(period, *facts.today, last_run)) {
-    Facts::CaughtUp caught_up{end, BuildTargetBase(search, period, end),
-                              run.system.MidnightOf(end) + kDay};
+  for (const MissedPeriodEnd& end :
+       MissedPeriodEnds(search, period, *facts.today, last_run)) {
+    Facts::CaughtUp caught_up{end.date, end.target_base,
+                              run.system.MidnightOf(end.date) + kDay};
     if (facts.copy_due && SameDosName(caught_up.base, facts.today_base))
       continue;
     facts.catch_ups.push_back(caught_up);

@@ -451,6 +451,27 @@ TEST(RunKepstamp, WarningsGoToStandardErrorAlone) {
   }
 }
 
+// The directory's path is read for the lines that name it, once a run
+// however many do, and never by a run that names no directory.
+TEST(RunKepstamp, TheDirectorysPathIsReadOnceWhenALineNamesIt) {
+  FakeSystem named;
+  named.command_text = "SALES";
+  named.marker_failure = kPermissionDenied;
+  EXPECT_EQ(RunKepstamp(named), 255);
+  EXPECT_NE(named.diagnostics.find("has no member in /srv/accounts"),
+            std::string::npos);
+  EXPECT_NE(named.diagnostics.find("cannot write Kepstamp.run in "
+                                   "/srv/accounts"),
+            std::string::npos);
+  EXPECT_EQ(named.path_reads, 1);
+
+  FakeSystem unnamed;
+  unnamed.command_text = "SALES /P";
+  unnamed.directory = {RegularFile("SALES.001")};
+  EXPECT_EQ(RunKepstamp(unnamed), 0);
+  EXPECT_EQ(unnamed.path_reads, 0);
+}
+
 // The preview looks at what the copying run would meet, writes nothing,
 // lists each problem, and exits 1; with none it is as it always was.
 TEST(RunKepstamp, ThePreviewListsTheProblemsItFindsAndExitsOne) {
