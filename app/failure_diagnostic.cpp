@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/directory_words.h"
 #include "app/failure_report.h"
 #include "core/shown_name.h"
 
@@ -22,16 +23,6 @@ std::string WhereItStopped(const Failure& failure) {
 // ": Read-only file system", or nothing when the words are not known.
 std::string Because(const std::string& reason) {
   return reason.empty() ? std::string() : ": " + reason;
-}
-
-std::string InDirectory(std::string_view directory) {
-  return directory.empty() ? " in the current directory"
-                           : " in " + ShownName(directory);
-}
-
-std::string TheDirectory(std::string_view directory) {
-  return directory.empty() ? "the current directory"
-                           : "the directory " + ShownName(directory);
 }
 
 // A clock reading with its four-digit year, which the two-digit years of

@@ -24,11 +24,12 @@ std::string BuildTargetBase(const std::string& search_name, Period period,
 // records, for a set copied daily and monthly both.
 class TargetBaseForm {
  public:
+  TargetBaseForm() = default;  // of no period: no base has it
   TargetBaseForm(const std::string& search_name, Period period);
   bool Matches(std::string_view base) const;
 
  private:
-  Period period_;
+  Period period_ = Period::kNone;
   std::string name_part_;
 };
 

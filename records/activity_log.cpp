@@ -53,9 +53,9 @@ RecordNames FindRecordNamesIn(const std::vector<DirectoryEntry>& entries) {
 
 std::string FormatLogLine(const std::string& search_name,
                           const std::string& target_base, const DateTime& now) {
-  return search_name + " was Copied to " + target_base + " on " +
-         DateText(now, DatePattern::kSlashedDate) + " at " +
-         DateText(now, DatePattern::kClockTime);
+  return search_name + std::string(kLogCopiedTo) + target_base +
+         std::string(kLogOn) + DateText(now, DatePattern::kSlashedDate) +
+         " at " + DateText(now, DatePattern::kClockTime);
 }
 
 std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size) {

@@ -26,6 +26,11 @@ inline constexpr char kEndOfFileMark = 26;
 // How far back from its end a log is searched for an end-of-file mark.
 inline constexpr std::size_t kEndMarkWindow = 128;
 
+// The words between the parts of a log line, which the log's history reads
+// back.
+inline constexpr std::string_view kLogCopiedTo = " was Copied to ";
+inline constexpr std::string_view kLogOn = " on ";
+
 // "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM"; the log ends it
 // with CR LF.
 std::string FormatLogLine(const std::string& search_name,

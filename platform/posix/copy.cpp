@@ -275,7 +275,8 @@ SystemResult HostCopier::CopyFile(const std::string& source,
     *status = CopyStatus::kChangedWhileCopied;
     return Discard(copy, NotMade("changed while it was copied"));
   }
-  if (int error = CarryAttributes(in.get(), out, source_status))
+  error = CarryAttributes(in.get(), out, source_status);
+  if (error != 0)
     return Discard(copy, FailedWithErrno(FailureForAttributes(error), error));
   if (::fsync(out) != 0)
     return Discard(copy, FailedWithErrno(FailureForWrite(errno), errno));

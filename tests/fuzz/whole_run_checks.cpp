@@ -111,12 +111,14 @@ Facts FactsOf(const RunRecord& run) {
   if (std::optional<std::string> log = LogRead(run)) {
     const std::size_t start =
         log->size() > kLogHistoryWindow ? log->size() - kLogHistoryWindow : 0;
-    last_run = LastRunInLog(std::string_view(*log).substr(start), start == 0,
-                            search, period, *facts.today);
+    last_run =
+        LastRunInLog(std::string_view(*log).substr(start), start == 0, search,
+                     TargetBaseForm(search, period), *facts.today);
   }
-  for (const DateTime& end : MissedPeriodEnds(period, *facts.today, last_run)) {
-    Facts::CaughtUp caught_up{end, BuildTargetBase(search, period, end),
-                              run.system.MidnightOf(end) + kDay};
+  for (const MissedPeriodEnd& end :
+       MissedPeriodEnds(search, period, *facts.today, last_run)) {
+    Facts::CaughtUp caught_up{end.date, end.target_base,
+                              run.system.MidnightOf(end.date) + kDay};
     if (facts.copy_due && SameDosName(caught_up.base, facts.today_base))
       continue;
     facts.catch_ups.push_back(caught_up);
@@ -761,7 +763,7 @@ std::vector<Reported> FailuresThatHappened(const RunRecord& run,
     }
   }
   if (facts.runs && facts.today && InSupportedRange(*facts.today)) {
-    const int name = CheckSearchName(facts.command.search_name);
+    const int name = NameCheckFailure(CheckName(facts.command.search_name));
     if (name != kNoFailure)
       failures.push_back({name, name == kDeviceUnavailable ? kPointDriveCheck
                                                            : kPointNameCheck});
@@ -1205,13 +1207,13 @@ void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
     // A log that is a member of its own set (the set KEPSTAMP) is changed
     // by each caught-up period's line: the later periods' copies of it are
     // then rightly not made, which the preview cannot know.
-    auto of_other_members = [](std::vector<NamedCopy> copies) {
-      copies.erase(std::remove_if(copies.begin(), copies.end(),
-                                  [](const NamedCopy& copy) {
-                                    return IsRecordFileName(copy.first);
-                                  }),
-                   copies.end());
-      return copies;
+    auto of_other_members = [](std::vector<NamedCopy> named) {
+      named.erase(std::remove_if(named.begin(), named.end(),
+                                 [](const NamedCopy& copy) {
+                                   return IsRecordFileName(copy.first);
+                                 }),
+                  named.end());
+      return named;
     };
     std::vector<NamedCopy> made;
     for (const Event& event : events)

@@ -88,6 +88,7 @@ class FakeSystem : public Process,
   int listings_before_failure = 0;  // listings that succeed first
   std::string diagnostics;          // everything written to standard error
   std::string current_path = "/srv/accounts";  // empty: it cannot be read
+  int path_reads = 0;
   std::string directory_refused;  // why the directory may not be written
   std::map<std::string, FileProbe> probes;            // by name; else as listed
   std::map<std::string, std::string> probe_failures;  // by name: the words
@@ -202,6 +203,7 @@ class FakeSystem : public Process,
     return Answer(sync_failure);
   }
   SystemResult CurrentPath(std::string* path) override {
+    ++path_reads;
     if (current_path.empty())
       return FailedWith(kPathNotFound, "No such file or directory");
     *path = current_path;

@@ -18,6 +18,14 @@ std::string Ymd(const std::optional<DateTime>& date) {
          std::to_string(date->day);
 }
 
+// The history of the set's lines of one period.
+std::optional<DateTime> LastRunOf(std::string_view tail, bool starts_the_log,
+                                  const std::string& search_name, Period period,
+                                  const DateTime& today) {
+  return LastRunInLog(tail, starts_the_log, search_name,
+                      TargetBaseForm(search_name, period), today);
+}
+
 TEST(LastRunInLog, TheNewestLineOfTheSet) {
   const std::string z(1, '\x1a');
   struct Case {
@@ -53,8 +61,8 @@ TEST(LastRunInLog, TheNewestLineOfTheSet) {
        "1994-10-31"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Ymd(LastRunInLog(c.log, true, "SALES", Period::kMonthly,
-                               Date(1995, 2, 1))),
+    EXPECT_EQ(Ymd(LastRunOf(c.log, true, "SALES", Period::kMonthly,
+                            Date(1995, 2, 1))),
               c.ymd)
         << c.log;
 }
@@ -69,39 +77,38 @@ TEST(LastRunInLog, OnlyTheLinesOfThePeriodAsked) {
       "SALES was Copied to SALE01950 on 01/31/95 at 11:58 PM\r\n"
       "SALES was Copied to sale0195x on 01/31/95 at 11:58 PM\r\n";
   const DateTime today = Date(1995, 2, 1);
-  EXPECT_EQ(Ymd(LastRunInLog(log, true, "SALES", Period::kMonthly, today)),
+  EXPECT_EQ(Ymd(LastRunOf(log, true, "SALES", Period::kMonthly, today)),
             "1994-12-31");
-  EXPECT_EQ(Ymd(LastRunInLog(log, true, "SALES", Period::kWeekly, today)),
+  EXPECT_EQ(Ymd(LastRunOf(log, true, "SALES", Period::kWeekly, today)),
             "1995-1-7");
-  EXPECT_EQ(Ymd(LastRunInLog(log, true, "SALES", Period::kDaily, today)),
+  EXPECT_EQ(Ymd(LastRunOf(log, true, "SALES", Period::kDaily, today)),
             "1995-1-30");
-  EXPECT_EQ(Ymd(LastRunInLog(log, true, "SAL", Period::kWeekly, today)),
-            "none");
+  EXPECT_EQ(Ymd(LastRunOf(log, true, "SAL", Period::kWeekly, today)), "none");
 }
 
 TEST(LastRunInLog, TwoDigitYearsAreTheLatestNotAfterToday) {
   const std::string line =
       "SALES was Copied to SALE1299 on 12/31/99 at 1:00 AM";
-  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
-                             Date(2000, 1, 15))),
-            "1999-12-31");
-  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
-                             Date(1999, 12, 31))),
-            "1999-12-31");
+  EXPECT_EQ(
+      Ymd(LastRunOf(line, true, "SALES", Period::kMonthly, Date(2000, 1, 15))),
+      "1999-12-31");
+  EXPECT_EQ(
+      Ymd(LastRunOf(line, true, "SALES", Period::kMonthly, Date(1999, 12, 31))),
+      "1999-12-31");
   // A line after today (the clock was ahead, or is set back) is after
   // today, not a century back.
-  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
-                             Date(1999, 12, 30))),
-            "1999-12-31");
-  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
-                             Date(1950, 1, 1))),
-            "1999-12-31");
-  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
-                             Date(1949, 12, 31))),
-            "1899-12-31");
+  EXPECT_EQ(
+      Ymd(LastRunOf(line, true, "SALES", Period::kMonthly, Date(1999, 12, 30))),
+      "1999-12-31");
+  EXPECT_EQ(
+      Ymd(LastRunOf(line, true, "SALES", Period::kMonthly, Date(1950, 1, 1))),
+      "1999-12-31");
+  EXPECT_EQ(
+      Ymd(LastRunOf(line, true, "SALES", Period::kMonthly, Date(1949, 12, 31))),
+      "1899-12-31");
   const std::string y2k = "SALES was Copied to SALE0100 on 01/31/00 at 1:00 AM";
   EXPECT_EQ(
-      Ymd(LastRunInLog(y2k, true, "SALES", Period::kMonthly, Date(2000, 2, 1))),
+      Ymd(LastRunOf(y2k, true, "SALES", Period::kMonthly, Date(2000, 2, 1))),
       "2000-1-31");
 }
 
@@ -110,10 +117,10 @@ TEST(LastRunInLog, TheFirstLineOfATailMayBeCut) {
       "ES was Copied to ES1094 on 10/31/94 at 11:58 PM\r\n"
       "STOCK was Copied to STOC1194 on 11/30/94 at 11:58 PM\r\n";
   EXPECT_EQ(
-      Ymd(LastRunInLog(tail, false, "ES", Period::kMonthly, Date(1995, 2, 1))),
+      Ymd(LastRunOf(tail, false, "ES", Period::kMonthly, Date(1995, 2, 1))),
       "none");
   EXPECT_EQ(
-      Ymd(LastRunInLog(tail, true, "ES", Period::kMonthly, Date(1995, 2, 1))),
+      Ymd(LastRunOf(tail, true, "ES", Period::kMonthly, Date(1995, 2, 1))),
       "1994-10-31");
 }
 

@@ -383,9 +383,9 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
     EXPECT_EQ(system.listings, c.listings) << c.what;
     EXPECT_EQ(system.calls, c.calls) << c.what;
     // The report's text and point close the line.
-    const std::string report = c.console.substr(c.console.rfind("\n\n") + 2);
-    const std::string text = report.substr(0, report.find(" in module"));
-    const std::string point = report.substr(report.size() - 10, 9);
+    const std::string shown = c.console.substr(c.console.rfind("\n\n") + 2);
+    const std::string text = shown.substr(0, shown.find(" in module"));
+    const std::string point = shown.substr(shown.size() - 10, 9);
     EXPECT_EQ(system.diagnostics, "kepstamp: " + c.diagnostic + " (" + text +
                                       " at " + point + ")\n")
         << c.what;
@@ -449,6 +449,27 @@ TEST(RunKepstamp, WarningsGoToStandardErrorAlone) {
     EXPECT_EQ(system.calls, c.calls) << c.command_text;
     EXPECT_EQ(system.diagnostics, c.diagnostics) << c.command_text;
   }
+}
+
+// The directory's path is read for the lines that name it, once a run
+// however many do, and never by a run that names no directory.
+TEST(RunKepstamp, TheDirectorysPathIsReadOnceWhenALineNamesIt) {
+  FakeSystem named;
+  named.command_text = "SALES";
+  named.marker_failure = kPermissionDenied;
+  EXPECT_EQ(RunKepstamp(named), 255);
+  EXPECT_NE(named.diagnostics.find("has no member in /srv/accounts"),
+            std::string::npos);
+  EXPECT_NE(named.diagnostics.find("cannot write Kepstamp.run in "
+                                   "/srv/accounts"),
+            std::string::npos);
+  EXPECT_EQ(named.path_reads, 1);
+
+  FakeSystem unnamed;
+  unnamed.command_text = "SALES /P";
+  unnamed.directory = {RegularFile("SALES.001")};
+  EXPECT_EQ(RunKepstamp(unnamed), 0);
+  EXPECT_EQ(unnamed.path_reads, 0);
 }
 
 // The preview looks at what the copying run would meet, writes nothing,

@@ -11,6 +11,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/date_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/failure_diagnostic_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/failure_report_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files_touched_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/log_history_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/member_rules_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/missed_period_ends_test.cpp
