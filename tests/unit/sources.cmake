@@ -9,6 +9,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/copy_loop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_plan_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/date_text_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dos_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/failure_diagnostic_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/failure_report_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/log_history_test.cpp
@@ -20,6 +21,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/period_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_problems_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repeated_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeated_weekly_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_sequence_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shown_name_test.cpp
