@@ -26,12 +26,12 @@ std::string Because(const std::string& reason) {
 
 std::string InDirectory(std::string_view directory) {
   return directory.empty() ? " in the current directory"
-                           : " in " + ShownName(directory);
+                           : " in " + ShownPath(directory);
 }
 
 std::string TheDirectory(std::string_view directory) {
   return directory.empty() ? "the current directory"
-                           : "the directory " + ShownName(directory);
+                           : "the directory " + ShownPath(directory);
 }
 
 // A clock reading with its four-digit year, which the two-digit years of

@@ -24,7 +24,7 @@ std::string DirectoryProblem(const SystemResult& may_write,
   if (may_write.ok()) return {};
   const std::string directory = path.empty()
                                     ? std::string("the current directory")
-                                    : "the directory " + ShownName(path);
+                                    : "the directory " + ShownPath(path);
   return Refused(directory + " cannot be written", may_write.reason);
 }
 

@@ -71,7 +71,7 @@ std::string NothingToCopyWarning(const std::string& search_name,
   if (!HasNothingToCopy(plan)) return {};
   const std::string where = directory.empty()
                                 ? std::string(" in the current directory")
-                                : " in " + ShownName(directory);
+                                : " in " + ShownPath(directory);
   return std::string(kWarning) + "the set " + Quoted(search_name) +
          (plan.empty() ? " has no member" : " has no member to copy") + where +
          ": nothing is copied, yet the log line is written, as on DOS\n";

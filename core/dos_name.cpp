@@ -9,6 +9,8 @@
 namespace kepstamp {
 namespace {
 
+CharacterUpperCase system_upper_case = nullptr;
+
 // One piece of a name as names compare: a character's upper-case form, or
 // a byte that is no part of a UTF-8 character. The two never equal each
 // other, so a Latin-1 byte is never taken for a character.
@@ -82,6 +84,7 @@ std::uint32_t UpperCaseCharacter(std::uint32_t character) {
   if (character < 0x80)
     return character >= 'a' && character <= 'z' ? character - 'a' + 'A'
                                                 : character;
+  if (system_upper_case != nullptr) return system_upper_case(character);
   const UpperCaseMapping* end = kUnicodeUpperCase + kUnicodeUpperCaseCount;
   const UpperCaseMapping* found = std::lower_bound(
       kUnicodeUpperCase, end, character,
@@ -90,6 +93,10 @@ std::uint32_t UpperCaseCharacter(std::uint32_t character) {
       });
   return found != end && found->character == character ? found->upper
                                                        : character;
+}
+
+void UseSystemUpperCase(CharacterUpperCase upper_case) {
+  system_upper_case = upper_case;
 }
 
 std::string UpperCaseName(std::string_view name) {

@@ -21,6 +21,15 @@ namespace kepstamp {
 // The character's upper-case form; the character itself when it has none.
 std::uint32_t UpperCaseCharacter(std::uint32_t character);
 
+// A system whose file system folds case by a table of its own (Windows:
+// NTFS compares names by its upper-case table, as CompareStringOrdinal
+// does) installs that rule at start, before any name is compared, so that
+// the run takes for one name exactly what the file system takes for one.
+// Without it, the Unicode table above serves. The ASCII letters fold the
+// same under every rule.
+using CharacterUpperCase = std::uint32_t (*)(std::uint32_t character);
+void UseSystemUpperCase(CharacterUpperCase upper_case);
+
 // The name with each UTF-8 character upper-cased, other bytes as they are:
 // two names have one upper-case form exactly when SameDosName holds for
 // them, so it is also the key that finds a name by that comparison.
