@@ -12,12 +12,12 @@ constexpr std::string_view kCurrentDirectory = "the current directory";
 
 std::string TheDirectory(std::string_view path) {
   return path.empty() ? std::string(kCurrentDirectory)
-                      : "the directory " + ShownName(path);
+                      : "the directory " + ShownPath(path);
 }
 
 std::string InDirectory(std::string_view path) {
   return " in " +
-         (path.empty() ? std::string(kCurrentDirectory) : ShownName(path));
+         (path.empty() ? std::string(kCurrentDirectory) : ShownPath(path));
 }
 
 }  // namespace kepstamp

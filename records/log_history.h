@@ -20,7 +20,7 @@ inline constexpr std::size_t kLogHistoryWindow = std::size_t{1} << 20;
 
 // The date of the newest line for the set in the last bytes of a log:
 // a line "NAME was Copied to BASE on mm/dd/yy at h:mm AM" whose NAME is the
-// search name, ignoring ASCII case, and whose BASE has the form of the
+// search name, ignoring case, and whose BASE has the form of the
 // set's copy names for the period (copies); its two-digit year read as the
 // latest such year not after today. The first line of a tail that does not
 // start the log may be cut and is not read. CR LF, LF and a DOS end-of-file

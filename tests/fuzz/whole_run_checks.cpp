@@ -21,6 +21,7 @@
 #include "copyset/member_rules.h"
 #include "copyset/name_check.h"
 #include "core/dos_name.h"
+#include "core/plain_text.h"
 #include "core/shown_name.h"
 #include "records/activity_log.h"
 #include "records/log_history.h"

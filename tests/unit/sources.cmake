@@ -9,6 +9,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/copy_loop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_plan_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/date_text_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dos_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/failure_diagnostic_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/failure_report_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/files_touched_test.cpp
@@ -21,6 +22,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/period_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_problems_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repeated_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeated_weekly_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_sequence_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shown_name_test.cpp
@@ -38,4 +40,5 @@ set(KEPSTAMP_WINDOWS_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_errors_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_file_kinds_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_records_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_temporary_files_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_temporary_files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_upper_case_test.cpp)
