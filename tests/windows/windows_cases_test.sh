@@ -6,8 +6,9 @@
 # and a log held by another program, a log locked by another program (the
 # wait ends), a folder whose names pass MAX_PATH, the key prompt on a
 # console, a batch file that reads %ERRORLEVEL%, a preview that finds a
-# problem and the line on standard error that explains a failure, and the
-# contributed batch file that runs several file sets.
+# problem and the line on standard error that explains a failure, a run in
+# the Windows and System folders, and the contributed batch file that runs
+# several file sets.
 # Usage: windows_cases_test.sh WINE KEPSTAMP.EXE HOLD_FILE.EXE LIBFAKETIME
 #        [KEPSTAMP-ALL.BAT]
 set -u
@@ -29,6 +30,8 @@ root=$(TMPDIR=/tmp mktemp -d /tmp/kepstamp-windows-test.XXXXXX) || exit 1
 holders=
 cleanup() {
   for pid in $holders; do kill "$pid" 2>/dev/null; done
+  rm -f "$WINEPREFIX/drive_c/windows/KSTEST.001" \
+    "$WINEPREFIX/drive_c/windows/system32/KSTEST.001"
   rm -rf "$root"
   faketime_tidy
 }
@@ -310,6 +313,34 @@ case $err in
   *) fail "standard error does not say what failed: $err" ;;
 esac
 expect_file KEPSTAMP.LOG "earlier line$cr"
+
+# A run in Windows' own folders (where a task whose "Start in" folder is
+# lost, or cmd refused a UNC folder, starts) writes nothing there and says
+# why: here the wine prefix's Windows and System folders, each with a
+# member of the set.
+for folder in windows windows/system32; do
+  case_name=in-$(echo "$folder" | tr / -)
+  dir=$WINEPREFIX/drive_c/$folder
+  printf 'system ledger\n' >"$dir/KSTEST.001"
+  before=$(ls -a "$dir")
+  err=$(cd "$dir" && LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" \
+    NO_FAKE_STAT=1 TZ=UTC timeout 120 "$wine" "$exe" KSTEST /C 2>&1 \
+    >"$root/.out")
+  code=$?
+  out=$(cat "$root/.out"; echo "#")
+  out=${out%#}
+  expect_report "Path not found" 0002:0030
+  case $folder in
+    windows) said="the Windows folder" ;;
+    *) said="the System folder" ;;
+  esac
+  case $err in
+    "kepstamp: cannot read the directory C:\\"*": it is $said, where kepstamp writes nothing ("*) ;;
+    *) fail "standard error does not say why: $err" ;;
+  esac
+  [ "$(ls -a "$dir")" = "$before" ] || fail "files were written in $folder"
+  rm -f "$dir/KSTEST.001" "$root/.out"
+done
 
 if [ -n "$run_all" ]; then
   # Folders in quotes and without, with a blank and with an & in them, and
