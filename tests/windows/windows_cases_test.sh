@@ -343,23 +343,37 @@ for folder in windows windows/system32; do
 done
 
 if [ -n "$run_all" ]; then
-  # Folders in quotes and without, with a blank and with an & in them, and
-  # a missing one: each is named whole, and no part of one runs as a
-  # command.
+  # Folders whose names cmd would take apart or expand (a blank, & ^ % !
+  # and parentheses), each beside the folder it would become if it were
+  # expanded again or its caret or ! taken away, and a missing one: each is
+  # named whole, no part of one runs as a command, and every set runs after
+  # one that failed.
   start_case batch-file-for-several-sets
-  mkdir "$dir/data two" "$dir/R&D"
+  for folder in 'data two' 'R&D' 'P%Q%R' PXXR 'A^B' AB 'Sales (2024)' \
+      '50!' 50; do
+    mkdir "$dir/$folder"
+    printf 'ledger of %s\n' "$folder" >"$dir/$folder/SALES.001"
+  done
   printf 'stock\n' >"$dir/data two/STOCK.001"
-  printf 'research\n' >"$dir/R&D/SALES.001"
   cp "$exe" "$dir/kepstamp.exe"
   cp "$run_all" "$dir/kepstamp-all.bat"
   here=$(windows_path "$dir")
-  printf '; the sets\r\n%s SALES /C\r\n  "%s" STOCK /D\r\n"%s" SALES\r\n' \
-    "$here" "$here\\data two" "$here\\R&D" >"$dir/good.txt"
-  printf '"%s" BAD*NAME\r\n"%s" BAD*NAME\r\n"%s" SALES\r\n"%s" STOCK /D\r\n' \
-    "$here" "$here\\R&D" "$here\\No&Such" "$here\\data two" >"$dir/bad.txt"
+  {
+    printf '; the sets\r\n\r\n%s | SALES /C\r\n' "$here"
+    printf '%s\\data two    | STOCK /D\r\n' "$here"
+    printf '%s\\R&D | SALES\r\n%s\\P%%Q%%R | SALES\r\n' "$here" "$here"
+    printf '%s\\A^B|SALES\r\n%s\\Sales (2024)   | SALES\r\n' "$here" "$here"
+    printf '%s\\50! | SALES /D\r\n' "$here"
+  } >"$dir/good.txt"
+  {
+    printf '%s | BAD*NAME\r\n%s\\R&D | BAD*NAME\r\n' "$here" "$here"
+    printf '%s\\No&Such | SALES\r\n%s\\A^B SALES\r\n' "$here" "$here"
+    printf '%s\\data two | STOCK /D' "$here"  # the last line without its end
+  } >"$dir/bad.txt"
   for list in good bad; do
-    out=$(cd "$dir" && LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" \
-      NO_FAKE_STAT=1 TZ=UTC timeout 120 "$wine" cmd /c kepstamp-all.bat $list.txt 2>&1)
+    out=$(cd "$dir" && Q=XX LD_PRELOAD=$faketime \
+      FAKETIME="1995-01-31 23:58:00" NO_FAKE_STAT=1 TZ=UTC timeout 120 \
+      "$wine" cmd /c kepstamp-all.bat $list.txt 2>&1)
     eval "${list}_code=$?"
     eval "${list}_out=\$out"
   done
@@ -368,13 +382,21 @@ if [ -n "$run_all" ]; then
   [ "$bad_code" = 255 ] || fail "a set failed, yet it ended with $bad_code"
   expect_file SALE0195.001 'ledger one'
   expect_file "data two/SK013195.001" 'stock'
-  expect_file "R&D/SALE0195.001" 'research'
+  for folder in 'R&D' 'P%Q%R' 'A^B' 'Sales (2024)'; do
+    expect_file "$folder/SALE0195.001" "ledger of $folder"
+  done
+  expect_file "50!/SS013195.001" 'ledger of 50!'
+  for folder in PXXR AB 50; do
+    [ -z "$(ls "$dir/$folder" | grep -v '^SALES\.001$')" ] ||
+      fail "kepstamp ran in $folder: $(ls "$dir/$folder")"
+  done
   case $(cat "$dir/data two/Kepstamp.log") in
     *STOCK*STOCK*) ;;
-    *) fail "the second set did not run after the failed one" ;;
+    *) fail "the last set did not run after the failed ones" ;;
   esac
   for said in "kepstamp failed in \"$here\"" \
-      "kepstamp failed in \"$here\\R&D\"" "no folder \"$here\\No&Such\""; do
+      "kepstamp failed in \"$here\\R&D\"" "no folder \"$here\\No&Such\"" \
+      "no bar between a folder and kepstamp's arguments in \"$here\\A^B SALES\""; do
     case $bad_out in
       *"kepstamp-all: $said"*) ;;
       *) fail "the batch file did not say: $said, but: $bad_out" ;;
@@ -390,7 +412,7 @@ if [ -n "$run_all" ]; then
     start_case batch-file-on-a-console
     cp "$exe" "$dir/kepstamp.exe"
     cp "$run_all" "$dir/kepstamp-all.bat"
-    printf '"%s" BAD*NAME\r\n' "$(windows_path "$dir")" >"$dir/list.txt"
+    printf '%s | BAD*NAME\r\n' "$(windows_path "$dir")" >"$dir/list.txt"
     out=$(cd "$dir" && { sleep 3; printf 'x'; } | timeout 60 script -qec \
       "'$wine' cmd /c kepstamp-all.bat list.txt" /dev/null; echo "#$?")
     code=${out##*#}
