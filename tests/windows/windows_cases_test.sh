@@ -28,8 +28,10 @@ export WINEDEBUG=-all,err+virtual LC_ALL=C.UTF-8 WINEDLLOVERRIDES='mscoree,mshtm
 faketime_mark
 root=$(TMPDIR=/tmp mktemp -d /tmp/kepstamp-windows-test.XXXXXX) || exit 1
 holders=
+made_installed=
 cleanup() {
   for pid in $holders; do kill "$pid" 2>/dev/null; done
+  [ -z "$made_installed" ] || rm -rf "$WINEPREFIX/drive_c/Program Files/kepstamp"
   rm -f "$WINEPREFIX/drive_c/windows/KSTEST.001" \
     "$WINEPREFIX/drive_c/windows/system32/KSTEST.001"
   rm -rf "$root"
@@ -405,6 +407,32 @@ if [ -n "$run_all" ]; then
   case $good_out$bad_out in
     *recogni*) fail "a part of a name ran as a command: $good_out$bad_out" ;;
   esac
+
+  # Unpacked as the zip's README says (kepstamp.exe and kepstamp-all.bat
+  # in C:\Program Files\kepstamp, the list beside them) and started as the
+  # task starts it, in the System folder: the batch file finds the program
+  # and its list beside itself.
+  start_case unpacked-in-program-files
+  installed="$WINEPREFIX/drive_c/Program Files/kepstamp"
+  if [ -e "$installed" ]; then
+    fail "$installed exists already"
+  else
+    made_installed=yes
+    mkdir "$installed"
+    cp "$exe" "$installed/kepstamp.exe"
+    cp "$run_all" "$installed/kepstamp-all.bat"
+    printf '%s | SALES /C\r\n' "$(windows_path "$dir")" \
+      >"$installed/kepstamp-list.txt"
+    out=$(cd "$WINEPREFIX/drive_c/windows/system32" &&
+      LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" NO_FAKE_STAT=1 \
+      TZ=UTC timeout 120 "$wine" cmd /c \
+      'C:\Program Files\kepstamp\kepstamp-all.bat' 2>&1)
+    code=$?
+    [ "$code" = 0 ] || fail "it ended with $code: $out"
+    expect_file SALE0195.001 'ledger one'
+    expect_file Kepstamp.log "$line"
+    rm -rf "$installed"
+  fi
 
   # On a console, a set that fails does not wait for a key: the batch file
   # gives kepstamp no console input, as a scheduled task must.
