@@ -7,8 +7,9 @@
 # wait ends), a folder whose names pass MAX_PATH, the key prompt on a
 # console, a batch file that reads %ERRORLEVEL%, a preview that finds a
 # problem and the line on standard error that explains a failure, a run in
-# the Windows and System folders, and the contributed batch file that runs
-# several file sets.
+# the Windows and System folders, the contributed batch file that runs
+# several file sets (awkward folder names, installed in Program Files) and
+# the shipped task's logon and command.
 # Usage: windows_cases_test.sh WINE KEPSTAMP.EXE HOLD_FILE.EXE LIBFAKETIME
 #        [KEPSTAMP-ALL.BAT]
 set -u
@@ -458,8 +459,15 @@ if [ -n "$run_all" ]; then
     printf 'earlier line\r\n' >"$dir/Kepstamp.log"
     chmod a-w "$dir/Kepstamp.log"
     task=$(dirname "$run_all")/kepstamp-sales.xml
-    arguments=$(sed -n 's:.*<Arguments>\(.*\)</Arguments>.*:\1:p' "$task" |
-      sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&amp;/\&/g')
+    # The task as Task Scheduler reads it: well-formed, with a stored
+    # password's logon (which reaches network folders and encrypted files).
+    xmllint --noout "$task" || fail "the task's XML is not well-formed"
+    task_field() {
+      xmllint --xpath "string(//*[local-name()='$1'])" "$task"
+    }
+    [ "$(task_field LogonType)" = Password ] ||
+      fail "the task logs on as $(task_field LogonType), not with a password"
+    arguments=$(task_field Arguments)
     program='C:\Program Files\kepstamp\kepstamp.exe'
     case $arguments in
       *"$program"*) ;;
