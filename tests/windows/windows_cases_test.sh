@@ -11,7 +11,7 @@
 # several file sets (awkward folder names, installed in Program Files) and
 # the shipped task's logon and command.
 # Usage: windows_cases_test.sh WINE KEPSTAMP.EXE HOLD_FILE.EXE LIBFAKETIME
-#        [KEPSTAMP-ALL.BAT]
+#        [KEPSTAMP-ALL.BAT LAUNCH.EXE]
 set -u
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 wine=$1
@@ -19,6 +19,7 @@ exe=$(absolute "$2")
 hold=$(absolute "$3")
 faketime=$4
 run_all=${5:+$(absolute "$5")}
+launch=${6:+$(absolute "$6")}
 [ -n "$faketime" ] || { echo "libfaketime not found: skipped"; exit 77; }
 # Only the one error of wine's that names a failed start is shown.
 export WINEDEBUG=-all,err+virtual LC_ALL=C.UTF-8 WINEDLLOVERRIDES='mscoree,mshtml='
@@ -451,6 +452,33 @@ if [ -n "$run_all" ]; then
       *"Bad file name in module KEPSTAMP at address 0002:0010"*) ;;
       *) fail "no report: $out" ;;
     esac
+
+    # The network folder's task, as the task's XML gives its command: cmd
+    # started by Task Scheduler with that very line (no prompt parses it),
+    # in the System folder, enters the folder with pushd, here a local
+    # folder whose name cmd would take apart if it stood unquoted.
+    start_case scheduled-task-with-pushd
+    task=$(dirname "$run_all")/kepstamp-sales.xml
+    mkdir "$dir/R&D (1) 50!"
+    printf 'research\n' >"$dir/R&D (1) 50!/SALES.001"
+    cp "$exe" "$dir/kepstamp.exe"
+    command=$(sed -n 's:.*<Arguments>\(/c "pushd .*\)</Arguments>.*:\1:p' \
+      "$task" | sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&amp;/\&/g')
+    share='\\server\share\Accounts'
+    program='C:\Program Files\kepstamp\kepstamp.exe'
+    case $command in
+      *"\"$share\""*"\"$program\""*) ;;
+      *) fail "no pushd line for a network folder in the task: $command" ;;
+    esac
+    command=${command%%"$share"*}$(windows_path "$dir")\\R\&D\ \(1\)\ 50!${command#*"$share"}
+    command=${command%%"$program"*}$(windows_path "$dir")\\kepstamp.exe${command#*"$program"}
+    out=$(cd "$WINEPREFIX/drive_c/windows/system32" &&
+      LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" NO_FAKE_STAT=1 \
+      TZ=UTC timeout 120 "$wine" "$launch" 'C:\windows\system32\cmd.exe' \
+      "$command" 2>&1)
+    code=$?
+    [ "$code" = 0 ] || fail "it ended with $code: $out"
+    expect_file "R&D (1) 50!/SALE0195.001" 'research'
 
     # Nor does the shipped task's command: cmd /c with the program's input
     # from NUL, here with this kepstamp.exe and a log it cannot write.
