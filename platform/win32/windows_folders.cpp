@@ -70,8 +70,14 @@ WindowsFolder WhichWindowsFolder(const BY_HANDLE_FILE_INFORMATION& directory,
 
 DWORD CurrentWindowsFolder(WindowsFolder* folder) {
   BY_HANDLE_FILE_INFORMATION current{};
-  if (DWORD error = DirectoryIdentity(CurrentDirectoryPrefix(), &current))
-    return error;
+  if (DWORD error = DirectoryIdentity(CurrentDirectoryPrefix(), &current)) {
+    // Every user may read the attributes of Windows' own folders: a
+    // directory that denies it is none of them, and its listing says what
+    // the run may do there.
+    if (error != ERROR_ACCESS_DENIED) return error;
+    *folder = WindowsFolder::kNone;
+    return 0;
+  }
   *folder = WhichWindowsFolder(current, FindWindowsFolders());
   return 0;
 }

@@ -32,7 +32,8 @@ WindowsFolder WhichWindowsFolder(const BY_HANDLE_FILE_INFORMATION& directory,
                                  const std::vector<KnownWindowsFolder>& known);
 
 // Which of Windows' own folders the current directory is, into *folder.
-// Answers 0, or the error of a current directory that cannot be opened. A
+// Answers 0, or the error of a current directory that cannot be opened
+// (one whose attributes may not be read is none of Windows' folders). A
 // folder of Windows' that cannot be found or opened is one the current
 // directory cannot be.
 DWORD CurrentWindowsFolder(WindowsFolder* folder);
