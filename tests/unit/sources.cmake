@@ -40,5 +40,7 @@ set(KEPSTAMP_WINDOWS_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_errors_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_file_kinds_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_records_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_rename_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_temporary_files_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_upper_case_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_upper_case_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_windows_folders_test.cpp)
