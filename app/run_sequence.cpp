@@ -21,7 +21,7 @@ namespace {
 Failure RunSteps(const System& system, bool* problems) {
   SystemResult signals = system.process.IgnoreInterrupts();
   if (!signals.ok()) {
-    Failure failure{signals.failure, kPointSignals, Failed::kSignals};
+    Failure failure{signals.failure, Failed::kSignals};
     failure.reason = signals.reason;
     return failure;
   }
@@ -73,8 +73,7 @@ int RunKepstamp(const System& machine) {
   // A run whose output nobody could read ends through the failure report,
   // even when that report cannot be shown either.
   if (!failure && console.console_failure() != kNoFailure) {
-    failure =
-        Failure{console.console_failure(), kPointConsole, Failed::kConsole};
+    failure = Failure{console.console_failure(), Failed::kConsole};
     failure.reason = console.ConsoleFailureReason();
   }
   if (failure) {

@@ -77,7 +77,7 @@ class HostRecordFiles final : public RecordFiles {
  public:
   SystemResult WriteRecordLine(const std::string& name, std::string_view line,
                                std::size_t tail_window, LineOffsetRule rule,
-                               RecordStep* failed_step) override;
+                               Failed* failed_step) override;
   SystemResult TruncateRecordFile(const std::string& name) override;
   SystemResult ReadRecordTail(const std::string& name, std::size_t max_bytes,
                               std::string* tail, bool* starts_file) override;

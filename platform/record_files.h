@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/record_step.h"
 #include "core/system_result.h"
+#include "core/what_failed.h"
 
 namespace kepstamp {
 
@@ -30,7 +30,7 @@ class RecordFiles {
                                        std::string_view line,
                                        std::size_t tail_window,
                                        LineOffsetRule rule,
-                                       RecordStep* failed_step) = 0;
+                                       Failed* failed_step) = 0;
   // Creates the file empty, or cuts it to zero bytes.
   virtual SystemResult TruncateRecordFile(const std::string& name) = 0;
   // Reads the last bytes of the file, at most max_bytes, into *tail;

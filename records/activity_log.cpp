@@ -24,11 +24,11 @@ SystemResult FindRecordNames(Directory& directory, RecordNames& names) {
   return listed;
 }
 
-RecordResult FailedAt(RecordStep step, const SystemResult& result,
+RecordResult FailedAt(Failed what, const SystemResult& result,
                       const std::string& file = {}) {
   RecordResult failed;
   failed.failure = result.failure;
-  failed.step = step;
+  failed.what = what;
   failed.file = file;
   failed.reason = result.reason;
   return failed;
@@ -70,31 +70,31 @@ RecordResult WriteActivityLog(Clock& clock, Directory& directory,
                               const std::string& target_base) {
   DateTime now;
   SystemResult read = clock.ReadClock(&now);
-  if (!read.ok()) return FailedAt(RecordStep::kClock, read);
+  if (!read.ok()) return FailedAt(Failed::kLogClock, read);
   if (!InSupportedRange(now)) {
     RecordResult out_of_range;
     out_of_range.failure = kIllegalFunctionCall;
-    out_of_range.step = RecordStep::kClockRange;
+    out_of_range.what = Failed::kLogClockRange;
     out_of_range.clock = now;
     return out_of_range;
   }
   RecordNames names;
   SystemResult found = FindRecordNames(directory, names);
-  if (!found.ok()) return FailedAt(RecordStep::kFindNames, found, names.log);
+  if (!found.ok()) return FailedAt(Failed::kFindRecordFiles, found, names.log);
 
-  RecordStep step = RecordStep::kNone;
+  Failed step = Failed::kUnnamed;
   SystemResult logged = records.WriteRecordLine(
       names.log, FormatLogLine(search_name, target_base, now) + "\r\n",
       kEndMarkWindow, &LogLineOffset, &step);
   if (!logged.ok()) return FailedAt(step, logged, names.log);
 
   SystemResult marked = records.TruncateRecordFile(names.marker);
-  if (!marked.ok()) return FailedAt(RecordStep::kMarker, marked, names.marker);
+  if (!marked.ok()) return FailedAt(Failed::kMarker, marked, names.marker);
 
   // A record file made just now needs its directory entry made durable too.
   if (!names.log_exists || !names.marker_exists) {
     SystemResult flushed = directory.SyncDirectory();
-    if (!flushed.ok()) return FailedAt(RecordStep::kDirectorySync, flushed);
+    if (!flushed.ok()) return FailedAt(Failed::kDirectoryFlush, flushed);
   }
   return RecordResult{};
 }

@@ -11,7 +11,7 @@
 #include "core/date_time.h"
 #include "core/directory_entry.h"
 #include "core/failure_numbers.h"
-#include "core/record_step.h"
+#include "core/what_failed.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
 #include "platform/record_files.h"
@@ -37,8 +37,8 @@ std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size);
 
 struct RecordResult {
   int failure = kNoFailure;
-  RecordStep step = RecordStep::kNone;
-  std::string file;    // the record file of that step; none for the others
+  Failed what = Failed::kUnnamed;  // which part of the records failed
+  std::string file;    // the record file that failed; none for the others
   std::string reason;  // the system's words
   DateTime clock;      // with kClockRange: the reading
 
@@ -63,7 +63,7 @@ RecordNames FindRecordNamesIn(const std::vector<DirectoryEntry>& entries);
 
 // Adds the line for this run to the log and then empties the marker; a log
 // that cannot be written leaves the marker alone. Answers the first failure
-// and the step it came from.
+// and what failed.
 RecordResult WriteActivityLog(Clock& clock, Directory& directory,
                               RecordFiles& records,
                               const std::string& search_name,

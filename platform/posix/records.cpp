@@ -126,12 +126,12 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
                                               std::string_view line,
                                               std::size_t tail_window,
                                               LineOffsetRule rule,
-                                              RecordStep* failed_step) {
-  auto failed = [failed_step](RecordStep step, SystemResult result) {
+                                              Failed* failed_step) {
+  auto failed = [failed_step](Failed step, SystemResult result) {
     *failed_step = step;
     return result;
   };
-  auto write_failed = [&](RecordStep step, int error) {
+  auto write_failed = [&](Failed step, int error) {
     return failed(step, FailedWithErrno(FailureForWrite(error), error));
   };
   // Never through a link, never a FIFO or device, but waiting for a lease on
@@ -140,9 +140,9 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
   UniqueFd file;
   struct stat status {};
   if (int error = OpenLog(name, &file, &status, &appending))
-    return failed(RecordStep::kLogOpen, OpenFailure(error));
+    return failed(Failed::kLogOpen, OpenFailure(error));
   if (HasAnotherName(status))
-    return failed(RecordStep::kLogOpen, AnotherNameFailure());
+    return failed(Failed::kLogOpen, AnotherNameFailure());
 
   // A file system without locks (NFS without lockd, some FUSE mounts) gets
   // the line unlocked, as DOS wrote it: two runs at once there may then
@@ -151,28 +151,28 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
   if (locked == ENOLCK || locked == EOPNOTSUPP || locked == ENOSYS) locked = 0;
   if (int error = locked) {
     if (error == EAGAIN)
-      return failed(RecordStep::kLogLock,
+      return failed(Failed::kLogLock,
                     FailedWith(kPermissionDenied, "the log stayed locked"));
-    return write_failed(RecordStep::kLogLock, error);
+    return write_failed(Failed::kLogLock, error);
   }
   // The size is taken again under the lock: another run may have just
   // added its line.
   if (::fstat(file.get(), &status) != 0)
-    return write_failed(RecordStep::kLogWrite, errno);
+    return write_failed(Failed::kLogWrite, errno);
   const off_t old_size = status.st_size;
   const off_t tail_start = old_size > static_cast<off_t>(tail_window)
                                ? old_size - static_cast<off_t>(tail_window)
                                : 0;
   std::string tail(static_cast<std::size_t>(old_size - tail_start), '\0');
   if (int error = ReadAt(file.get(), tail.data(), tail.size(), tail_start))
-    return write_failed(RecordStep::kLogWrite, error);
+    return write_failed(Failed::kLogWrite, error);
 
   const off_t line_offset =
       static_cast<off_t>(rule(tail, static_cast<std::uint64_t>(old_size)));
   // An append-only log can only grow at its end: a line that belongs over
   // an end-of-file mark before it cannot be written where it must go.
   if (appending && line_offset != old_size)
-    return failed(RecordStep::kLogOpen,
+    return failed(Failed::kLogOpen,
                   FailedWith(kPathFileAccessError,
                              "the log is append-only and ends in a mark"));
   // One write, so that a reader never sees half a line; a short count is a
@@ -191,14 +191,14 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
   if (written != static_cast<ssize_t>(line.size())) {
     int error = written < 0 ? errno : ENOSPC;
     restore();
-    return write_failed(RecordStep::kLogWrite, error);
+    return write_failed(Failed::kLogWrite, error);
   }
   if (::fsync(file.get()) != 0) {
     int error = errno;
     restore();
-    return write_failed(RecordStep::kLogFlush, error);
+    return write_failed(Failed::kLogFlush, error);
   }
-  if (file.Close() != 0) return write_failed(RecordStep::kLogClose, errno);
+  if (file.Close() != 0) return write_failed(Failed::kLogClose, errno);
   return Succeeded();
 }
 

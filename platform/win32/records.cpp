@@ -127,34 +127,33 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
                                               std::string_view line,
                                               std::size_t tail_window,
                                               LineOffsetRule rule,
-                                              RecordStep* failed_step) {
-  auto failed = [failed_step](RecordStep step, int failure_number,
-                              DWORD error) {
+                                              Failed* failed_step) {
+  auto failed = [failed_step](Failed step, int failure_number, DWORD error) {
     *failed_step = step;
     return win32::FailedWithError(failure_number, error);
   };
-  auto write_failed = [&](RecordStep step, DWORD error) {
+  auto write_failed = [&](Failed step, DWORD error) {
     return failed(step, win32::FailureForWrite(error), error);
   };
   win32::UniqueHandle file;
   if (DWORD error =
           win32::OpenRecordFile(name, GENERIC_READ | GENERIC_WRITE, &file))
-    return failed(RecordStep::kLogOpen, win32::FailureForOpen(error), error);
+    return failed(Failed::kLogOpen, win32::FailureForOpen(error), error);
 
   if (DWORD error = win32::LockWholeFile(file.get()))
-    return write_failed(RecordStep::kLogLock, error);
+    return write_failed(Failed::kLogLock, error);
   // The size is taken under the lock: another run may have just added its
   // line.
   LARGE_INTEGER size{};
   if (::GetFileSizeEx(file.get(), &size) == 0)
-    return write_failed(RecordStep::kLogWrite, ::GetLastError());
+    return write_failed(Failed::kLogWrite, ::GetLastError());
   const std::uint64_t old_size = static_cast<std::uint64_t>(size.QuadPart);
   const std::uint64_t tail_start =
       old_size > tail_window ? old_size - tail_window : 0;
   std::string tail(static_cast<std::size_t>(old_size - tail_start), '\0');
   if (DWORD error =
           win32::ReadAt(file.get(), tail.data(), tail.size(), tail_start))
-    return write_failed(RecordStep::kLogWrite, error);
+    return write_failed(Failed::kLogWrite, error);
 
   const std::uint64_t line_offset = rule(tail, old_size);
   // What went wrong stays the failure reported, whether or not the log can
@@ -170,22 +169,21 @@ SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
                   &written, &at) == 0) {
     const DWORD error = ::GetLastError();
     restore();
-    return write_failed(RecordStep::kLogWrite, error);
+    return write_failed(Failed::kLogWrite, error);
   }
   if (written != line.size()) {
     restore();
-    return write_failed(RecordStep::kLogWrite, ERROR_DISK_FULL);
+    return write_failed(Failed::kLogWrite, ERROR_DISK_FULL);
   }
   if (::FlushFileBuffers(file.get()) == 0) {
     const DWORD error = ::GetLastError();
     restore();
-    return write_failed(RecordStep::kLogFlush, error);
+    return write_failed(Failed::kLogFlush, error);
   }
   // The close just below lets the lock go as well, should this fail.
   OVERLAPPED from_start = win32::At(0);
   (void)::UnlockFileEx(file.get(), 0, MAXDWORD, MAXDWORD, &from_start);
-  if (!file.Close())
-    return write_failed(RecordStep::kLogClose, ::GetLastError());
+  if (!file.Close()) return write_failed(Failed::kLogClose, ::GetLastError());
   return Succeeded();
 }
 

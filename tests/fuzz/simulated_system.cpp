@@ -366,25 +366,25 @@ SystemResult SimulatedSystem::WriteRecordLine(const std::string& name,
                                               std::string_view line,
                                               std::size_t tail_window,
                                               LineOffsetRule rule,
-                                              RecordStep* failed_step) {
+                                              Failed* failed_step) {
   Event event;
   event.name = name;
   event.text = std::string(line);
   std::optional<int> injected = Begin(Call::kWriteRecordLine, event);
-  auto failed = [&](RecordStep step, int failure, std::string reason) {
+  auto failed = [&](Failed step, int failure, std::string reason) {
     *failed_step = Last().step = step;
     return Answer(failure, std::move(reason));
   };
-  auto injected_at = [&](RecordStep step) {
+  auto injected_at = [&](Failed step) {
     return injected && injection.step == step;
   };
-  if (injected_at(RecordStep::kLogOpen))
-    return failed(RecordStep::kLogOpen, *injected, "Permission denied");
+  if (injected_at(Failed::kLogOpen))
+    return failed(Failed::kLogOpen, *injected, "Permission denied");
 
   std::optional<NodeId> found = files.Find(name);
   if (!found) {
     if (!IsPlainName(name))
-      return failed(RecordStep::kLogOpen, kPathNotFound, kNoSuchFile);
+      return failed(Failed::kLogOpen, kPathNotFound, kNoSuchFile);
     Node made;
     made.modified = made.changed = Now();
     found = files.Add(made);
@@ -392,31 +392,31 @@ SystemResult SimulatedSystem::WriteRecordLine(const std::string& name,
   }
   Node& log = files.nodes[static_cast<std::size_t>(*found)];
   if (log.type == NodeType::kDamaged)
-    return failed(RecordStep::kLogOpen, kPathFileAccessError, kBadMessage);
+    return failed(Failed::kLogOpen, kPathFileAccessError, kBadMessage);
   if (!Regular(log))
-    return failed(RecordStep::kLogOpen, kPathFileAccessError, kNotRegular);
+    return failed(Failed::kLogOpen, kPathFileAccessError, kNotRegular);
   if (files.LinkCount(*found) > 1)
-    return failed(RecordStep::kLogOpen, kPathFileAccessError,
+    return failed(Failed::kLogOpen, kPathFileAccessError,
                   "the file has another hard link");
-  if (injected && injection.step != RecordStep::kLogFlush)
-    return failed(RecordStep::kLogWrite, *injected, "No space left on device");
+  if (injected && injection.step != Failed::kLogFlush)
+    return failed(Failed::kLogWrite, *injected, "No space left on device");
 
   const std::size_t size = log.data.size();
   const std::size_t tail_size = std::min(tail_window, size);
   const std::uint64_t offset =
       rule(std::string_view(log.data).substr(size - tail_size), size);
   if (log.append_only && offset != size)
-    return failed(RecordStep::kLogOpen, kPathFileAccessError,
+    return failed(Failed::kLogOpen, kPathFileAccessError,
                   "the log is append-only and ends in a mark");
   if (offset > size + line.size())
-    return failed(RecordStep::kLogWrite, kDeviceIoError, "offset out of range");
+    return failed(Failed::kLogWrite, kDeviceIoError, "offset out of range");
   const std::string before = log.data;
   const std::size_t at = static_cast<std::size_t>(offset);
   if (log.data.size() < at + line.size()) log.data.resize(at + line.size());
   log.data.replace(at, line.size(), line);
   if (injected) {
     log.data = before;  // put back as it was, as the platform does
-    return failed(RecordStep::kLogFlush, *injected, "Input/output error");
+    return failed(Failed::kLogFlush, *injected, "Input/output error");
   }
   log.modified = log.changed = Now();
   return Succeeded();

@@ -105,7 +105,7 @@ struct Event {
   CopyStatus status = CopyStatus::kCopied;  // a copy's, as answered
   int failure = kNoFailure;
   std::string reason;  // the words of a failure
-  RecordStep step = RecordStep::kNone;
+  Failed step = Failed::kUnnamed;
   DateTime clock;                       // a clock reading, when it succeeded
   std::vector<DirectoryEntry> listing;  // what a listing answered
   bool injected = false;                // the failure was the injected one
@@ -127,7 +127,7 @@ struct Injection {
   std::optional<Call> call;  // none: no call fails
   int nth = 0;
   int failure = kNoFailure;
-  RecordStep step = RecordStep::kLogOpen;
+  Failed step = Failed::kLogOpen;
 };
 
 // What another process does at the run's first copy.
@@ -186,7 +186,7 @@ class SimulatedSystem final : public Process,
   SystemResult SyncDirectory() override;
   SystemResult WriteRecordLine(const std::string& name, std::string_view line,
                                std::size_t tail_window, LineOffsetRule rule,
-                               RecordStep* failed_step) override;
+                               Failed* failed_step) override;
   SystemResult TruncateRecordFile(const std::string& name) override;
   std::string ConsoleFailureReason() override;
   SystemResult WriteDiagnostic(std::string_view text) override;

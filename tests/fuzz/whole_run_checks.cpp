@@ -738,12 +738,12 @@ std::vector<Reported> FailuresThatHappened(const RunRecord& run,
         break;
       case Call::kWriteRecordLine:
         if (failure)
-          failures.push_back(
-              {failure, event.step == RecordStep::kLogOpen ? kPointLogOpen
-                        : event.step == RecordStep::kLogLock ||
-                                event.step == RecordStep::kLogWrite
-                            ? kPointLogWrite
-                            : kPointLogClose});
+          failures.push_back({failure, event.step == Failed::kLogOpen
+                                           ? kPointLogOpen
+                                       : event.step == Failed::kLogLock ||
+                                               event.step == Failed::kLogWrite
+                                           ? kPointLogWrite
+                                           : kPointLogClose});
         break;
       case Call::kTruncateRecordFile:
         if (failure) failures.push_back({failure, kPointMarker});

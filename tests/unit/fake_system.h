@@ -106,7 +106,7 @@ class FakeSystem : public Process,
   std::map<std::string, FakeCopy> target_outcomes;  // by target, first
   std::vector<std::string> calls;  // "copy A B", "log NAME", "marker NAME"
   std::string logged_line;
-  RecordStep log_failed_step = RecordStep::kNone;
+  Failed log_failed_step = Failed::kUnnamed;
   int log_failure = 0;
   int marker_failure = 0;
   // The record files' content, by name, for the reads of the log's end.
@@ -233,7 +233,7 @@ class FakeSystem : public Process,
 
   SystemResult WriteRecordLine(const std::string& name, std::string_view line,
                                std::size_t, LineOffsetRule,
-                               RecordStep* failed_step) override {
+                               Failed* failed_step) override {
     calls.push_back("log " + name);
     logged_line = std::string(line);
     if (log_failure != kNoFailure) *failed_step = log_failed_step;

@@ -316,7 +316,7 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
       {"log open",
        [](FakeSystem& s) {
          s.log_failure = kPermissionDenied;
-         s.log_failed_step = RecordStep::kLogOpen;
+         s.log_failed_step = Failed::kLogOpen;
          s.failure_reason = "Read-only file system";
        },
        report("Permission denied", "0004:0010"), 2, logged,
@@ -324,28 +324,28 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
       {"log lock",
        [](FakeSystem& s) {
          s.log_failure = kPermissionDenied;
-         s.log_failed_step = RecordStep::kLogLock;
+         s.log_failed_step = Failed::kLogLock;
        },
        report("Permission denied", "0004:0020"), 2, logged,
        "cannot lock Kepstamp.log in /srv/accounts: the words"},
       {"log write",
        [](FakeSystem& s) {
          s.log_failure = kDiskFull;
-         s.log_failed_step = RecordStep::kLogWrite;
+         s.log_failed_step = Failed::kLogWrite;
        },
        report("Disk full", "0004:0020"), 2, logged,
        "cannot add the line to Kepstamp.log in /srv/accounts: the words"},
       {"log flush",
        [](FakeSystem& s) {
          s.log_failure = kDeviceIoError;
-         s.log_failed_step = RecordStep::kLogFlush;
+         s.log_failed_step = Failed::kLogFlush;
        },
        report("Device I/O error", "0004:0030"), 2, logged,
        "cannot flush Kepstamp.log in /srv/accounts to disk: the words"},
       {"log close",
        [](FakeSystem& s) {
          s.log_failure = kDeviceIoError;
-         s.log_failed_step = RecordStep::kLogClose;
+         s.log_failed_step = Failed::kLogClose;
        },
        report("Device I/O error", "0004:0030"), 2, logged,
        "cannot close Kepstamp.log in /srv/accounts: the words"},
@@ -366,7 +366,7 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
        [](FakeSystem& s) {
          s.console_failure = kDeviceIoError;
          s.log_failure = kPathFileAccessError;
-         s.log_failed_step = RecordStep::kLogOpen;
+         s.log_failed_step = Failed::kLogOpen;
        },
        report("Path/File access error", "0004:0010"), 2, logged,
        "cannot write Kepstamp.log in /srv/accounts: the words"},

@@ -26,7 +26,7 @@ std::uint64_t AtEndMark(std::string_view tail, std::uint64_t size) {
 
 TEST_F(Win32RecordsTest, TheLogLineGoesOverTheEndMark) {
   Write(L"KEPSTAMP.LOG", "first\r\n\x1A");
-  RecordStep step = RecordStep::kNone;
+  Failed step = Failed::kUnnamed;
   EXPECT_TRUE(
       records_
           .WriteRecordLine("KEPSTAMP.LOG", "second\r\n", 128, &AtEndMark, &step)
@@ -40,10 +40,10 @@ TEST_F(Win32RecordsTest, TheLogLineGoesOverTheEndMark) {
 
 TEST_F(Win32RecordsTest, ReadOnlyAndLinkedRecordFilesAreRefused) {
   Write(L"Kepstamp.log", "kept\r\n", FILE_ATTRIBUTE_READONLY);
-  RecordStep step = RecordStep::kNone;
+  Failed step = Failed::kUnnamed;
   SystemResult logged = records_.WriteRecordLine("Kepstamp.log", "line\r\n",
                                                  128, &AtEndMark, &step);
-  EXPECT_EQ(step, RecordStep::kLogOpen);
+  EXPECT_EQ(step, Failed::kLogOpen);
   EXPECT_EQ(logged.failure, kPathFileAccessError);
   EXPECT_EQ(Read(L"Kepstamp.log"), "kept\r\n");
 
