@@ -68,9 +68,8 @@ class HostDirectory final : public Directory {
 class HostCopier final : public Copier {
  public:
   SystemResult TidyAbandonedCopies() override;
-  SystemResult CopyFile(const std::string& source, const std::string& target,
-                        const CopyConditions& conditions,
-                        CopyStatus* status) override;
+  CopyAnswer CopyFile(const std::string& source, const std::string& target,
+                      const CopyConditions& conditions) override;
 };
 
 class HostRecordFiles final : public RecordFiles {

@@ -267,66 +267,70 @@ SystemResult SimulatedSystem::TidyAbandonedCopies() {
   return Succeeded();
 }
 
-SystemResult SimulatedSystem::CopyFile(const std::string& source,
-                                       const std::string& target,
-                                       const CopyConditions& conditions,
-                                       CopyStatus* status) {
+CopyAnswer SimulatedSystem::CopyFile(const std::string& source,
+                                     const std::string& target,
+                                     const CopyConditions& conditions) {
   RaceOnce();
   Event event;
   event.name = source;
   event.target = target;
   event.conditions = conditions;
-  // Any other failure leaves *status as it was.
-  event.status = *status;
+  event.status = CopyOutcome::kFailed;
+  auto failed = [&](int failure, std::string reason) {
+    return CopyFailed(Answer(failure, std::move(reason)));
+  };
+  // A copy not made for a reason of the program's own is recorded as the
+  // Path/File access error the run reports it as, with words for it.
+  auto came_to = [&](CopyOutcome outcome, std::string words) {
+    Last().status = outcome;
+    if (outcome != CopyOutcome::kCopied && outcome != CopyOutcome::kSameFile) {
+      Last().failure = kPathFileAccessError;
+      Last().reason = std::move(words);
+    }
+    return CopyCameTo(outcome);
+  };
   if (std::optional<int> failure = Begin(Call::kCopyFile, event))
-    return Answer(*failure, "Input/output error");
+    return failed(*failure, "Input/output error");
 
   const std::optional<NodeId> from = files.Find(source);
-  if (!from) return Answer(kFileNotFound, kNoSuchFile);
+  if (!from) return failed(kFileNotFound, kNoSuchFile);
   Node& member = files.nodes[static_cast<std::size_t>(*from)];
   if (member.type == NodeType::kDamaged)
-    return Answer(kPathFileAccessError, kBadMessage);
-  if (!Regular(member)) return Answer(kPathFileAccessError, kNotRegular);
-  if (conditions.modified_before &&
-      !(member.modified < *conditions.modified_before)) {
-    *status = Last().status = CopyStatus::kSourceChanged;
-    return Answer(kPathFileAccessError, "changed after the period end");
-  }
+    return failed(kPathFileAccessError, kBadMessage);
+  if (!Regular(member))
+    return came_to(CopyOutcome::kNotRegularFile, kNotRegular);
+  if (!conditions.AllowModified(member.modified))
+    return came_to(CopyOutcome::kModifiedAfter, "changed after the period end");
 
   const std::optional<NodeId> there = files.Find(target);
   if (there &&
       files.nodes[static_cast<std::size_t>(*there)].type == NodeType::kDamaged)
-    return Answer(kPathFileAccessError, kBadMessage);
+    return failed(kPathFileAccessError, kBadMessage);
   // The member is its own copy only under its own name, in any case.
-  if (there && *there == *from && SameDosName(source, target)) {
-    *status = Last().status = CopyStatus::kSameFile;
-    return Succeeded();
-  }
+  if (there && *there == *from && SameDosName(source, target))
+    return came_to(CopyOutcome::kSameFile, "");
   if (source == changing_member && changes_made < changes) {
     // Another program rewrites the member in place meanwhile.
     ++changes_made;
     member.data += "+";
     member.modified = member.changed = Now() + changes_made;
-    *status = Last().status = CopyStatus::kChangedWhileCopied;
-    return Answer(kPathFileAccessError, "changed while it was copied");
+    return came_to(CopyOutcome::kChangedWhileCopied,
+                   "changed while it was copied");
   }
 
   Node copy = member;
   copy.mode &= 0777;
   copy.append_only = false;
   copy.changed = Now();
-  if (!conditions.replace_target && there) {
-    *status = Last().status = CopyStatus::kTargetExists;
-    return Answer(kPathFileAccessError, "a file of that name exists");
-  }
+  if (!conditions.replace_target && there)
+    return came_to(CopyOutcome::kTargetExists, "a file of that name exists");
   if (there && files.nodes[static_cast<std::size_t>(*there)].type ==
                    NodeType::kDirectory)
-    return Answer(kPathFileAccessError, "Is a directory");
+    return failed(kPathFileAccessError, "Is a directory");
   Last().replaced = there.has_value();
   Last().copied = member;
   files.Bind(target, files.Add(copy));
-  *status = Last().status = CopyStatus::kCopied;
-  return Succeeded();
+  return came_to(CopyOutcome::kCopied, "");
 }
 
 SystemResult SimulatedSystem::ModificationTime(const std::string& name,

@@ -102,7 +102,9 @@ struct Event {
   std::string target;  // a copy's target
   std::string text;    // console text; the log line
   CopyConditions conditions;
-  CopyStatus status = CopyStatus::kCopied;  // a copy's, as answered
+  CopyOutcome status = CopyOutcome::kCopied;  // a copy's, as answered
+  // The failure number answered; for a copy not made, the number the run
+  // reports for it.
   int failure = kNoFailure;
   std::string reason;  // the words of a failure
   Failed step = Failed::kUnnamed;
@@ -176,9 +178,8 @@ class SimulatedSystem final : public Process,
       const std::function<bool(std::string_view)>& wanted,
       std::vector<DirectoryEntry>* entries) override;
   SystemResult TidyAbandonedCopies() override;
-  SystemResult CopyFile(const std::string& source, const std::string& target,
-                        const CopyConditions& conditions,
-                        CopyStatus* status) override;
+  CopyAnswer CopyFile(const std::string& source, const std::string& target,
+                      const CopyConditions& conditions) override;
   SystemResult ModificationTime(const std::string& name,
                                 std::int64_t* seconds) override;
   SystemResult StartOfLocalDay(const DateTime& date,

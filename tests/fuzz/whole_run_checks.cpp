@@ -140,7 +140,7 @@ std::optional<std::size_t> PeriodOfCopy(const Facts& facts, const Event& copy) {
 
 bool Made(const Event& event) {
   return IsCopy(event) && event.failure == kNoFailure &&
-         event.status == CopyStatus::kCopied;
+         event.status == CopyOutcome::kCopied;
 }
 
 bool Writes(const Event& event) {
@@ -153,9 +153,9 @@ bool Writes(const Event& event) {
 
 // An outcome that the copy's conditions ask for: not a failure.
 bool AskedFor(const Event& event) {
-  return (event.status == CopyStatus::kTargetExists &&
+  return (event.status == CopyOutcome::kTargetExists &&
           !event.conditions.replace_target) ||
-         (event.status == CopyStatus::kSourceChanged &&
+         (event.status == CopyOutcome::kModifiedAfter &&
           event.conditions.modified_before);
 }
 
@@ -164,7 +164,7 @@ bool AskedFor(const Event& event) {
 bool FailedForGood(const std::vector<Event>& events, std::size_t i) {
   const Event& copy = events[i];
   if (copy.failure == kNoFailure || AskedFor(copy)) return false;
-  if (copy.status != CopyStatus::kChangedWhileCopied) return true;
+  if (copy.status != CopyOutcome::kChangedWhileCopied) return true;
   for (std::size_t j = i + 1; j < events.size(); ++j) {
     const Event& next = events[j];
     if (!IsCopy(next)) continue;
@@ -426,10 +426,10 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
            events[i + attempts].name == events[i].name &&
            events[i + attempts].target == events[i].target &&
            events[i + attempts].CatchUpCopy() == events[i].CatchUpCopy() &&
-           events[i + attempts - 1].status == CopyStatus::kChangedWhileCopied)
+           events[i + attempts - 1].status == CopyOutcome::kChangedWhileCopied)
       ++attempts;
     const bool gave_up =
-        events[i + attempts - 1].status == CopyStatus::kChangedWhileCopied;
+        events[i + attempts - 1].status == CopyOutcome::kChangedWhileCopied;
     if (attempts > 1) Features().insert("copied again");
     Expect(attempts <= 3 && (!gave_up || attempts == 3), 2,
            "the copy of " + Quoted(events[i].name) +
@@ -473,7 +473,7 @@ void CheckCopyLines(const RunRecord& run) {
     if (!IsCopy(copy)) continue;
     const bool failed = FailedForGood(events, i);
     const bool same =
-        copy.failure == kNoFailure && copy.status == CopyStatus::kSameFile;
+        copy.failure == kNoFailure && copy.status == CopyOutcome::kSameFile;
     if (!failed && !same) continue;
     const std::string expected = failed ? "Cannot copy " +
                                               ShownName(copy.name) + " to " +

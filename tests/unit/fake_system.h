@@ -58,13 +58,13 @@ inline std::int64_t LocalMidnight(const DateTime& date) {
 
 // What the fake's CopyFile answers for one copy.
 struct FakeCopy {
-  CopyStatus status = CopyStatus::kCopied;
-  int failure = kNoFailure;
+  CopyOutcome outcome = CopyOutcome::kCopied;
+  int failure = kNoFailure;  // with kFailed
   std::string reason;
 };
 
 inline FakeCopy FailedCopy(int failure, const std::string& reason) {
-  return FakeCopy{CopyStatus::kCopied, failure, reason};
+  return FakeCopy{CopyOutcome::kFailed, failure, reason};
 }
 
 // Every interface of the system, in one fake.
@@ -176,16 +176,13 @@ class FakeSystem : public Process,
     return Succeeded();
   }
 
-  SystemResult CopyFile(const std::string& source, const std::string& target,
-                        const CopyConditions& conditions,
-                        CopyStatus* status) override {
+  CopyAnswer CopyFile(const std::string& source, const std::string& target,
+                      const CopyConditions& conditions) override {
     calls.push_back((conditions.replace_target ? "copy " : "catch-up ") +
                     source + " " + target);
-    if (conditions.modified_before && modified.count(source) != 0 &&
-        modified[source] >= *conditions.modified_before) {
-      *status = CopyStatus::kSourceChanged;
-      return FailedWith(kPathFileAccessError, "changed after the period end");
-    }
+    if (modified.count(source) != 0 &&
+        !conditions.AllowModified(modified[source]))
+      return CopyCameTo(CopyOutcome::kModifiedAfter);
     FakeCopy answer;
     auto by_target = target_outcomes.find(target);
     auto by_source = copy_outcomes.find(source);
@@ -193,8 +190,9 @@ class FakeSystem : public Process,
       answer = by_target->second;
     else if (by_source != copy_outcomes.end())
       answer = by_source->second;
-    *status = answer.status;
-    return FailedWith(answer.failure, answer.reason);
+    if (answer.outcome == CopyOutcome::kFailed)
+      return CopyFailed(FailedWith(answer.failure, answer.reason));
+    return CopyCameTo(answer.outcome);
   }
 
   SystemResult SyncDirectory() override {

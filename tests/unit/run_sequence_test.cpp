@@ -356,7 +356,7 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
        [](FakeSystem& s) {
          s.console_failure = kDiskFull;
          s.console_failure_reason = "No space left on device";
-         s.copy_outcomes["SALES.001"].status = CopyStatus::kSameFile;
+         s.copy_outcomes["SALES.001"].outcome = CopyOutcome::kSameFile;
        },
        "File cannot be copied onto itself\n" + report("Disk full", "0007:0010"),
        2, marked,
