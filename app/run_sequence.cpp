@@ -8,7 +8,6 @@
 // failure go to standard error: the DOS output stays as it was.
 #include "app/run_sequence.h"
 
-#include "app/console_watch.h"
 #include "app/failure_report.h"
 #include "app/run_state.h"
 #include "app/run_steps.h"
@@ -63,18 +62,15 @@ Failure RunSteps(const System& system, bool* problems) {
 
 }  // namespace
 
-int RunKepstamp(const System& machine) {
-  // Every line of the run goes through the watch.
-  ConsoleWatch console(machine.console);
-  const System system{machine.process,   console,        machine.clock,
-                      machine.directory, machine.copier, machine.records};
+int RunKepstamp(const System& system) {
+  Console& console = system.console;
   bool problems = false;
   Failure failure = RunSteps(system, &problems);
   // A run whose output nobody could read ends through the failure report,
   // even when that report cannot be shown either.
-  if (!failure && console.console_failure() != kNoFailure) {
-    failure = Failure{console.console_failure(), Failed::kConsole};
-    failure.reason = console.ConsoleFailureReason();
+  if (!failure && console.LostOutputFailure() != kNoFailure) {
+    failure = Failure{console.LostOutputFailure(), Failed::kConsole};
+    failure.reason = console.LostOutputReason();
   }
   if (failure) {
     std::string directory;

@@ -28,7 +28,7 @@ namespace kepstamp::steps {
 namespace {
 
 // A console line that cannot be written does not stop the work: the console
-// watch remembers it, and the run's end reports it.
+// remembers it, and the run's end reports it.
 void Show(Console& console, std::string_view text) {
   (void)console.WriteConsole(text);
 }

@@ -32,16 +32,15 @@ class HostConsole final : public Console {
   explicit HostConsole(bool output_closed = false)
       : output_closed_(output_closed) {}
 
-  SystemResult WriteConsole(std::string_view text) override;
-  std::string ConsoleFailureReason() override;
   SystemResult WriteDiagnostic(std::string_view text) override;
   bool ConsoleIsInteractive() override;
   SystemResult WaitForKey() override;
 
  private:
+  LostOutput WriteOutput(std::string_view text) override;
+  std::string ReasonForLostOutput(int code) override;
+
   bool output_closed_;
-  // The system's code for the first console write that failed; 0 for none.
-  int console_error_ = 0;
 };
 
 class HostClock final : public Clock {

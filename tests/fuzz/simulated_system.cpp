@@ -197,13 +197,15 @@ std::string SimulatedSystem::CommandText() {
   return command_text;
 }
 
-SystemResult SimulatedSystem::WriteConsole(std::string_view text) {
+Console::LostOutput SimulatedSystem::WriteOutput(std::string_view text) {
   console += text;
   Event event;
   event.text = std::string(text);
-  if (std::optional<int> failure = Begin(Call::kWriteConsole, event))
-    return Answer(*failure, "");
-  return Succeeded();
+  if (std::optional<int> failure = Begin(Call::kWriteConsole, event)) {
+    Last().failure = *failure;
+    return LostOutput{*failure, *failure};
+  }
+  return LostOutput{};
 }
 
 bool SimulatedSystem::ConsoleIsInteractive() {
@@ -453,13 +455,10 @@ SystemResult SimulatedSystem::TruncateRecordFile(const std::string& name) {
   return Succeeded();
 }
 
-std::string SimulatedSystem::ConsoleFailureReason() {
+std::string SimulatedSystem::ReasonForLostOutput(int) {
   Event event;
   (void)Begin(Call::kConsoleFailureReason, event);  // cannot fail
-  for (const Event& written : events)
-    if (written.call == Call::kWriteConsole && written.failure != kNoFailure)
-      return "No space left on device";
-  return {};
+  return "No space left on device";
 }
 
 SystemResult SimulatedSystem::WriteDiagnostic(std::string_view text) {

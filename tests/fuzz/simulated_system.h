@@ -11,8 +11,10 @@
 // while it is copied, and one file may appear, vanish or turn into a link
 // at the first copy, as another process would do it.
 //
-// A new System method needs a line in Call and in CallName, its answer
-// below, and, when it writes, a look in the checks of what it may write.
+// A new System method is answered by the doubles' base
+// (tests/doubles/default_system.h); to be seen by the checks, it needs a
+// line in Call and in CallName, its answer below, and, when it writes, a
+// look in the checks of what it may write.
 #ifndef KEPSTAMP_TESTS_FUZZ_SIMULATED_SYSTEM_H_
 #define KEPSTAMP_TESTS_FUZZ_SIMULATED_SYSTEM_H_
 
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "tests/doubles/default_system.h"
 
 namespace kepstamp::fuzz {
 
@@ -138,16 +141,8 @@ struct Race {
   std::string name;
 };
 
-class SimulatedSystem final : public Process,
-                              public Console,
-                              public Clock,
-                              public Directory,
-                              public Copier,
-                              public RecordFiles {
+class SimulatedSystem final : public testing::DefaultSystem {
  public:
-  // The run is handed this one machine for each of its interfaces.
-  operator System() { return System{*this, *this, *this, *this, *this, *this}; }
-
   // The situation.
   std::string command_text;
   DateTime clock;                // the first reading
@@ -169,7 +164,6 @@ class SimulatedSystem final : public Process,
   int changes_made = 0;
 
   std::string CommandText() override;
-  SystemResult WriteConsole(std::string_view text) override;
   bool ConsoleIsInteractive() override;
   SystemResult WaitForKey() override;
   SystemResult IgnoreInterrupts() override;
@@ -189,7 +183,6 @@ class SimulatedSystem final : public Process,
                                std::size_t tail_window, LineOffsetRule rule,
                                Failed* failed_step) override;
   SystemResult TruncateRecordFile(const std::string& name) override;
-  std::string ConsoleFailureReason() override;
   SystemResult WriteDiagnostic(std::string_view text) override;
   SystemResult CurrentPath(std::string* path) override;
   SystemResult MayWriteDirectory() override;
@@ -203,6 +196,10 @@ class SimulatedSystem final : public Process,
   DateTime LocalTime(std::int64_t seconds) const;
   // The first second of a local date.
   std::int64_t MidnightOf(const DateTime& date) const;
+
+ protected:
+  LostOutput WriteOutput(std::string_view text) override;
+  std::string ReasonForLostOutput(int code) override;
 
  private:
   // Records the call; answers the injected failure when it is this one.

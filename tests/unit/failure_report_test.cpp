@@ -41,9 +41,9 @@ TEST(ReportFailure, Answers255WithoutPromptWhenRedirected) {
 TEST(ReportFailure, WaitsForAKeyAtTheConsoleAfterTheLine) {
   struct Recorder : FakeSystem {
     std::string order;
-    SystemResult WriteConsole(std::string_view text) override {
+    LostOutput WriteOutput(std::string_view text) override {
       order += "out:" + std::string(text);
-      return FakeSystem::WriteConsole(text);
+      return FakeSystem::WriteOutput(text);
     }
     SystemResult WriteDiagnostic(std::string_view text) override {
       order += "err:" + std::string(text);

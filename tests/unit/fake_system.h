@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "tests/doubles/default_system.h"
 
 namespace kepstamp::testing {
 
@@ -68,16 +69,8 @@ inline FakeCopy FailedCopy(int failure, const std::string& reason) {
 }
 
 // Every interface of the system, in one fake.
-class FakeSystem : public Process,
-                   public Console,
-                   public Clock,
-                   public Directory,
-                   public Copier,
-                   public RecordFiles {
+class FakeSystem : public DefaultSystem {
  public:
-  // The run is handed this one fake for each of its interfaces.
-  operator System() { return System{*this, *this, *this, *this, *this, *this}; }
-
   std::string command_text;
   std::string console;      // everything written, whether it got out or not
   int console_failure = 0;  // what every console write answers
@@ -117,13 +110,6 @@ class FakeSystem : public Process,
   int sync_failure = 0;  // what every directory flush answers
 
   std::string CommandText() override { return command_text; }
-  SystemResult WriteConsole(std::string_view text) override {
-    console += text;
-    return FailedWith(console_failure);
-  }
-  std::string ConsoleFailureReason() override {
-    return console_failure != kNoFailure ? console_failure_reason : "";
-  }
   SystemResult WriteDiagnostic(std::string_view text) override {
     diagnostics += text;
     return Succeeded();
@@ -256,6 +242,15 @@ class FakeSystem : public Process,
     *tail = content.substr(start);
     *starts_file = start == 0;
     return Succeeded();
+  }
+
+ protected:
+  LostOutput WriteOutput(std::string_view text) override {
+    console += text;
+    return LostOutput{console_failure, console_failure};
+  }
+  std::string ReasonForLostOutput(int) override {
+    return console_failure_reason;
   }
 
  private:

@@ -6,6 +6,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/calendar_rules_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/catch_up_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_line_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/console_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_loop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_plan_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/date_text_test.cpp
