@@ -73,12 +73,8 @@ class HostCopier final : public Copier {
 
 class HostRecordFiles final : public RecordFiles {
  public:
-  SystemResult WriteRecordLine(const std::string& name, std::string_view line,
-                               std::size_t tail_window, LineOffsetRule rule,
-                               Failed* failed_step) override;
-  SystemResult TruncateRecordFile(const std::string& name) override;
-  SystemResult ReadRecordTail(const std::string& name, std::size_t max_bytes,
-                              std::string* tail, bool* starts_file) override;
+  SystemResult OpenRecordFile(const std::string& name, RecordUse use,
+                              std::unique_ptr<RecordFile>* file) override;
 };
 
 // All of them, for the run of this process.

@@ -10,11 +10,10 @@
 
 #include "core/date_time.h"
 #include "core/directory_entry.h"
-#include "core/failure_numbers.h"
-#include "core/what_failed.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
 #include "platform/record_files.h"
+#include "records/record_result.h"
 
 namespace kepstamp {
 
@@ -34,16 +33,6 @@ std::string FormatLogLine(const std::string& search_name,
 // Where a new line goes in a log of file_size bytes whose last bytes are
 // tail: over the first Ctrl-Z among them, else after the last byte.
 std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size);
-
-struct RecordResult {
-  int failure = kNoFailure;
-  Failed what = Failed::kUnnamed;  // which part of the records failed
-  std::string file;    // the record file that failed; none for the others
-  std::string reason;  // the system's words
-  DateTime clock;      // with kClockRange: the reading
-
-  explicit operator bool() const { return failure != kNoFailure; }
-};
 
 // True for a name that is the log's or the marker's, in any case.
 bool IsRecordFileName(std::string_view name);

@@ -7,6 +7,7 @@
 #define KEPSTAMP_TESTS_DOUBLES_DEFAULT_SYSTEM_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,17 +75,14 @@ class DefaultSystem : public Process,
     return CopyCameTo(CopyOutcome::kCopied);
   }
 
-  // Record files: each line and marker written; no log to read.
-  SystemResult WriteRecordLine(const std::string&, std::string_view,
-                               std::size_t, LineOffsetRule, Failed*) override {
+  // Record files: a log and a marker that take every write and keep
+  // nothing; no log to read.
+  SystemResult OpenRecordFile(const std::string&, RecordUse use,
+                              std::unique_ptr<RecordFile>* file) override {
+    if (use == RecordUse::kHistory)
+      return FailedWith(kFileNotFound, "No such file or directory");
+    *file = std::make_unique<EmptyRecordFile>();
     return Succeeded();
-  }
-  SystemResult TruncateRecordFile(const std::string&) override {
-    return Succeeded();
-  }
-  SystemResult ReadRecordTail(const std::string&, std::size_t, std::string*,
-                              bool*) override {
-    return FailedWith(kFileNotFound, "No such file or directory");
   }
 
  protected:
@@ -93,6 +91,31 @@ class DefaultSystem : public Process,
   std::string ReasonForLostOutput(int) override { return {}; }
 
  private:
+  class EmptyRecordFile final : public RecordFile {
+   public:
+    SystemResult Lock(LockKind, ByteRange, bool* locked) override {
+      *locked = true;
+      return Succeeded();
+    }
+    SystemResult Size(std::uint64_t* size) override {
+      *size = 0;
+      return Succeeded();
+    }
+    SystemResult ReadAt(std::uint64_t, std::size_t length,
+                        std::string* data) override {
+      if (length != 0) return FailedWith(kDeviceIoError, "past the end");
+      data->clear();
+      return Succeeded();
+    }
+    SystemResult WriteAt(std::uint64_t, std::string_view) override {
+      return Succeeded();
+    }
+    SystemResult Truncate(std::uint64_t) override { return Succeeded(); }
+    SystemResult Flush() override { return Succeeded(); }
+    SystemResult Close() override { return Succeeded(); }
+    bool Appends() const override { return false; }
+  };
+
   // Days from 1 January 1970 on the Gregorian calendar.
   static std::int64_t UtcDays(const DateTime& date) {
     const int year = date.year - (date.month <= 2 ? 1 : 0);

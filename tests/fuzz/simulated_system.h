@@ -20,12 +20,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/what_failed.h"
 #include "platform/system.h"
 #include "tests/doubles/default_system.h"
 
@@ -103,14 +105,14 @@ struct Event {
   Call call = Call::kCommandText;
   std::string name;    // the file asked for; a copy's source
   std::string target;  // a copy's target
-  std::string text;    // console text; the log line
+  std::string text;    // console text; the log line, as first written
   CopyConditions conditions;
   CopyOutcome status = CopyOutcome::kCopied;  // a copy's, as answered
   // The failure number answered; for a copy not made, the number the run
   // reports for it.
   int failure = kNoFailure;
-  std::string reason;  // the words of a failure
-  Failed step = Failed::kUnnamed;
+  std::string reason;                   // the words of a failure
+  Failed step = Failed::kUnnamed;       // the part of a record file that failed
   DateTime clock;                       // a clock reading, when it succeeded
   std::vector<DirectoryEntry> listing;  // what a listing answered
   bool injected = false;                // the failure was the injected one
@@ -126,8 +128,8 @@ struct Event {
 
 // The one call that fails: the nth call of that kind (from 0) answers the
 // failure number; a record line fails at the step given (its open, its
-// write, or its flush, after which the log is put back); a console write
-// fails from the nth on, as a full device does.
+// write, or its flush); a console write fails from the nth on, as a full
+// device does.
 struct Injection {
   std::optional<Call> call;  // none: no call fails
   int nth = 0;
@@ -179,17 +181,16 @@ class SimulatedSystem final : public testing::DefaultSystem {
   SystemResult StartOfLocalDay(const DateTime& date,
                                std::int64_t* seconds) override;
   SystemResult SyncDirectory() override;
-  SystemResult WriteRecordLine(const std::string& name, std::string_view line,
-                               std::size_t tail_window, LineOffsetRule rule,
-                               Failed* failed_step) override;
-  SystemResult TruncateRecordFile(const std::string& name) override;
+  // A record file's open and every call on its handle are one event: the
+  // log's line (kWriteRecordLine), the marker's truncation
+  // (kTruncateRecordFile) or the history's read (kReadRecordTail).
+  SystemResult OpenRecordFile(const std::string& name, RecordUse use,
+                              std::unique_ptr<RecordFile>* file) override;
   SystemResult WriteDiagnostic(std::string_view text) override;
   SystemResult CurrentPath(std::string* path) override;
   SystemResult MayWriteDirectory() override;
   SystemResult ProbeFile(const std::string& name, FileUse use,
                          FileProbe* probe) override;
-  SystemResult ReadRecordTail(const std::string& name, std::size_t max_bytes,
-                              std::string* tail, bool* starts_file) override;
 
   // The local time a reading shows, in seconds since the epoch, and back.
   std::int64_t Seconds(const DateTime& local) const;
@@ -202,6 +203,8 @@ class SimulatedSystem final : public testing::DefaultSystem {
   std::string ReasonForLostOutput(int code) override;
 
  private:
+  class RecordHandle;
+
   // Records the call; answers the injected failure when it is this one.
   std::optional<int> Begin(Call call, Event event);
   Event& Last() { return events.back(); }

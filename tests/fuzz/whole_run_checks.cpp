@@ -126,6 +126,13 @@ Facts FactsOf(const RunRecord& run) {
 
 bool IsCopy(const Event& event) { return event.call == Call::kCopyFile; }
 
+// A log line that was written and made durable: its log opened, the line
+// written, and nothing failed after.
+bool LineWritten(const Event& event) {
+  return event.call == Call::kWriteRecordLine && event.failure == kNoFailure &&
+         !event.text.empty();
+}
+
 // The index of the missed period a catch-up copy is made for: the one it
 // is bound to and named for; none when it is neither.
 std::optional<std::size_t> PeriodOfCopy(const Facts& facts, const Event& copy) {
@@ -597,7 +604,7 @@ void CheckRecords(const RunRecord& run, const Facts& facts) {
       for (std::size_t j = i; j-- > 0;) {
         const Event& earlier = events[j];
         if (earlier.call == Call::kWriteRecordLine) {
-          after_line = earlier.failure == kNoFailure;
+          after_line = LineWritten(earlier);
           break;
         }
         if (IsCopy(earlier) || earlier.call == Call::kTruncateRecordFile) break;
@@ -614,7 +621,7 @@ void CheckRecords(const RunRecord& run, const Facts& facts) {
       logs[event.name] =
           was ? run.before.nodes[static_cast<std::size_t>(*was)].data : "";
     }
-    if (event.failure != kNoFailure) continue;
+    if (!LineWritten(event)) continue;
 
     const std::optional<DateTime> reading = ReadingBefore(events, i);
     Expect(reading.has_value(), 3, "a log line without a clock reading");
@@ -693,6 +700,17 @@ struct Reported {
   std::uint32_t point;
 };
 
+// Whether the log of that name was append-only before the run, with an
+// end-of-file mark among its last 128 bytes.
+bool AppendOnlyWithMark(const RunRecord& run, const std::string& name) {
+  const std::optional<NodeId> log = BeforeRace(run, name);
+  if (!log) return false;
+  const Node& node = run.before.nodes[static_cast<std::size_t>(*log)];
+  const std::size_t window = std::min<std::size_t>(node.data.size(), 128);
+  return node.append_only &&
+         node.data.find('\x1a', node.data.size() - window) != std::string::npos;
+}
+
 // The failures that happened in a run, each with the failing point that
 // reports it.
 std::vector<Reported> FailuresThatHappened(const RunRecord& run,
@@ -744,6 +762,10 @@ std::vector<Reported> FailuresThatHappened(const RunRecord& run,
                                                event.step == Failed::kLogWrite
                                            ? kPointLogWrite
                                            : kPointLogClose});
+        else if (event.text.empty() && AppendOnlyWithMark(run, event.name))
+          // The line belongs over the mark, where an append-only log cannot
+          // take it: nothing is written.
+          failures.push_back({kPathFileAccessError, kPointLogOpen});
         break;
       case Call::kTruncateRecordFile:
         if (failure) failures.push_back({failure, kPointMarker});
@@ -1186,8 +1208,8 @@ void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
     for (std::size_t i = 0; i < events.size(); ++i) {
       const Event& event = events[i];
       const std::optional<DateTime> reading = ReadingBefore(events, i);
-      if (event.call != Call::kWriteRecordLine || event.failure != kNoFailure ||
-          !reading || reading->year != facts.today->year ||
+      if (!LineWritten(event) || !reading ||
+          reading->year != facts.today->year ||
           reading->month != facts.today->month ||
           reading->day != facts.today->day ||
           reading->hour != facts.today->hour ||

@@ -63,8 +63,7 @@ TEST(WriteActivityLog, NewRecordFilesGetTheUsualSpellingAndAFlush) {
 
 TEST(WriteActivityLog, AFailedLogLeavesTheMarkerAlone) {
   FakeSystem system;
-  system.log_failed_step = Failed::kLogOpen;
-  system.log_failure = 75;
+  system.log_faults[testing::RecordCall::kOpen] = {75};
   RecordResult recorded =
       WriteActivityLog(system, system, system, "SALES", "SALE0195");
   EXPECT_EQ(recorded.failure, 75);
