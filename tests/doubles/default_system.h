@@ -16,6 +16,33 @@
 
 namespace kepstamp::testing {
 
+// A record file that takes every write and keeps nothing: the one base of
+// the doubles' record files, so that a new primitive needs its answer here.
+class DefaultRecordFile : public RecordFile {
+ public:
+  SystemResult Lock(LockKind, ByteRange, bool* locked) override {
+    *locked = true;
+    return Succeeded();
+  }
+  SystemResult Size(std::uint64_t* size) override {
+    *size = 0;
+    return Succeeded();
+  }
+  SystemResult ReadAt(std::uint64_t, std::size_t length,
+                      std::string* data) override {
+    if (length != 0) return FailedWith(kDeviceIoError, "past the end");
+    data->clear();
+    return Succeeded();
+  }
+  SystemResult WriteAt(std::uint64_t, std::string_view) override {
+    return Succeeded();
+  }
+  SystemResult Truncate(std::uint64_t) override { return Succeeded(); }
+  SystemResult Flush() override { return Succeeded(); }
+  SystemResult Close() override { return Succeeded(); }
+  bool Appends() const override { return false; }
+};
+
 class DefaultSystem : public Process,
                       public Console,
                       public Clock,
@@ -81,7 +108,7 @@ class DefaultSystem : public Process,
                               std::unique_ptr<RecordFile>* file) override {
     if (use == RecordUse::kHistory)
       return FailedWith(kFileNotFound, "No such file or directory");
-    *file = std::make_unique<EmptyRecordFile>();
+    *file = std::make_unique<DefaultRecordFile>();
     return Succeeded();
   }
 
@@ -91,31 +118,6 @@ class DefaultSystem : public Process,
   std::string ReasonForLostOutput(int) override { return {}; }
 
  private:
-  class EmptyRecordFile final : public RecordFile {
-   public:
-    SystemResult Lock(LockKind, ByteRange, bool* locked) override {
-      *locked = true;
-      return Succeeded();
-    }
-    SystemResult Size(std::uint64_t* size) override {
-      *size = 0;
-      return Succeeded();
-    }
-    SystemResult ReadAt(std::uint64_t, std::size_t length,
-                        std::string* data) override {
-      if (length != 0) return FailedWith(kDeviceIoError, "past the end");
-      data->clear();
-      return Succeeded();
-    }
-    SystemResult WriteAt(std::uint64_t, std::string_view) override {
-      return Succeeded();
-    }
-    SystemResult Truncate(std::uint64_t) override { return Succeeded(); }
-    SystemResult Flush() override { return Succeeded(); }
-    SystemResult Close() override { return Succeeded(); }
-    bool Appends() const override { return false; }
-  };
-
   // Days from 1 January 1970 on the Gregorian calendar.
   static std::int64_t UtcDays(const DateTime& date) {
     const int year = date.year - (date.month <= 2 ? 1 : 0);

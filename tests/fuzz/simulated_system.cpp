@@ -370,7 +370,7 @@ SystemResult SimulatedSystem::SyncDirectory() {
 
 // A record file's handle: every call on it is the open's event, whose
 // first failure it records with the part that failed.
-class SimulatedSystem::RecordHandle final : public RecordFile {
+class SimulatedSystem::RecordHandle final : public testing::DefaultRecordFile {
  public:
   RecordHandle(SimulatedSystem& system, std::size_t event, NodeId node,
                bool appends, std::optional<int> injected)

@@ -274,7 +274,7 @@ class FakeSystem : public DefaultSystem {
  private:
   // A record file of the fake: its content in record_contents; its calls
   // noted, and faulted as the test says.
-  class FakeRecordFile final : public RecordFile {
+  class FakeRecordFile final : public DefaultRecordFile {
    public:
     FakeRecordFile(FakeSystem& system, std::string& content, RecordUse use)
         : system_(system), content_(content), use_(use) {}
