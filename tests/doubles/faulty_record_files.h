@@ -17,12 +17,15 @@
 #include "core/failure_numbers.h"
 #include "core/what_failed.h"
 #include "platform/record_files.h"
+#include "tests/doubles/default_system.h"
 
 namespace kepstamp::testing {
 
 enum class LogFault { kWrite, kFlush, kWriteAndPutBack };
 
-class FaultyRecordFiles final : public RecordFiles {
+// A system whose record files are the real ones, faulted; its other calls
+// are the doubles' defaults.
+class FaultyRecordFiles final : public DefaultSystem {
  public:
   FaultyRecordFiles(RecordFiles& real, LogFault fault)
       : real_(real), fault_(fault) {}
@@ -37,6 +40,7 @@ class FaultyRecordFiles final : public RecordFiles {
   }
 
  private:
+  // Forwards every primitive, so that a new one must be forwarded too.
   class Faulty final : public RecordFile {
    public:
     Faulty(std::unique_ptr<RecordFile> real, LogFault fault)
