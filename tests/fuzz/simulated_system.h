@@ -74,6 +74,11 @@ struct FileSystem {
   int LinkCount(NodeId node) const;
 };
 
+// The calls of the System interface, by name; the record files' handles
+// are named for what they serve: kWriteRecordLine the log's line (opened
+// for it, and every primitive on it), kTruncateRecordFile the marker's cut,
+// kReadRecordTail the history's read; kWriteConsole is the output's write
+// and kConsoleFailureReason the words of a lost line.
 enum class Call {
   kCommandText,
   kWriteConsole,
@@ -97,7 +102,7 @@ enum class Call {
   kReadRecordTail,
 };
 
-// The call's name, as the System interface names it.
+// The call's name, as above.
 const char* CallName(Call call);
 
 // One call of the program, as it was asked and answered.
