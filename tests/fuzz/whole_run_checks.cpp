@@ -207,6 +207,21 @@ std::optional<NodeId> BeforeRace(const RunRecord& run, std::string_view name) {
   return run.before.Find(name);
 }
 
+// Whether the log of that name was append-only before the run.
+bool AppendOnly(const RunRecord& run, const std::string& name) {
+  const std::optional<NodeId> log = BeforeRace(run, name);
+  return log && run.before.nodes[static_cast<std::size_t>(*log)].append_only;
+}
+
+// Whether it was, with an end-of-file mark among its last 128 bytes.
+bool AppendOnlyWithMark(const RunRecord& run, const std::string& name) {
+  if (!AppendOnly(run, name)) return false;
+  const std::string& data =
+      run.before.nodes[static_cast<std::size_t>(*BeforeRace(run, name))].data;
+  const std::size_t window = std::min<std::size_t>(data.size(), 128);
+  return data.find('\x1a', data.size() - window) != std::string::npos;
+}
+
 bool Raced(const RunRecord& run, std::string_view name) {
   return run.system.raced && name == run.system.race.name;
 }
@@ -621,7 +636,13 @@ void CheckRecords(const RunRecord& run, const Facts& facts) {
       logs[event.name] =
           was ? run.before.nodes[static_cast<std::size_t>(*was)].data : "";
     }
-    if (!LineWritten(event)) continue;
+    if (!LineWritten(event)) {
+      // An append-only log cannot be taken back: a line that it took before
+      // a failure stays at its end.
+      if (!event.text.empty() && AppendOnly(run, event.name))
+        logs[event.name] += event.text;
+      continue;
+    }
 
     const std::optional<DateTime> reading = ReadingBefore(events, i);
     Expect(reading.has_value(), 3, "a log line without a clock reading");
@@ -699,17 +720,6 @@ struct Reported {
   int number;
   std::uint32_t point;
 };
-
-// Whether the log of that name was append-only before the run, with an
-// end-of-file mark among its last 128 bytes.
-bool AppendOnlyWithMark(const RunRecord& run, const std::string& name) {
-  const std::optional<NodeId> log = BeforeRace(run, name);
-  if (!log) return false;
-  const Node& node = run.before.nodes[static_cast<std::size_t>(*log)];
-  const std::size_t window = std::min<std::size_t>(node.data.size(), 128);
-  return node.append_only &&
-         node.data.find('\x1a', node.data.size() - window) != std::string::npos;
-}
 
 // The failures that happened in a run, each with the failing point that
 // reports it.
