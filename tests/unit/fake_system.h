@@ -112,7 +112,7 @@ class FakeSystem : public DefaultSystem {
   std::map<std::string, FakeCopy> copy_outcomes;    // by source; default ok
   std::map<std::string, FakeCopy> target_outcomes;  // by target, first
   std::vector<std::string> calls;  // "copy A B", "log NAME", "marker NAME"
-  std::string logged_line;         // the first write to the log
+  std::string logged_line;  // the line of the last log opened: its first write
   // The record files' content, by name: what the history reads, what the
   // log's line and its taking back write.
   std::map<std::string, std::string> record_contents;
@@ -311,8 +311,9 @@ class FakeSystem : public DefaultSystem {
       const int failure =
           Fault(RecordCall::kWrite, "write " + std::to_string(data.size()) +
                                         " at " + std::to_string(offset));
-      if (use_ == RecordUse::kLog && system_.logged_line.empty())
+      if (use_ == RecordUse::kLog && !written_)
         system_.logged_line = std::string(data);
+      written_ = true;
       const std::size_t at =
           Appends() ? content_.size() : static_cast<std::size_t>(offset);
       const std::string_view taken =
@@ -354,6 +355,7 @@ class FakeSystem : public DefaultSystem {
     FakeSystem& system_;
     std::string& content_;
     RecordUse use_;
+    bool written_ = false;  // a later write puts back what the line took
   };
 
   // Notes the call on a record file of that use, and answers its fault; 0
