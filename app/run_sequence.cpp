@@ -10,7 +10,6 @@
 // DOS output stays as it was.
 #include "app/run_sequence.h"
 
-#include "app/console_watch.h"
 #include "app/failure_report.h"
 #include "app/run_state.h"
 #include "app/run_steps.h"
@@ -23,7 +22,7 @@ namespace {
 Failure RunSteps(RunState& state, const System& system) {
   SystemResult signals = system.process.IgnoreInterrupts();
   if (!signals.ok()) {
-    Failure failure{signals.failure, kPointSignals, Failed::kSignals};
+    Failure failure{signals.failure, Failed::kSignals};
     failure.reason = signals.reason;
     return failure;
   }
@@ -56,19 +55,15 @@ Failure RunSteps(RunState& state, const System& system) {
 
 }  // namespace
 
-int RunKepstamp(const System& machine) {
-  // Every line of the run goes through the watch.
-  ConsoleWatch console(machine.console);
-  const System system{machine.process,   console,        machine.clock,
-                      machine.directory, machine.copier, machine.records};
+int RunKepstamp(const System& system) {
+  Console& console = system.console;
   RunState state;
   Failure failure = RunSteps(state, system);
   // A run whose output nobody could read ends through the failure report,
   // even when that report cannot be shown either.
-  if (!failure && console.console_failure() != kNoFailure) {
-    failure =
-        Failure{console.console_failure(), kPointConsole, Failed::kConsole};
-    failure.reason = console.ConsoleFailureReason();
+  if (!failure && console.LostOutputFailure() != kNoFailure) {
+    failure = Failure{console.LostOutputFailure(), Failed::kConsole};
+    failure.reason = console.LostOutputReason();
   }
   if (failure)
     return ReportFailure(console, failure,

@@ -28,80 +28,50 @@ namespace kepstamp::steps {
 namespace {
 
 // A console line that cannot be written does not stop the work: the console
-// watch remembers it, and the run's end reports it.
+// remembers it, and the run's end reports it.
 void Show(Console& console, std::string_view text) {
   (void)console.WriteConsole(text);
 }
 
 // A failure with the system's words for it.
-Failure FailureOf(const SystemResult& result, FailingPoint point, Failed what,
+Failure FailureOf(const SystemResult& result, Failed what,
                   const std::string& name = {}) {
-  Failure failure{result.failure, point, what};
+  Failure failure{result.failure, what};
   failure.name = name;
   failure.reason = result.reason;
   return failure;
 }
 
-// The failing points of what the rules and records answer, in one place.
 Failure NameFailure(const std::string& search_name) {
   const NameCheck check = CheckName(search_name);
   const int number = NameCheckFailure(check);
   if (number == kNoFailure) return Failure{};
-  const bool drive = check.fault == NameFault::kDriveLetter;
-  Failure failure{number, drive ? kPointDriveCheck : kPointNameCheck,
-                  drive ? Failed::kDriveLetter : Failed::kSetName};
+  Failure failure{number, check.fault == NameFault::kDriveLetter
+                              ? Failed::kDriveLetter
+                              : Failed::kSetName};
   failure.name = search_name;
   failure.reason = NameFaultWords(check);
   return failure;
 }
 
-Failure CopyFailure(const CopiesMade& made, FailingPoint copy_point) {
+Failure CopyFailure(const CopiesMade& made, Failed copy) {
   if (made.failure == kNoFailure) return Failure{};
   if (made.failed_at_flush) {
     return FailureOf(FailedWith(made.failure, made.failure_reason),
-                     kPointDirectorySync, Failed::kDirectoryFlush);
+                     Failed::kDirectoryFlush);
   }
-  Failure failure = FailureOf(
-      FailedWith(made.failure, made.failure_reason), copy_point,
-      copy_point == kPointCatchUpCopy ? Failed::kCatchUpCopy : Failed::kCopy,
-      made.failed_source);
+  Failure failure = FailureOf(FailedWith(made.failure, made.failure_reason),
+                              copy, made.failed_source);
   failure.target = made.failed_target;
   return failure;
 }
 
 Failure RecordFailure(const RecordResult& recorded) {
-  const SystemResult result = FailedWith(recorded.failure, recorded.reason);
-  auto at = [&](FailingPoint point, Failed what) {
-    return FailureOf(result, point, what, recorded.file);
-  };
-  switch (recorded.step) {
-    case RecordStep::kNone:
-      break;
-    case RecordStep::kClock:
-      return at(kPointLogClock, Failed::kLogClock);
-    case RecordStep::kClockRange: {
-      Failure failure = at(kPointLogClock, Failed::kLogClockRange);
-      failure.clock = recorded.clock;
-      return failure;
-    }
-    case RecordStep::kFindNames:
-      return at(kPointLogOpen, Failed::kFindRecordFiles);
-    case RecordStep::kLogOpen:
-      return at(kPointLogOpen, Failed::kLogOpen);
-    case RecordStep::kLogLock:
-      return at(kPointLogWrite, Failed::kLogLock);
-    case RecordStep::kLogWrite:
-      return at(kPointLogWrite, Failed::kLogWrite);
-    case RecordStep::kLogFlush:
-      return at(kPointLogClose, Failed::kLogFlush);
-    case RecordStep::kLogClose:
-      return at(kPointLogClose, Failed::kLogClose);
-    case RecordStep::kMarker:
-      return at(kPointMarker, Failed::kMarker);
-    case RecordStep::kDirectorySync:
-      return at(kPointDirectorySync, Failed::kDirectoryFlush);
-  }
-  return Failure{};
+  if (!recorded) return Failure{};
+  Failure failure = FailureOf(FailedWith(recorded.failure, recorded.reason),
+                              recorded.what, recorded.file);
+  failure.clock = recorded.clock;
+  return failure;
 }
 
 // The copies of one caught-up period: a refused copy is a failed one, named
@@ -207,9 +177,9 @@ void WarnOfCommandLine(const RunState& state, Console& console) {
 
 Failure ReadTodaysDate(RunState& state, Clock& clock) {
   SystemResult read = clock.ReadClock(&state.today);
-  if (!read.ok()) return FailureOf(read, kPointClock, Failed::kClock);
+  if (!read.ok()) return FailureOf(read, Failed::kClock);
   if (!InSupportedRange(state.today)) {
-    Failure failure{kIllegalFunctionCall, kPointClock, Failed::kClockRange};
+    Failure failure{kIllegalFunctionCall, Failed::kClockRange};
     failure.clock = state.today;
     return failure;
   }
@@ -245,8 +215,7 @@ Failure SearchDirectory(RunState& state, Directory& directory) {
                IsRecordFileName(name);
       },
       &state.listing);
-  if (!listed.ok())
-    return FailureOf(listed, kPointDirectorySearch, Failed::kListing);
+  if (!listed.ok()) return FailureOf(listed, Failed::kListing);
   state.record_names = FindRecordNamesIn(state.listing);
   return Failure{};
 }
@@ -281,7 +250,7 @@ Failure PrepareCatchUp(RunState& state, const System& system) {
     SystemResult placed = system.clock.StartOfLocalDay(AddDays(end.date, 1),
                                                        &caught_up.closed_at);
     if (!placed.ok()) {
-      Failure failure = FailureOf(placed, kPointClock, Failed::kLocalDay);
+      Failure failure = FailureOf(placed, Failed::kLocalDay);
       failure.clock = end.date;
       return failure;
     }
@@ -321,7 +290,8 @@ Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system) {
                                        system.console, jobs, conditions);
     // A period that failed gets no line, and the catch-up stops there: a
     // later period's line would tell that the set was copied since.
-    if (Failure failure = CopyFailure(made, kPointCatchUpCopy)) return failure;
+    if (Failure failure = CopyFailure(made, Failed::kCatchUpCopy))
+      return failure;
     if (made.made == 0) continue;
     if (Failure failure = RecordRun(state, system, plan.period.target_base))
       return failure;
@@ -348,7 +318,7 @@ Failure CopyTodaysMembers(const RunState& state, const System& system) {
   }
   return CopyFailure(MakeCopies(system.copier, system.directory, system.console,
                                 jobs, CopyConditions{}),
-                     kPointCopy);
+                     Failed::kCopy);
 }
 
 Failure RecordTodaysRun(const RunState& state, const System& system) {

@@ -29,8 +29,8 @@ Console* failure_console = nullptr;
 // is left to go back through the steps with.
 [[noreturn]] void RuntimeFailure(int number) {
   if (failure_console != nullptr)
-    std::exit(ReportFailureWithoutMemory(
-        *failure_console, Failure{number, kPointMemory, Failed::kMemory}));
+    std::exit(ReportFailureWithoutMemory(*failure_console,
+                                         Failure{number, Failed::kMemory}));
   std::abort();
 }
 

@@ -10,11 +10,10 @@
 
 #include "core/date_time.h"
 #include "core/directory_entry.h"
-#include "core/failure_numbers.h"
-#include "core/record_step.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
 #include "platform/record_files.h"
+#include "records/record_result.h"
 
 namespace kepstamp {
 
@@ -40,16 +39,6 @@ std::string FormatLogLine(const std::string& search_name,
 // tail: over the first Ctrl-Z among them, else after the last byte.
 std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size);
 
-struct RecordResult {
-  int failure = kNoFailure;
-  RecordStep step = RecordStep::kNone;
-  std::string file;    // the record file of that step; none for the others
-  std::string reason;  // the system's words
-  DateTime clock;      // with kClockRange: the reading
-
-  explicit operator bool() const { return failure != kNoFailure; }
-};
-
 // True for a name that is the log's or the marker's, in any case.
 bool IsRecordFileName(std::string_view name);
 
@@ -68,7 +57,7 @@ RecordNames FindRecordNamesIn(const std::vector<DirectoryEntry>& entries);
 
 // Adds the line for this run to the log and then empties the marker; a log
 // that cannot be written leaves the marker alone. Answers the first failure
-// and the step it came from.
+// and what failed.
 RecordResult WriteActivityLog(Clock& clock, Directory& directory,
                               RecordFiles& records,
                               const std::string& search_name,

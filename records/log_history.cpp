@@ -1,12 +1,14 @@
 // The log's history.
 #include "records/log_history.h"
 
+#include <memory>
 #include <string>
 
 #include "calendar/calendar_rules.h"
 #include "calendar/target_base.h"
 #include "core/dos_name.h"
 #include "records/activity_log.h"
+#include "records/log_line.h"
 
 namespace kepstamp {
 namespace {
@@ -60,6 +62,28 @@ std::optional<DateTime> DateOfLine(std::string_view line,
   return run;
 }
 
+// The log's last kLogHistoryWindow bytes into *tail, through a handle that
+// only reads, under a shared lock of the range a writer locks: a line that
+// another run is writing is never read half written. *starts_log says
+// whether they start at its first byte.
+SystemResult ReadHistory(RecordFiles& records, const std::string& name,
+                         std::string* tail, bool* starts_log) {
+  std::unique_ptr<RecordFile> log;
+  SystemResult opened = records.OpenRecordFile(name, RecordUse::kHistory, &log);
+  if (!opened.ok()) return opened;
+  // A file system without locks is read unlocked, as it is written.
+  bool locked = false;
+  SystemResult lock = log->Lock(LockKind::kShared, kLogLockRange, &locked);
+  if (!lock.ok()) return lock;
+  std::uint64_t size = 0;
+  SystemResult read = ReadLastBytes(*log, kLogHistoryWindow, &size, tail);
+  if (!read.ok()) return read;
+  *starts_log = tail->size() == size;
+  // Opened for reading only: a close that fails loses nothing.
+  (void)log->Close();
+  return Succeeded();
+}
+
 }  // namespace
 
 std::optional<DateTime> LastRunInLog(std::string_view tail,
@@ -93,8 +117,7 @@ std::optional<DateTime> ReadLastRun(const RecordNames& names,
   if (!names.log_exists) return std::nullopt;
   std::string tail;
   bool starts_log = false;
-  if (!records.ReadRecordTail(names.log, kLogHistoryWindow, &tail, &starts_log)
-           .ok())
+  if (!ReadHistory(records, names.log, &tail, &starts_log).ok())
     return std::nullopt;
   return LastRunInLog(tail, starts_log, search_name, copies, today);
 }

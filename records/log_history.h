@@ -32,10 +32,12 @@ std::optional<DateTime> LastRunInLog(std::string_view tail,
                                      const DateTime& today);
 
 // The date of the set's last copying run, as the log of these names tells
-// it:
-// LastRunInLog over the log's last kLogHistoryWindow bytes. None when there
-// is no log, no line for the set there, or the log cannot be read: the
-// catch-up then reaches back to the last period end only, as it always did.
+// it: LastRunInLog over the log's last kLogHistoryWindow bytes, read through
+// a handle that only reads, under a shared lock of the range a writer locks
+// (kLogLockRange), so that a line another run is writing is never read half
+// written. None when there is no log, no line for the set there, or the log
+// cannot be read (nor locked within the held-file wait): the catch-up then
+// reaches back to the last period end only, as it always did.
 std::optional<DateTime> ReadLastRun(const RecordNames& names,
                                     RecordFiles& records,
                                     const std::string& search_name,

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/unit/dates.h"
+#include "tests/unit/fake_system.h"
 
 namespace kepstamp {
 namespace {
 
 using testing::Date;
+using testing::RecordCall;
 
 std::string Ymd(const std::optional<DateTime>& date) {
   if (!date) return "none";
@@ -122,6 +125,42 @@ TEST(LastRunInLog, TheFirstLineOfATailMayBeCut) {
   EXPECT_EQ(
       Ymd(LastRunOf(tail, true, "ES", Period::kMonthly, Date(1995, 2, 1))),
       "1994-10-31");
+}
+
+// The history is read through a handle that only reads, under a shared lock
+// of the range a writer locks, and only its last window. A log that cannot
+// be read is no history.
+TEST(ReadLastRun, ReadsTheLogsEndUnderASharedLock) {
+  testing::FakeSystem system;
+  const std::string old_line =
+      "SALES was Copied to SALE1294 on 12/31/94 at 11:58 PM\r\n";
+  const std::string log =
+      old_line + std::string(kLogHistoryWindow, 'x') + "\r\n" +
+      "SALES was Copied to SALE1194 on 11/30/94 at 11:58 PM\r\n";
+  system.record_contents["Kepstamp.log"] = log;
+  RecordNames names;
+  names.log_exists = true;
+  EXPECT_EQ(Ymd(ReadLastRun(names, system, "SALES",
+                            TargetBaseForm("SALES", Period::kMonthly),
+                            Date(1995, 2, 1))),
+            "1994-11-30");
+  EXPECT_EQ(
+      system.record_calls,
+      (std::vector<std::string>{
+          "history open", "history lock shared of every byte", "history size",
+          "history read " + std::to_string(kLogHistoryWindow) + " at " +
+              std::to_string(log.size() - kLogHistoryWindow),
+          "history close"}));
+
+  for (RecordCall fails : {RecordCall::kLock, RecordCall::kRead}) {
+    testing::FakeSystem held;
+    held.record_contents = system.record_contents;
+    held.history_faults[fails] = {kPermissionDenied};
+    EXPECT_EQ(Ymd(ReadLastRun(names, held, "SALES",
+                              TargetBaseForm("SALES", Period::kMonthly),
+                              Date(1995, 2, 1))),
+              "none");
+  }
 }
 
 }  // namespace

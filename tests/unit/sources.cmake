@@ -6,6 +6,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/calendar_rules_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/catch_up_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_line_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/console_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_loop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_plan_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/date_text_test.cpp
@@ -13,7 +14,9 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/failure_diagnostic_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/failure_report_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/files_touched_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/held_file_wait_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/log_history_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/log_line_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/member_rules_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/missed_period_ends_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_characters_test.cpp
@@ -32,6 +35,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
 set(KEPSTAMP_POSIX_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/posix_copy_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/posix_errno_failures_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/posix_records_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/posix_regular_file_test.cpp)
 set(KEPSTAMP_WINDOWS_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_console_test.cpp
