@@ -23,6 +23,7 @@ sort >"$work/expected" <<'LIST'
 ./share/doc/kepstamp/examples/crontab
 ./share/doc/kepstamp/examples/kepstamp-all.service
 ./share/doc/kepstamp/examples/kepstamp-all.timer
+./share/doc/kepstamp/examples/kepstamp-failure@.service
 ./share/doc/kepstamp/examples/kepstamp-sales.service
 ./share/doc/kepstamp/examples/kepstamp-sales.timer
 ./share/doc/kepstamp/examples/kepstamp.list

@@ -39,6 +39,7 @@ sort >"$work/expected" <<'LIST'
 ./usr/share/doc/kepstamp/examples/crontab
 ./usr/share/doc/kepstamp/examples/kepstamp-all.service
 ./usr/share/doc/kepstamp/examples/kepstamp-all.timer
+./usr/share/doc/kepstamp/examples/kepstamp-failure@.service
 ./usr/share/doc/kepstamp/examples/kepstamp-sales.service
 ./usr/share/doc/kepstamp/examples/kepstamp-sales.timer
 ./usr/share/doc/kepstamp/examples/kepstamp.list
