@@ -20,6 +20,7 @@ sort >"$work/expected" <<'LIST'
 ./bin/kepstamp-all
 ./share/doc/kepstamp/LICENSE
 ./share/doc/kepstamp/NEWS
+./share/doc/kepstamp/README.md
 ./share/doc/kepstamp/examples/crontab
 ./share/doc/kepstamp/examples/kepstamp-all.service
 ./share/doc/kepstamp/examples/kepstamp-all.timer
@@ -35,6 +36,10 @@ test -x "$prefix/bin/kepstamp" || fail "kepstamp not executable"
 test -x "$prefix/bin/kepstamp-all" || fail "kepstamp-all not executable"
 test "$("$prefix/bin/kepstamp" --version)" = "kepstamp $version" ||
   fail "not version $version"
+for page in kepstamp.1 kepstamp-all.1; do
+  grep -qx ".Os kepstamp $version" "$prefix/share/man/man1/$page" ||
+    fail "the installed $page does not name version $version"
+done
 
 # The examples and the wrapper name this prefix's program.
 examples=$prefix/share/doc/kepstamp/examples
