@@ -250,7 +250,7 @@ TEST_F(Files, ManyMembersArePlannedInLinearTime) {
   constexpr double kLimit = 1000;
   const auto fill = [](const TempDir& dir, int members) {
     for (int i = 0; i < members; ++i) {
-      char name[16];
+      char name[32];
       std::snprintf(name, sizeof name, "SALES.%06d", i);
       int fd = ::open(dir.PathOf(name).c_str(), O_WRONLY | O_CREAT, 0644);
       ASSERT_GE(fd, 0);
