@@ -21,6 +21,7 @@
 #include "copyset/member_rules.h"
 #include "copyset/name_check.h"
 #include "core/dos_name.h"
+#include "core/plain_text.h"
 #include "core/shown_name.h"
 #include "records/activity_log.h"
 #include "records/log_history.h"
@@ -111,12 +112,14 @@ Facts FactsOf(const RunRecord& run) {
   if (std::optional<std::string> log = LogRead(run)) {
     const std::size_t start =
         log->size() > kLogHistoryWindow ? log->size() - kLogHistoryWindow : 0;
-    last_run = LastRunInLog(std::string_view(*log).substr(start), start == 0,
-                            search, period, *facts.today);
+    last_run =
+        LastRunInLog(std::string_view(*log).substr(start), start == 0, search,
+                     TargetBaseForm(search, period), *facts.today);
   }
-  for (const DateTime& end : MissedPeriodEnds(period, *facts.today, last_run)) {
-    Facts::CaughtUp caught_up{end, BuildTargetBase(search, period, end),
-                              run.system.MidnightOf(end) + kDay};
+  for (const MissedPeriodEnd& end :
+       MissedPeriodEnds(search, period, *facts.today, last_run)) {
+    Facts::CaughtUp caught_up{end.date, end.target_base,
+                              run.system.MidnightOf(end.date) + kDay};
     if (facts.copy_due && SameDosName(caught_up.base, facts.today_base))
       continue;
     facts.catch_ups.push_back(caught_up);
@@ -125,6 +128,13 @@ Facts FactsOf(const RunRecord& run) {
 }
 
 bool IsCopy(const Event& event) { return event.call == Call::kCopyFile; }
+
+// A log line that was written and made durable: its log opened, the line
+// written, and nothing failed after.
+bool LineWritten(const Event& event) {
+  return event.call == Call::kWriteRecordLine && event.failure == kNoFailure &&
+         !event.text.empty();
+}
 
 // The index of the missed period a catch-up copy is made for: the one it
 // is bound to and named for; none when it is neither.
@@ -140,7 +150,7 @@ std::optional<std::size_t> PeriodOfCopy(const Facts& facts, const Event& copy) {
 
 bool Made(const Event& event) {
   return IsCopy(event) && event.failure == kNoFailure &&
-         event.status == CopyStatus::kCopied;
+         event.status == CopyOutcome::kCopied;
 }
 
 bool Writes(const Event& event) {
@@ -153,9 +163,9 @@ bool Writes(const Event& event) {
 
 // An outcome that the copy's conditions ask for: not a failure.
 bool AskedFor(const Event& event) {
-  return (event.status == CopyStatus::kTargetExists &&
+  return (event.status == CopyOutcome::kTargetExists &&
           !event.conditions.replace_target) ||
-         (event.status == CopyStatus::kSourceChanged &&
+         (event.status == CopyOutcome::kModifiedAfter &&
           event.conditions.modified_before);
 }
 
@@ -164,7 +174,7 @@ bool AskedFor(const Event& event) {
 bool FailedForGood(const std::vector<Event>& events, std::size_t i) {
   const Event& copy = events[i];
   if (copy.failure == kNoFailure || AskedFor(copy)) return false;
-  if (copy.status != CopyStatus::kChangedWhileCopied) return true;
+  if (copy.status != CopyOutcome::kChangedWhileCopied) return true;
   for (std::size_t j = i + 1; j < events.size(); ++j) {
     const Event& next = events[j];
     if (!IsCopy(next)) continue;
@@ -198,6 +208,21 @@ bool NamesTargetOf(const std::string& line, const std::string& base) {
 std::optional<NodeId> BeforeRace(const RunRecord& run, std::string_view name) {
   if (run.system.raced && name == run.system.race.name) return std::nullopt;
   return run.before.Find(name);
+}
+
+// Whether the log of that name was append-only before the run.
+bool AppendOnly(const RunRecord& run, const std::string& name) {
+  const std::optional<NodeId> log = BeforeRace(run, name);
+  return log && run.before.nodes[static_cast<std::size_t>(*log)].append_only;
+}
+
+// Whether it was, with an end-of-file mark among its last 128 bytes.
+bool AppendOnlyWithMark(const RunRecord& run, const std::string& name) {
+  if (!AppendOnly(run, name)) return false;
+  const std::string& data =
+      run.before.nodes[static_cast<std::size_t>(*BeforeRace(run, name))].data;
+  const std::size_t window = std::min<std::size_t>(data.size(), 128);
+  return data.find('\x1a', data.size() - window) != std::string::npos;
 }
 
 bool Raced(const RunRecord& run, std::string_view name) {
@@ -426,10 +451,10 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
            events[i + attempts].name == events[i].name &&
            events[i + attempts].target == events[i].target &&
            events[i + attempts].CatchUpCopy() == events[i].CatchUpCopy() &&
-           events[i + attempts - 1].status == CopyStatus::kChangedWhileCopied)
+           events[i + attempts - 1].status == CopyOutcome::kChangedWhileCopied)
       ++attempts;
     const bool gave_up =
-        events[i + attempts - 1].status == CopyStatus::kChangedWhileCopied;
+        events[i + attempts - 1].status == CopyOutcome::kChangedWhileCopied;
     if (attempts > 1) Features().insert("copied again");
     Expect(attempts <= 3 && (!gave_up || attempts == 3), 2,
            "the copy of " + Quoted(events[i].name) +
@@ -473,7 +498,7 @@ void CheckCopyLines(const RunRecord& run) {
     if (!IsCopy(copy)) continue;
     const bool failed = FailedForGood(events, i);
     const bool same =
-        copy.failure == kNoFailure && copy.status == CopyStatus::kSameFile;
+        copy.failure == kNoFailure && copy.status == CopyOutcome::kSameFile;
     if (!failed && !same) continue;
     const std::string expected = failed ? "Cannot copy " +
                                               ShownName(copy.name) + " to " +
@@ -597,7 +622,7 @@ void CheckRecords(const RunRecord& run, const Facts& facts) {
       for (std::size_t j = i; j-- > 0;) {
         const Event& earlier = events[j];
         if (earlier.call == Call::kWriteRecordLine) {
-          after_line = earlier.failure == kNoFailure;
+          after_line = LineWritten(earlier);
           break;
         }
         if (IsCopy(earlier) || earlier.call == Call::kTruncateRecordFile) break;
@@ -614,7 +639,13 @@ void CheckRecords(const RunRecord& run, const Facts& facts) {
       logs[event.name] =
           was ? run.before.nodes[static_cast<std::size_t>(*was)].data : "";
     }
-    if (event.failure != kNoFailure) continue;
+    if (!LineWritten(event)) {
+      // An append-only log cannot be taken back: a line that it took before
+      // a failure stays at its end.
+      if (!event.text.empty() && AppendOnly(run, event.name))
+        logs[event.name] += event.text;
+      continue;
+    }
 
     const std::optional<DateTime> reading = ReadingBefore(events, i);
     Expect(reading.has_value(), 3, "a log line without a clock reading");
@@ -738,12 +769,16 @@ std::vector<Reported> FailuresThatHappened(const RunRecord& run,
         break;
       case Call::kWriteRecordLine:
         if (failure)
-          failures.push_back(
-              {failure, event.step == RecordStep::kLogOpen ? kPointLogOpen
-                        : event.step == RecordStep::kLogLock ||
-                                event.step == RecordStep::kLogWrite
-                            ? kPointLogWrite
-                            : kPointLogClose});
+          failures.push_back({failure, event.step == Failed::kLogOpen
+                                           ? kPointLogOpen
+                                       : event.step == Failed::kLogLock ||
+                                               event.step == Failed::kLogWrite
+                                           ? kPointLogWrite
+                                           : kPointLogClose});
+        else if (event.text.empty() && AppendOnlyWithMark(run, event.name))
+          // The line belongs over the mark, where an append-only log cannot
+          // take it: nothing is written.
+          failures.push_back({kPathFileAccessError, kPointLogOpen});
         break;
       case Call::kTruncateRecordFile:
         if (failure) failures.push_back({failure, kPointMarker});
@@ -761,7 +796,7 @@ std::vector<Reported> FailuresThatHappened(const RunRecord& run,
     }
   }
   if (facts.runs && facts.today && InSupportedRange(*facts.today)) {
-    const int name = CheckSearchName(facts.command.search_name);
+    const int name = NameCheckFailure(CheckName(facts.command.search_name));
     if (name != kNoFailure)
       failures.push_back({name, name == kDeviceUnavailable ? kPointDriveCheck
                                                            : kPointNameCheck});
@@ -1186,8 +1221,8 @@ void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
     for (std::size_t i = 0; i < events.size(); ++i) {
       const Event& event = events[i];
       const std::optional<DateTime> reading = ReadingBefore(events, i);
-      if (event.call != Call::kWriteRecordLine || event.failure != kNoFailure ||
-          !reading || reading->year != facts.today->year ||
+      if (!LineWritten(event) || !reading ||
+          reading->year != facts.today->year ||
           reading->month != facts.today->month ||
           reading->day != facts.today->day ||
           reading->hour != facts.today->hour ||
@@ -1205,13 +1240,13 @@ void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
     // A log that is a member of its own set (the set KEPSTAMP) is changed
     // by each caught-up period's line: the later periods' copies of it are
     // then rightly not made, which the preview cannot know.
-    auto of_other_members = [](std::vector<NamedCopy> copies) {
-      copies.erase(std::remove_if(copies.begin(), copies.end(),
-                                  [](const NamedCopy& copy) {
-                                    return IsRecordFileName(copy.first);
-                                  }),
-                   copies.end());
-      return copies;
+    auto of_other_members = [](std::vector<NamedCopy> named) {
+      named.erase(std::remove_if(named.begin(), named.end(),
+                                 [](const NamedCopy& copy) {
+                                   return IsRecordFileName(copy.first);
+                                 }),
+                  named.end());
+      return named;
     };
     std::vector<NamedCopy> made;
     for (const Event& event : events)
