@@ -1,7 +1,7 @@
 // The files a copying run would touch, from its plans and the listing.
 #include "app/files_touched.h"
 
-#include <unordered_set>
+#include <set>
 
 namespace kepstamp {
 namespace {
@@ -60,7 +60,8 @@ class TouchList {
   }
 
   FilesTouched touched_;
-  std::unordered_set<std::string> read_;
+  // A tree, not a hash: the names are whoever may write the directory's.
+  std::set<std::string> read_;
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 // rules, and stores their answer.
 #include "app/run_steps.h"
 
-#include <unordered_map>
+#include <map>
 
 #include "app/command_line.h"
 #include "app/files_touched.h"
@@ -100,8 +100,9 @@ Failure RecordRun(const RunState& state, const System& system,
 std::vector<CatchUpPlan> PlanEachPeriod(
     const RunState& state, const std::vector<CatchUpPeriod>& periods,
     Directory& directory) {
-  // Each member's time is read once, for all the periods.
-  std::unordered_map<std::string, std::optional<std::int64_t>> times;
+  // Each member's time is read once, for all the periods. By name in a
+  // tree, not a hash: the names are whoever may write the directory's.
+  std::map<std::string, std::optional<std::int64_t>> times;
   auto modified_time = [&](const std::string& source) {
     auto [known, added] = times.try_emplace(source);
     std::int64_t seconds = 0;
