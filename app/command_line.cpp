@@ -16,6 +16,22 @@ bool AsksForHelp(std::string_view whole) {
   return whole == "/?" || whole == "--HELP" || whole == "-H" || whole == "-?";
 }
 
+// The n of "/K:n" or "/KEEP:n", from 1 to kMostKept; 0 for any other word.
+int KeptCount(std::string_view word) {
+  std::string_view digits;
+  for (std::string_view form : {"/K:", "/KEEP:"}) {
+    if (word.substr(0, form.size()) == form) digits = word.substr(form.size());
+  }
+  if (digits.empty()) return 0;
+  int count = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    count = count * 10 + (c - '0');
+    if (count > kMostKept) return 0;
+  }
+  return count;
+}
+
 }  // namespace
 
 std::string NormalizeCommandText(std::string_view raw) {
@@ -31,17 +47,28 @@ std::string NormalizeCommandText(std::string_view raw) {
 
 ExtraOptions ExtractExtraOptions(std::string_view text) {
   ExtraOptions extra;
+  int largest_kept = 0;
   std::size_t at = 0;
   while (at < text.size()) {
     const char next = at + 1 < text.size() ? text[at + 1] : '\0';
-    if (text[at] == '/' && (next == 'P' || next == 'C')) {
-      (next == 'P' ? extra.preview : extra.catch_up) = true;
+    if (text[at] == '/' && (next == 'P' || next == 'C' || next == 'K')) {
       std::size_t end = text.find_first_of(" /", at + 1);
-      at = end == std::string_view::npos ? text.size() : end;
+      if (end == std::string_view::npos) end = text.size();
+      const std::string_view word = text.substr(at, end - at);
+      if (next == 'P') extra.preview = true;
+      if (next == 'C') extra.catch_up = true;
+      if (next == 'K') {
+        const int count = KeptCount(word);
+        if (count == 0 && extra.keep_refused.empty())
+          extra.keep_refused = std::string(word);
+        if (count > largest_kept) largest_kept = count;
+      }
+      at = end;
       continue;
     }
     extra.remaining += text[at++];
   }
+  if (extra.keep_refused.empty()) extra.keep = largest_kept;
   return extra;
 }
 
@@ -66,6 +93,8 @@ ParsedCommandLine ParseCommandText(std::string_view full_text) {
   const std::string_view text = remaining;
   parsed.preview = extra.preview;
   parsed.catch_up = extra.catch_up;
+  parsed.keep = extra.keep;
+  parsed.keep_refused = extra.keep_refused;
 
   if (text.empty()) {
     parsed.messages.emplace_back(

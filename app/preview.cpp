@@ -2,6 +2,7 @@
 // page; scripts may read it, so it changes only with them.
 #include "app/preview.h"
 
+#include "app/warnings.h"
 #include "calendar/date_text.h"
 #include "calendar/repeated_weekly_name.h"
 #include "copyset/copy_plan.h"
@@ -79,6 +80,29 @@ std::string ReplacedCopyNote(Period period, const DateTime& copying_day) {
   return ", replacing the copy of " + Slashed(*earlier);
 }
 
+// What the copying day's run removes with /K:n, after its copies.
+std::string OldCopyLines(const RunState& state) {
+  const int kept = state.command.keep;
+  std::string text = kept == 1
+                         ? "Old copies, keeping those of the newest period end:"
+                         : "Old copies, keeping those of the " +
+                               std::to_string(kept) + " newest period ends:";
+  if (!state.copying_day) return text + " none, no period\n";
+  if (!state.pruning) {
+    return text + (HasNothingToCopy(state.copy_plan)
+                       ? " none removed, as no copy is made\n"
+                       : " none removed, as a copy is refused\n");
+  }
+  if (!state.pruning->none_removed.empty())
+    return text + " none removed (see the warnings)\n";
+  if (state.pruning->old_copies.empty()) return text + " none to remove\n";
+  text += "\n";
+  for (const NamedCopy& old : state.pruning->old_copies)
+    text += "  " + ShownName(old.name) + ", of " + Slashed(old.period_end) +
+            ": to be removed\n";
+  return text;
+}
+
 }  // namespace
 
 std::string FormatPreview(const RunState& state) {
@@ -120,6 +144,7 @@ std::string FormatPreview(const RunState& state) {
     else if (state.catch_up_plans.empty())
       text += "Catch-up: none\n";
   }
+  if (command.keep > 0) text += OldCopyLines(state);
   return text;
 }
 

@@ -37,6 +37,7 @@ Failure RunSteps(RunState& state, const System& system) {
   steps::PlanCopyingDay(state);
   if (Failure failure = steps::PrepareCatchUp(state, system)) return failure;
   if (state.command.preview) {
+    steps::FindOldCopiesToShow(state, system);
     steps::LookForProblems(state, system.directory);
     steps::LookForWarnings(state, system.directory);
     steps::ShowPreview(state, system.console);
@@ -47,9 +48,13 @@ Failure RunSteps(RunState& state, const System& system) {
   Failure catch_up_failure = steps::CatchUpMissedPeriodEnds(state, system);
   if (state.copy_due) {
     steps::WarnOfNothingToCopy(state, system);
-    if (Failure failure = steps::CopyTodaysMembers(state, system))
+    int made = 0;
+    if (Failure failure = steps::CopyTodaysMembers(state, system, &made))
       return failure;
     if (Failure failure = steps::RecordTodaysRun(state, system)) return failure;
+    // Only a run that made today's copies and failed nowhere removes old
+    // ones: a set whose members are gone keeps the copies it has.
+    if (!catch_up_failure && made > 0) steps::RemoveOldCopies(state, system);
   }
   return catch_up_failure;
 }

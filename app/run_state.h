@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/directory_path.h"
+#include "app/pruning.h"
 #include "calendar/target_base.h"
 #include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
@@ -48,6 +49,9 @@ struct RunState {
   std::optional<DateTime> last_run;
   // With /C, one plan for each missed period end, oldest first.
   std::vector<CatchUpPlan> catch_up_plans;
+  // With /P /K:n, the old copies the copying day would remove; none when
+  // that day would remove none, making no copy.
+  std::optional<Pruning> pruning;
   // With /P, the lines that name the problems its check found, and those of
   // its warnings.
   std::vector<std::string> problems;

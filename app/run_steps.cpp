@@ -9,6 +9,7 @@
 #include "app/preview.h"
 #include "app/preview_problems.h"
 #include "app/preview_warnings.h"
+#include "app/pruning.h"
 #include "app/usage.h"
 #include "app/warnings.h"
 #include "calendar/calendar_rules.h"
@@ -158,6 +159,54 @@ std::string ProblemOf(const TouchedFile& file, Directory& directory) {
   return {};
 }
 
+// The set, period and number kept of a run with /K:n, on its copying day.
+PruningRun PruningRunOf(const RunState& state, const DateTime& day) {
+  return PruningRun{state.command.search_name, state.command.period, day,
+                    state.command.keep};
+}
+
+// The names the directory would hold after the copying day's copies and
+// the catch-up's: the listing's, and each copy to be made, known by its
+// member's time (a copy keeps it), in place of a file of its name.
+std::vector<FileThere> FilesAfterTheCopies(const RunState& state,
+                                           const System& system) {
+  std::vector<FileThere> files;
+  // By spelling: a copy replaces the file its plan names, spelt as it is;
+  // a case twin of it stays.
+  std::map<std::string, std::size_t> by_name;
+  for (const DirectoryEntry& entry : state.listing) {
+    by_name.emplace(entry.name, files.size());
+    files.push_back({entry.name, std::nullopt});
+  }
+  auto add_copy = [&](const std::string& source, const std::string& target) {
+    FileLook member;
+    std::optional<FileLook> copy;
+    // A member that cannot be looked at leaves its copy to be looked at
+    // under its name, as it is now.
+    if (system.directory.LookAtFile(source, &member).ok()) {
+      copy = FileLook{};
+      copy->kind = LookedKind::kRegular;
+      copy->modified = member.modified;
+    }
+    auto [at, added] = by_name.emplace(target, files.size());
+    if (added)
+      files.push_back({target, copy});
+    else
+      files[at->second] = {target, copy};
+  };
+  for (const CatchUpPlan& plan : state.catch_up_plans) {
+    for (const CatchUpCopy& copy : plan.copies) {
+      if (copy.decision == CatchUpDecision::kMake)
+        add_copy(copy.source, copy.target);
+    }
+  }
+  for (const PlannedMember& member : state.copy_plan) {
+    if (member.decision == MemberDecision::kCopy)
+      add_copy(member.source, member.target);
+  }
+  return files;
+}
+
 }  // namespace
 
 bool ReadCommandLine(RunState& state, Process& process, Console& console) {
@@ -277,6 +326,23 @@ void LookForProblems(RunState& state, Directory& directory) {
   for (const TouchedFile& file : touched.files) add(ProblemOf(file, directory));
 }
 
+void FindOldCopiesToShow(RunState& state, const System& system) {
+  if (state.command.keep == 0 || !state.copying_day) return;
+  // Only a copying day that makes a copy removes old ones; one with a
+  // refused copy fails.
+  bool copies = false;
+  for (const PlannedMember& member : state.copy_plan) {
+    if (IsRefused(member.decision)) return;
+    copies = copies || member.decision == MemberDecision::kCopy;
+  }
+  if (!copies) return;
+  const PruningRun run = PruningRunOf(state, state.copying_day->date);
+  const NamedPeriodEnds ends(run.search_name, run.period, run.day);
+  state.pruning = FindOldCopies(run, ends, FilesAfterTheCopies(state, system),
+                                state.record_names, system.directory,
+                                system.clock, system.records);
+}
+
 void LookForWarnings(RunState& state, Directory& directory) {
   auto add = [&state](std::string warning) {
     if (!warning.empty()) state.warnings.push_back(std::move(warning));
@@ -285,6 +351,8 @@ void LookForWarnings(RunState& state, Directory& directory) {
   if (state.copying_day && HasNothingToCopy(state.copy_plan))
     add(NothingToCopy(state.command.search_name, state.copy_plan,
                       state.directory_path.Get(directory)));
+  // With /K:n, why the copying day would remove no old copy at all.
+  if (state.pruning) add(state.pruning->none_removed);
 }
 
 void ShowPreview(const RunState& state, Console& console) {
@@ -320,7 +388,8 @@ void WarnOfNothingToCopy(RunState& state, const System& system) {
                            state.directory_path.Get(system.directory)));
 }
 
-Failure CopyTodaysMembers(const RunState& state, const System& system) {
+Failure CopyTodaysMembers(const RunState& state, const System& system,
+                          int* made) {
   std::vector<CopyJob> jobs;
   for (const PlannedMember& member : state.copy_plan) {
     if (Qualifies(member.decision))
@@ -329,13 +398,54 @@ Failure CopyTodaysMembers(const RunState& state, const System& system) {
                           ? DecisionReason(member.decision)
                           : std::string_view()});
   }
-  return CopyFailure(MakeCopies(system.copier, system.directory, system.console,
-                                jobs, CopyConditions{}),
-                     Failed::kCopy);
+  const CopiesMade copies = MakeCopies(system.copier, system.directory,
+                                       system.console, jobs, CopyConditions{});
+  *made = copies.made;
+  return CopyFailure(copies, Failed::kCopy);
 }
 
 Failure RecordTodaysRun(const RunState& state, const System& system) {
   return RecordRun(state, system, state.copying_day->target_base);
+}
+
+void RemoveOldCopies(const RunState& state, const System& system) {
+  // A run whose output was lost fails at its end: it removes nothing.
+  if (state.command.keep == 0 ||
+      system.console.LostOutputFailure() != kNoFailure)
+    return;
+  // A warning that cannot be written changes nothing of the run.
+  auto warn = [&system](const std::string& words) {
+    (void)system.console.WriteDiagnostic(WarningLine(words));
+  };
+  const PruningRun run = PruningRunOf(state, state.today);
+  const NamedPeriodEnds ends(run.search_name, run.period, run.day);
+  // Listed again: the copies just made are among those kept, and the log
+  // may have been created for today's line.
+  std::vector<DirectoryEntry> listing;
+  SystemResult listed = system.directory.ListDirectory(
+      [&run, &ends](std::string_view name) {
+        return IsRecordFileName(name) || NamedAsCopy(name, run, ends);
+      },
+      &listing);
+  if (!listed.ok()) {
+    warn("no old copy is removed: the directory cannot be listed: " +
+         listed.reason);
+    return;
+  }
+  std::vector<FileThere> files;
+  files.reserve(listing.size());
+  for (DirectoryEntry& entry : listing)
+    files.push_back({std::move(entry.name), std::nullopt});
+  const Pruning pruning =
+      FindOldCopies(run, ends, files, FindRecordNamesIn(listing),
+                    system.directory, system.clock, system.records);
+  if (!pruning.none_removed.empty()) warn(pruning.none_removed);
+  for (const NamedCopy& old : pruning.old_copies) {
+    bool removed = false;
+    SystemResult removal =
+        system.directory.RemoveFile(old.name, old.look, &removed);
+    if (!removal.ok()) warn(NotRemoved(old.name, removal.reason));
+  }
 }
 
 }  // namespace kepstamp::steps

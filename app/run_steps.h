@@ -31,6 +31,9 @@ Failure PrepareCatchUp(RunState& state, const System& system);
 // With /P: looks, without writing, at each file the run would touch today
 // or on the next copying day, and keeps the problems found.
 void LookForProblems(RunState& state, Directory& directory);
+// With /P /K:n: the old copies the copying day would remove after its
+// copies, when it makes any.
+void FindOldCopiesToShow(RunState& state, const System& system);
 // With /P: what the set's owner should know though no run fails on it, as
 // warnings, after the problems.
 void LookForWarnings(RunState& state, Directory& directory);
@@ -44,9 +47,14 @@ void ShowPreview(const RunState& state, Console& console);
 Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system);
 // On a copying day: warns on standard error of a set with nothing to copy.
 void WarnOfNothingToCopy(RunState& state, const System& system);
-// On a copying day: today's copies, then their log line and the marker.
-Failure CopyTodaysMembers(const RunState& state, const System& system);
+// On a copying day: today's copies (*made: how many were made), then their
+// log line and the marker.
+Failure CopyTodaysMembers(const RunState& state, const System& system,
+                          int* made);
 Failure RecordTodaysRun(const RunState& state, const System& system);
+// With /K:n, after a copying run that made a copy and has not failed: the
+// set's old copies removed; one that cannot be is a warning.
+void RemoveOldCopies(const RunState& state, const System& system);
 
 }  // namespace kepstamp::steps
 

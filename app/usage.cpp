@@ -8,7 +8,7 @@
 namespace kepstamp {
 
 const std::string_view kUsageText =
-    "Usage: kepstamp NAME [/D | /W | /M] [/P] [/C]\n"
+    "Usage: kepstamp NAME [/D | /W | /M] [/P] [/C] [/K:n]\n"
     "       kepstamp -h | --help | /?\n"
     "       kepstamp --version\n"
     "Keeps period-end copies of the files NAME.* in the current directory.\n"
@@ -18,6 +18,8 @@ const std::string_view kUsageText =
     "  /P  preview: shows what a run does, and when, and what would make it\n"
     "      fail; writes nothing\n"
     "  /C  catch-up: first makes the missed copies of the last period end\n"
+    "  /K:n keep: after a copying run, removes the set's copies of period\n"
+    "      ends older than its n newest that have copies (n: 1 to 9999)\n"
     "Copied are the members whose extension starts with three digits, and\n"
     "NAME.USE and NAME.LOG. Each copy keeps its extension and gets a\n"
     "date-coded base name. A copying run adds a line to Kepstamp.log and\n"

@@ -36,6 +36,12 @@ std::vector<std::string_view> LaterWords(std::string_view name) {
 std::vector<std::string> CommandLineWarnings(const ParsedCommandLine& command) {
   std::vector<std::string> warnings;
   const std::string& name = command.search_name;
+  if (!command.keep_refused.empty()) {
+    warnings.push_back(std::string(kWarning) + Quoted(command.keep_refused) +
+                       " names no number of period ends to keep from 1 to " +
+                       std::to_string(kMostKept) +
+                       " (/K:n): no copy is removed\n");
+  }
   if (command.period == Period::kNone) {
     warnings.push_back(std::string(kWarning) + Quoted(command.options) +
                        " selects no period: the set " + Quoted(name) +
@@ -49,7 +55,7 @@ std::vector<std::string> CommandLineWarnings(const ParsedCommandLine& command) {
     warnings.push_back(std::string(kWarning) + Quoted(word) +
                        " is taken as part of the set name " + Quoted(name) +
                        ", as on DOS: options start with / (/D, /W, /M, /P, "
-                       "/C)\n");
+                       "/C, /K:n)\n");
     return warnings;
   }
   if (!later.empty()) {
@@ -75,12 +81,16 @@ std::string NothingToCopy(const std::string& search_name, const CopyPlan& plan,
          ": nothing is copied, yet the log line is written, as on DOS";
 }
 
+std::string WarningLine(std::string_view words) {
+  return std::string(kWarning) + std::string(words) + "\n";
+}
+
 std::string NothingToCopyWarning(const std::string& search_name,
                                  const CopyPlan& plan,
                                  std::string_view directory) {
   const std::string nothing = NothingToCopy(search_name, plan, directory);
   if (nothing.empty()) return {};
-  return std::string(kWarning) + nothing + "\n";
+  return WarningLine(nothing);
 }
 
 }  // namespace kepstamp

@@ -16,8 +16,9 @@
 namespace kepstamp {
 
 // The warnings of a command line that goes on to a run, each a line ending
-// in a line feed: options that select no period, a Unix-style option read
-// into the set name, a set name of more than one word.
+// in a line feed: a /K word without a number of period ends to keep,
+// options that select no period, a Unix-style option read into the set
+// name, a set name of more than one word.
 std::vector<std::string> CommandLineWarnings(const ParsedCommandLine& command);
 
 // True when the plan has no member that a copying run copies (or fails
@@ -30,6 +31,10 @@ bool HasNothingToCopy(const CopyPlan& plan);
 // not known. The run warns of it, and the preview lists it.
 std::string NothingToCopy(const std::string& search_name, const CopyPlan& plan,
                           std::string_view directory);
+
+// The words as a line on standard error: "kepstamp: warning: WORDS" and a
+// line end.
+std::string WarningLine(std::string_view words);
 
 // On a copying day, the warning for a plan with nothing to copy, as a line
 // on standard error; empty when it has something.

@@ -27,6 +27,10 @@ class TargetBaseForm {
   TargetBaseForm() = default;  // of no period: no base has it
   TargetBaseForm(const std::string& search_name, Period period);
   bool Matches(std::string_view base) const;
+  Period period() const { return period_; }
+  // What every base of the form starts with: "SALE" of SALES monthly, "SS"
+  // of SALES daily.
+  const std::string& name_part() const { return name_part_; }
 
  private:
   Period period_ = Period::kNone;

@@ -1,5 +1,6 @@
 // The current directory: what it holds, its path, what a run may do there
-// (looked at without writing), and making its entries durable.
+// (looked at without writing), making its entries durable, and removing an
+// old copy.
 #ifndef KEPSTAMP_PLATFORM_DIRECTORY_H_
 #define KEPSTAMP_PLATFORM_DIRECTORY_H_
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/directory_entry.h"
+#include "core/file_look.h"
 #include "core/system_result.h"
 
 namespace kepstamp {
@@ -67,6 +69,19 @@ class Directory {
   // opened. Fails when the name cannot be looked at (a damaged entry).
   virtual SystemResult ProbeFile(const std::string& name, FileUse use,
                                  FileProbe* probe) = 0;
+
+  // What the name is, never following a link: its kind, its own last
+  // modification time, whether Windows hides it, and which file it is. An
+  // absent name is kAbsent. Looks only: nothing is opened for writing, and
+  // no FIFO or device is opened. Fails when the name cannot be looked at.
+  virtual SystemResult LookAtFile(const std::string& name, FileLook* look) = 0;
+  // Removes the name from the current directory, but only while it is
+  // still the file looked at (SameFileLooked) and a regular file or a link:
+  // a link is removed itself, never what it names, and never a directory.
+  // On Windows a read-only file is removed too. *removed says whether it
+  // was; a name that changed or went since the look is left as it is.
+  virtual SystemResult RemoveFile(const std::string& name,
+                                  const FileLook& looked, bool* removed) = 0;
 };
 
 }  // namespace kepstamp

@@ -62,6 +62,9 @@ class HostDirectory final : public Directory {
   SystemResult MayWriteDirectory() override;
   SystemResult ProbeFile(const std::string& name, FileUse use,
                          FileProbe* probe) override;
+  SystemResult LookAtFile(const std::string& name, FileLook* look) override;
+  SystemResult RemoveFile(const std::string& name, const FileLook& looked,
+                          bool* removed) override;
 };
 
 class HostCopier final : public Copier {

@@ -1,6 +1,6 @@
 // The directory listing, a file's modification time, the flush of
-// directory entries, the directory's path, and the looks at what a run may
-// do there.
+// directory entries, the directory's path, the looks at what a run may do
+// there, and the removal of an old copy.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -171,6 +171,43 @@ SystemResult HostDirectory::ProbeFile(const std::string& name, FileUse use,
   } else if (use == FileUse::kWrite) {
     probe->use_refused = AccessRefused(name.c_str(), W_OK);
   }
+  return Succeeded();
+}
+
+SystemResult HostDirectory::LookAtFile(const std::string& name,
+                                       FileLook* look) {
+  *look = FileLook{};
+  struct stat status {};
+  if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return Succeeded();
+    return FailedWithErrno(FailureForExistingOpen(errno), errno);
+  }
+  look->kind = S_ISREG(status.st_mode)   ? LookedKind::kRegular
+               : S_ISLNK(status.st_mode) ? LookedKind::kLink
+                                         : LookedKind::kOther;
+  look->modified = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+  look->volume = static_cast<std::uint64_t>(status.st_dev);
+  look->index = static_cast<std::uint64_t>(status.st_ino);
+  return Succeeded();
+}
+
+SystemResult HostDirectory::RemoveFile(const std::string& name,
+                                       const FileLook& looked, bool* removed) {
+  *removed = false;
+  // The name holds the file looked at, or the removal leaves it. Between
+  // this look and the unlink only a name is at stake: unlink removes a
+  // directory entry, never a link's target, and no directory.
+  FileLook now;
+  SystemResult seen = LookAtFile(name, &now);
+  if (!seen.ok()) return seen;
+  if (!SameFileLooked(now, looked) ||
+      (now.kind != LookedKind::kRegular && now.kind != LookedKind::kLink))
+    return Succeeded();
+  if (::unlinkat(AT_FDCWD, name.c_str(), 0) != 0) {
+    if (errno == ENOENT) return Succeeded();  // gone since: nothing to do
+    return FailedWithErrno(FailureForOpen(errno), errno);
+  }
+  *removed = true;
   return Succeeded();
 }
 

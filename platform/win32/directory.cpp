@@ -1,6 +1,7 @@
 // The directory listing, a file's modification time, the flush of
-// directory entries, and the looks at what a run may do in the directory,
-// which open nothing for writing and change nothing, on Windows.
+// directory entries, the looks at what a run may do in the directory,
+// which open nothing for writing and change nothing, and the removal of an
+// old copy, on Windows.
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/win32/errors.h"
 #include "platform/win32/file_kinds.h"
 #include "platform/win32/file_open.h"
+#include "platform/win32/file_removal.h"
 #include "platform/win32/file_time.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/paths.h"
@@ -196,6 +198,49 @@ SystemResult HostDirectory::ProbeFile(const std::string& name, FileUse use,
   (void)itself.file.Close();  // opened for its attributes only
   if (use == FileUse::kRead) LookAtReading(path, probe);
   if (use == FileUse::kWrite) LookAtWriting(path, probe);
+  return Succeeded();
+}
+
+SystemResult HostDirectory::LookAtFile(const std::string& name,
+                                       FileLook* look) {
+  *look = FileLook{};
+  win32::UniqueHandle file;
+  if (DWORD error = win32::OpenItself(win32::InCurrentDirectory(name),
+                                      FILE_READ_ATTRIBUTES, &file)) {
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+      return Succeeded();
+    return win32::FailedWithError(win32::FailureForOpen(error), error);
+  }
+  if (DWORD error = win32::LookThroughHandle(file.get(), look))
+    return win32::FailedWithError(win32::FailureForOpen(error), error);
+  return Succeeded();
+}
+
+SystemResult HostDirectory::RemoveFile(const std::string& name,
+                                       const FileLook& looked, bool* removed) {
+  *removed = false;
+  // One handle for the look and the deletion: what goes is the file it
+  // shows, whatever another program puts under the name meanwhile.
+  win32::UniqueHandle file;
+  if (DWORD error = win32::OpenItself(
+          win32::InCurrentDirectory(name),
+          DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, &file)) {
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+      return Succeeded();  // gone since: nothing to do
+    return win32::FailedWithError(win32::FailureForOpen(error), error);
+  }
+  FileLook now;
+  if (DWORD error = win32::LookThroughHandle(file.get(), &now))
+    return win32::FailedWithError(win32::FailureForOpen(error), error);
+  if (!SameFileLooked(now, looked) ||
+      (now.kind != LookedKind::kRegular && now.kind != LookedKind::kLink))
+    return Succeeded();
+  if (DWORD error = win32::DeleteThroughHandle(file.get()))
+    return win32::FailedWithError(win32::FailureForOpen(error), error);
+  // The name goes with the last handle; a close that fails leaves the
+  // deletion pending all the same.
+  (void)file.Close();
+  *removed = true;
   return Succeeded();
 }
 

@@ -75,7 +75,7 @@ class DefaultSystem : public Process,
     return Succeeded();
   }
 
-  // Directory: empty, writable, and its path known.
+  // Directory: empty, writable, its path known, nothing to remove.
   SystemResult ListDirectory(const std::function<bool(std::string_view)>&,
                              std::vector<DirectoryEntry>*) override {
     return Succeeded();
@@ -92,6 +92,15 @@ class DefaultSystem : public Process,
   SystemResult ProbeFile(const std::string&, FileUse,
                          FileProbe* probe) override {
     *probe = FileProbe{};
+    return Succeeded();
+  }
+  SystemResult LookAtFile(const std::string&, FileLook* look) override {
+    *look = FileLook{};
+    return Succeeded();
+  }
+  SystemResult RemoveFile(const std::string&, const FileLook&,
+                          bool* removed) override {
+    *removed = false;
     return Succeeded();
   }
 

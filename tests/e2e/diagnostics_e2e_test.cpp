@@ -58,7 +58,7 @@ TEST_F(Diagnostics, WarningsForCommandLinesThatCanNeverCopy) {
        "SALES -D was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n",
        w +
            "\"-D\" is taken as part of the set name \"SALES -D\", as on DOS: "
-           "options start with / (/D, /W, /M, /P, /C)\n" +
+           "options start with / (/D, /W, /M, /P, /C, /K:n)\n" +
            w + "the set \"SALES -D\"" + no_member},
       {{"SLAES"},
        kMonthEnd,
@@ -91,7 +91,7 @@ TEST_F(Diagnostics, WarningsForCommandLinesThatCanNeverCopy) {
        255,
        "",
        w + "\"--DAILY\" is taken as part of the set name \"SALES --DAILY\", as "
-           "on DOS: options start with / (/D, /W, /M, /P, /C)\n"
+           "on DOS: options start with / (/D, /W, /M, /P, /C, /K:n)\n"
            "kepstamp: the set name \"SALES --DAILY\" is longer than eight "
            "characters (Bad file name at 0002:0010)\n"},
   };

@@ -22,7 +22,8 @@ class HelpAndPreview : public RunTest {
 // 31 January 1995 closes the month: a run would copy and write its log.
 TEST_F(HelpAndPreview, HelpAndVersionWordsShowTheirTextAndWriteNothing) {
   const Snapshot before = TakeSnapshot(dir_);
-  const std::string usage = "Usage: kepstamp NAME [/D | /W | /M] [/P] [/C]\n";
+  const std::string usage =
+      "Usage: kepstamp NAME [/D | /W | /M] [/P] [/C] [/K:n]\n";
   std::string first_help;
   for (std::string word :
        {"--help", "/?", "--HELP", "--Help  ", "-h", "-H", "-?", "-h  "}) {

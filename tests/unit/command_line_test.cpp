@@ -145,8 +145,49 @@ TEST(ExtractExtraOptions, PreviewAndCatchUpWordsAreTakenOut) {
     EXPECT_FALSE(parsed.stop) << c.text;
   }
   EXPECT_EQ(ExtractExtraOptions("A /PX/D /C").remaining, "A /D ");
+  EXPECT_EQ(ExtractExtraOptions("A /K:7/D /KEEP:3").remaining, "A /D ");
   EXPECT_TRUE(ParseCommandText("/P").stop);  // nothing left: the syntax line
   EXPECT_EQ(ParseCommandText("SALES.DAT /P").messages.size(), 2u);
+}
+
+// A count that is not plainly 1 to 9999 keeps nothing from being removed
+// by mistake: it is refused, and then no /K word counts.
+TEST(ExtractExtraOptions, KeepWordsGiveTheCountOrAreRefused) {
+  struct Case {
+    std::string text;
+    int keep;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {"SALES /D", 0, ""},
+      {"SALES /D /K:7", 7, ""},
+      {"SALES /KEEP:30/D", 30, ""},
+      {"/K:1 SALES", 1, ""},
+      {"SALES /K:9999", 9999, ""},
+      {"SALES /K:0007", 7, ""},
+      {"SALES /K:3 /K:12", 12, ""},  // the largest removes the least
+      {"SALES /K", 0, "/K"},
+      {"SALES /KEEP", 0, "/KEEP"},
+      {"SALES /K:", 0, "/K:"},
+      {"SALES /K:0", 0, "/K:0"},
+      {"SALES /K:10000", 0, "/K:10000"},
+      {"SALES /K:99999999999999999999", 0, "/K:99999999999999999999"},
+      {"SALES /K:-3", 0, "/K:-3"},
+      {"SALES /K7", 0, "/K7"},
+      {"SALES /K=7", 0, "/K=7"},
+      {"SALES /KEPT:7", 0, "/KEPT:7"},
+      {"SALES /K:7 /K:X", 0, "/K:X"},  // one refused: none counts
+  };
+  for (const Case& c : cases) {
+    ParsedCommandLine parsed = ParseCommandText(c.text);
+    EXPECT_EQ(parsed.search_name, "SALES") << c.text;
+    EXPECT_EQ(parsed.keep, c.keep) << c.text;
+    EXPECT_EQ(parsed.keep_refused, c.refused) << c.text;
+    EXPECT_EQ(parsed.options.find("/K"), std::string::npos) << c.text;
+  }
+  // Taken out, it never makes a command line that selects no period.
+  EXPECT_EQ(ParseCommandText("SALES /K:7").period, Period::kMonthly);
+  EXPECT_TRUE(ParseCommandText("/K:7").stop);
 }
 
 }  // namespace

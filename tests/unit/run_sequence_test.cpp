@@ -430,7 +430,7 @@ TEST(RunKepstamp, WarningsGoToStandardErrorAlone) {
        {"SALES.001"},
        logged,
        "kepstamp: warning: \"-D\" is taken as part of the set name \"SALES "
-       "-D\", as on DOS: options start with / (/D, /W, /M, /P, /C)\n"
+       "-D\", as on DOS: options start with / (/D, /W, /M, /P, /C, /K:n)\n"
        "kepstamp: warning: the set \"SALES -D\" has no member in "
        "/srv/accounts: nothing is copied, yet the log line is written, as on "
        "DOS\n"},
@@ -590,9 +590,9 @@ TEST(RunKepstamp, HelpAndVersion) {
   FakeSystem help;
   help.command_text = "--help";
   EXPECT_EQ(RunKepstamp(help), 0);
-  EXPECT_EQ(
-      help.console.rfind("Usage: kepstamp NAME [/D | /W | /M] [/P] [/C]\n", 0),
-      0u);
+  EXPECT_EQ(help.console.rfind(
+                "Usage: kepstamp NAME [/D | /W | /M] [/P] [/C] [/K:n]\n", 0),
+            0u);
   EXPECT_EQ(help.listings, 0);
   FakeSystem version;
   version.command_text = "--version";

@@ -21,7 +21,7 @@ TEST(CommandLineWarnings, ForCommandLinesThatCanNeverCopy) {
   };
   const std::string w = "kepstamp: warning: ";
   const std::string options =
-      ", as on DOS: options start with / (/D, /W, /M, /P, /C)\n";
+      ", as on DOS: options start with / (/D, /W, /M, /P, /C, /K:n)\n";
   const Case cases[] = {
       {"SALES", {}},
       {"sales /d /c", {}},
@@ -29,6 +29,15 @@ TEST(CommandLineWarnings, ForCommandLinesThatCanNeverCopy) {
       {"SALES /X /D", {}},  // the /D selects a period
       {"-H /D", {}},        // a set may be named so
       {"SALES-D", {}},
+      {"SALES /D /K:7", {}},
+      {"SALES /D /k:0",
+       {w + "\"/K:0\" names no number of period ends to keep from 1 to 9999 "
+            "(/K:n): no copy is removed\n"}},
+      {"SALES /KEEP /X",
+       {w + "\"/KEEP\" names no number of period ends to keep from 1 to "
+            "9999 (/K:n): no copy is removed\n",
+        w + "\"/X\" selects no period: the set \"SALES\" is never copied "
+            "(the periods are /D, /W and /M)\n"}},
       {"SALES /V",
        {w + "\"/V\" selects no period: the set \"SALES\" is never copied (the "
             "periods are /D, /W and /M)\n"}},

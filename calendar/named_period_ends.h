@@ -1,0 +1,46 @@
+// Which period end of a set a copy's base names, for the removal of old
+// copies (/K:n): the base's date read back, its two-digit year against
+// today.
+#ifndef KEPSTAMP_CALENDAR_NAMED_PERIOD_ENDS_H_
+#define KEPSTAMP_CALENDAR_NAMED_PERIOD_ENDS_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "calendar/period.h"
+#include "calendar/target_base.h"
+#include "core/date_time.h"
+
+namespace kepstamp {
+
+// How far back a copy's two-digit year is read: a year that would lie
+// further back was written by a clock that ran ahead, and is after today.
+inline constexpr int kCopyYearsBack = 50;
+
+// The period ends of one set and period up to today, found once for all
+// the names of a directory.
+class NamedPeriodEnds {
+ public:
+  NamedPeriodEnds(const std::string& search_name, Period period,
+                  const DateTime& today);
+
+  // The period end whose copies take the base (case-blind): the latest
+  // one not after today with that base, read as its two-digit year says
+  // (the latest such year whose period end is not after today); none when
+  // the base is no target base of the set's period, or when its year would
+  // be more than kCopyYearsBack years back, which counts as after today.
+  std::optional<DateTime> NamedBy(std::string_view base) const;
+
+ private:
+  TargetBaseForm form_;
+  // The period ends by the DOS name of their base's date part, sorted, the
+  // latest of each name alone.
+  std::vector<std::pair<std::string, DateTime>> ends_;
+};
+
+}  // namespace kepstamp
+
+#endif  // KEPSTAMP_CALENDAR_NAMED_PERIOD_ENDS_H_
