@@ -432,13 +432,14 @@ void RemoveOldCopies(const RunState& state, const System& system) {
          listed.reason);
     return;
   }
+  const RecordNames record_names = FindRecordNamesIn(listing);
   std::vector<FileThere> files;
   files.reserve(listing.size());
   for (DirectoryEntry& entry : listing)
     files.push_back({std::move(entry.name), std::nullopt});
   const Pruning pruning =
-      FindOldCopies(run, ends, files, FindRecordNamesIn(listing),
-                    system.directory, system.clock, system.records);
+      FindOldCopies(run, ends, files, record_names, system.directory,
+                    system.clock, system.records);
   if (!pruning.none_removed.empty()) warn(pruning.none_removed);
   for (const NamedCopy& old : pruning.old_copies) {
     bool removed = false;

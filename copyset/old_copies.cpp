@@ -50,6 +50,12 @@ std::vector<NamedCopy> OldCopies(const std::vector<NamedCopy>& files,
     if (IsPeriodEndCopy(file) && EarlierDay(file.period_end, oldest_kept))
       old.push_back(file);
   }
+  // Oldest first, then by name, whatever order the listing gave.
+  std::sort(old.begin(), old.end(), [](const NamedCopy& a, const NamedCopy& b) {
+    if (EarlierDay(a.period_end, b.period_end)) return true;
+    if (EarlierDay(b.period_end, a.period_end)) return false;
+    return a.name < b.name;
+  });
   return old;
 }
 

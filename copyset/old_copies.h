@@ -41,8 +41,8 @@ struct NamedCopy {
 bool IsPeriodEndCopy(const NamedCopy& file);
 
 // Of the files named as copies, the copies (IsPeriodEndCopy) of the period
-// ends older than the kept newest period ends that have copies, in the
-// order given; none when kept is 0.
+// ends older than the kept newest period ends that have copies, oldest
+// first and then by name; none when kept is 0.
 std::vector<NamedCopy> OldCopies(const std::vector<NamedCopy>& files, int kept);
 
 }  // namespace kepstamp
