@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "calendar/period.h"
 #include "calendar/target_base.h"
@@ -20,8 +18,8 @@ namespace kepstamp {
 // further back was written by a clock that ran ahead, and is after today.
 inline constexpr int kCopyYearsBack = 50;
 
-// The period ends of one set and period up to today, found once for all
-// the names of a directory.
+// The period ends of one set and period up to today, asked for each name
+// of a directory.
 class NamedPeriodEnds {
  public:
   NamedPeriodEnds(const std::string& search_name, Period period,
@@ -35,10 +33,13 @@ class NamedPeriodEnds {
   std::optional<DateTime> NamedBy(std::string_view base) const;
 
  private:
+  // The period end of that date part in one year, the latest not after
+  // today; none when that year has none.
+  std::optional<DateTime> InYear(std::string_view date_part, int year) const;
+
+  Period period_;
+  DateTime today_;
   TargetBaseForm form_;
-  // The period ends by the DOS name of their base's date part, sorted, the
-  // latest of each name alone.
-  std::vector<std::pair<std::string, DateTime>> ends_;
 };
 
 }  // namespace kepstamp

@@ -132,6 +132,12 @@ class FakeSystem : public DefaultSystem {
   std::vector<std::string> read_records;  // the histories read, in order
   int directory_syncs = 0;
   int sync_failure = 0;  // what every directory flush answers
+  // The looks at names, by name; a name the test did not describe is what
+  // the listing shows, modified as `modified` says (else at 0), or absent.
+  std::map<std::string, FileLook> looks;
+  std::map<std::string, std::string> look_failures;     // by name: the words
+  std::map<std::string, std::string> removal_failures;  // by name: the words
+  std::vector<std::string> removed;                     // in order
 
   std::string CommandText() override { return command_text; }
   SystemResult WriteDiagnostic(std::string_view text) override {
@@ -237,6 +243,46 @@ class FakeSystem : public DefaultSystem {
       probe->kind = entry.regular_file ? FileKind::kRegular : FileKind::kOther;
       probe->links = 1;
     }
+    return Succeeded();
+  }
+
+  SystemResult LookAtFile(const std::string& name, FileLook* look) override {
+    *look = FileLook{};
+    if (auto failed = look_failures.find(name); failed != look_failures.end())
+      return FailedWith(kDeviceIoError, failed->second);
+    if (auto given = looks.find(name); given != looks.end()) {
+      *look = given->second;
+      return Succeeded();
+    }
+    for (const DirectoryEntry& entry : directory) {
+      if (entry.name != name) continue;
+      look->kind =
+          entry.regular_file ? LookedKind::kRegular : LookedKind::kOther;
+      if (auto time = modified.find(name); time != modified.end())
+        look->modified = time->second;
+    }
+    return Succeeded();
+  }
+  // Removes the name from the listing, as the test looked at it.
+  SystemResult RemoveFile(const std::string& name, const FileLook& looked,
+                          bool* removed_now) override {
+    *removed_now = false;
+    if (auto failed = removal_failures.find(name);
+        failed != removal_failures.end())
+      return FailedWith(kPathFileAccessError, failed->second);
+    FileLook now;
+    if (!LookAtFile(name, &now).ok() || !SameFileLooked(now, looked))
+      return Succeeded();
+    removed.push_back(name);
+    calls.push_back("remove " + name);
+    for (auto entry = directory.begin(); entry != directory.end(); ++entry) {
+      if (entry->name == name) {
+        directory.erase(entry);
+        break;
+      }
+    }
+    looks.erase(name);
+    *removed_now = true;
     return Succeeded();
   }
 

@@ -586,6 +586,124 @@ TEST(RunKepstamp, ThePreviewWarnsOfASetWithNothingToCopy) {
   EXPECT_EQ(never.console.find("Warnings:"), std::string::npos);
 }
 
+// SALES daily with /K:2 on 01/05/95, its copies of the days before and
+// today's there, each modified on its own day.
+FakeSystem KeepingTwo(const std::string& options = "/D /K:2") {
+  FakeSystem system;
+  system.command_text = "SALES " + options;
+  system.clock = DateTime{1995, 1, 5, 23, 58, 0, 5};
+  system.directory = {RegularFile("SALES.001")};
+  for (const char* day : {"01", "02", "03", "04", "05"}) {
+    const std::string copy = std::string("SS01") + day + "95.001";
+    system.directory.push_back(RegularFile(copy));
+    system.modified[copy] =
+        testing::LocalMidnight(DateTime{1995, 1, std::stoi(day), 0, 0, 0, 0}) +
+        60;
+  }
+  system.modified["SALES.001"] = system.modified["SS010595.001"];
+  return system;
+}
+
+TEST(RunKepstamp, OldCopiesAreRemovedAfterTodaysCopiesAndLine) {
+  FakeSystem system = KeepingTwo();
+  EXPECT_EQ(RunKepstamp(system), 0);
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{
+                "tidy", "copy SALES.001 SS010595.001", "log Kepstamp.log",
+                "marker Kepstamp.run", "remove SS010195.001",
+                "remove SS010295.001", "remove SS010395.001"}));
+  EXPECT_EQ(system.diagnostics, "");
+  EXPECT_EQ(system.listings, 3);  // the run's, the line's, the removal's
+}
+
+// A failed run, and one that made no copy, remove nothing.
+TEST(RunKepstamp, OnlyARunThatMadeACopyAndFailedNowhereRemovesOldCopies) {
+  struct Case {
+    const char* what;
+    void (*set)(FakeSystem&);
+    int exit;
+  };
+  const Case cases[] = {
+      {"a copy failed",
+       [](FakeSystem& s) {
+         s.copy_outcomes["SALES.001"] = testing::FailedCopy(kDiskFull, "full");
+       },
+       255},
+      {"the line failed",
+       [](FakeSystem& s) { s.log_faults[RecordCall::kWrite] = {kDiskFull}; },
+       255},
+      {"the marker failed",
+       [](FakeSystem& s) { s.marker_failure = kPathFileAccessError; }, 255},
+      {"a console line was lost",
+       [](FakeSystem& s) {
+         // Its line that the member is its own copy does not get out.
+         s.directory.push_back(RegularFile("SALES.002"));
+         s.copy_outcomes["SALES.002"] = {CopyOutcome::kSameFile, 0, ""};
+         s.console_failure = kDeviceIoError;
+       },
+       255},
+      {"the members are gone",
+       [](FakeSystem& s) { s.directory.erase(s.directory.begin()); }, 0},
+      {"the member is its own copy",
+       [](FakeSystem& s) {
+         s.copy_outcomes["SALES.001"] = {CopyOutcome::kSameFile, 0, ""};
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    FakeSystem system = KeepingTwo();
+    c.set(system);
+    EXPECT_EQ(RunKepstamp(system), c.exit) << c.what;
+    EXPECT_TRUE(system.removed.empty()) << c.what;
+  }
+  // A catch-up that failed, though today's copies were made.
+  FakeSystem caught_up = KeepingTwo("/D /K:2 /C");
+  caught_up.directory.pop_back();  // 01/05 missed, 01/06 today
+  caught_up.clock = DateTime{1995, 1, 6, 23, 58, 0, 6};
+  caught_up.target_outcomes["SS010595.001"] =
+      testing::FailedCopy(kDiskFull, "full");
+  EXPECT_EQ(RunKepstamp(caught_up), 255);
+  EXPECT_TRUE(caught_up.removed.empty());
+}
+
+TEST(RunKepstamp, AnOldCopyThatCannotBeRemovedIsAWarning) {
+  FakeSystem system = KeepingTwo();
+  system.removal_failures["SS010295.001"] = "Permission denied";
+  EXPECT_EQ(RunKepstamp(system), 0);
+  EXPECT_EQ(system.removed,
+            (std::vector<std::string>{"SS010195.001", "SS010395.001"}));
+  EXPECT_EQ(system.diagnostics,
+            "kepstamp: warning: cannot remove the old copy SS010295.001: "
+            "Permission denied\n");
+  EXPECT_EQ(system.console, "");
+}
+
+TEST(RunKepstamp, ThePreviewListsTheOldCopiesTheRunRemoves) {
+  FakeSystem preview = KeepingTwo("/D /K:2 /P");
+  EXPECT_EQ(RunKepstamp(preview), 0);
+  EXPECT_TRUE(preview.removed.empty());
+  EXPECT_NE(preview.console.find(
+                "Old copies, keeping those of the 2 newest period ends:\n"
+                "  SS010195.001, of 01/01/95: to be removed\n"
+                "  SS010295.001, of 01/02/95: to be removed\n"
+                "  SS010395.001, of 01/03/95: to be removed\n"),
+            std::string::npos)
+      << preview.console;
+  // Another set's copies take the same names: a warning, and exit 1.
+  FakeSystem shared = KeepingTwo("/D /K:2 /P");
+  shared.directory.push_back(RegularFile("Kepstamp.log"));
+  shared.record_contents["Kepstamp.log"] =
+      "STATS was Copied to SS010495 on 01/04/95 at 11:58 PM\r\n";
+  EXPECT_EQ(RunKepstamp(shared), 1);
+  EXPECT_NE(shared.console.find("Old copies, keeping those of the 2 newest "
+                                "period ends: none removed (see the "
+                                "warnings)\nWarnings:\n  no old copy is "
+                                "removed: Kepstamp.log names the set "
+                                "\"STATS\""),
+            std::string::npos)
+      << shared.console;
+}
+
 TEST(RunKepstamp, HelpAndVersion) {
   FakeSystem help;
   help.command_text = "--help";

@@ -17,17 +17,22 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/held_file_wait_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/log_history_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/log_line_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/logged_sets_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/member_rules_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/missed_period_ends_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_characters_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/named_period_ends_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_check_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/old_copies_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/period_dates_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/period_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_problems_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pruning_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeated_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeated_weekly_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_sequence_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shared_copy_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shown_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/target_base_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/warnings_test.cpp
