@@ -211,7 +211,7 @@ SystemResult HostDirectory::LookAtFile(const std::string& name,
       return Succeeded();
     return win32::FailedWithError(win32::FailureForOpen(error), error);
   }
-  if (DWORD error = win32::LookThroughHandle(file.get(), look))
+  if (DWORD error = win32::LookThroughHandle(file.get(), name, look))
     return win32::FailedWithError(win32::FailureForOpen(error), error);
   return Succeeded();
 }
@@ -230,7 +230,7 @@ SystemResult HostDirectory::RemoveFile(const std::string& name,
     return win32::FailedWithError(win32::FailureForOpen(error), error);
   }
   FileLook now;
-  if (DWORD error = win32::LookThroughHandle(file.get(), &now))
+  if (DWORD error = win32::LookThroughHandle(file.get(), name, &now))
     return win32::FailedWithError(win32::FailureForOpen(error), error);
   if (!SameFileLooked(now, looked) ||
       (now.kind != LookedKind::kRegular && now.kind != LookedKind::kLink))

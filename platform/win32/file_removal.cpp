@@ -4,6 +4,8 @@
 #include "platform/win32/file_kinds.h"
 #include "platform/win32/file_open.h"
 #include "platform/win32/file_time.h"
+#include "platform/win32/paths.h"
+#include "platform/win32/text.h"
 
 namespace kepstamp::win32 {
 namespace {
@@ -63,6 +65,47 @@ DWORD DeleteClearingReadOnly(HANDLE file) {
   return error;
 }
 
+// The path of the open file or directory in full, with the device's own
+// name for its volume (a folder reached through a drive letter, a mapped
+// drive or a mount point is named alike). Answers 0 or the error.
+DWORD FinalPath(HANDLE file, std::wstring* path) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetFinalPathNameByHandleW(
+        file, buffer.data(), static_cast<DWORD>(buffer.size()),
+        FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
+    if (length == 0) return ::GetLastError();
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      *path = std::move(buffer);
+      return 0;
+    }
+    buffer.resize(length);  // the size asked for, terminator included
+  }
+}
+
+// Whether the open file is the name in the current directory: its full
+// path is the directory's and the name, ignoring case as NTFS does.
+DWORD IsNameInCurrentDirectory(HANDLE file, std::string_view name,
+                               bool* itself) {
+  *itself = false;
+  UniqueHandle directory;
+  if (DWORD error = OpenItself(CurrentDirectoryPrefix(), FILE_READ_ATTRIBUTES,
+                               &directory))
+    return error;
+  std::wstring expected;
+  if (DWORD error = FinalPath(directory.get(), &expected)) return error;
+  if (expected.empty() || expected.back() != L'\\') expected += L'\\';
+  expected += Utf8ToUtf16<wchar_t>(name);
+  std::wstring reached;
+  if (DWORD error = FinalPath(file, &reached)) return error;
+  *itself =
+      ::CompareStringOrdinal(
+          expected.c_str(), static_cast<int>(expected.size()), reached.c_str(),
+          static_cast<int>(reached.size()), TRUE) == CSTR_EQUAL;
+  return 0;
+}
+
 }  // namespace
 
 DWORD OpenItself(const std::wstring& path, DWORD access, UniqueHandle* file) {
@@ -72,7 +115,7 @@ DWORD OpenItself(const std::wstring& path, DWORD access, UniqueHandle* file) {
   return file->valid() ? 0 : ::GetLastError();
 }
 
-DWORD LookThroughHandle(HANDLE file, FileLook* look) {
+DWORD LookThroughHandle(HANDLE file, std::string_view name, FileLook* look) {
   *look = FileLook{};
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileInformationByHandle(file, &info) == 0) return ::GetLastError();
@@ -92,6 +135,9 @@ DWORD LookThroughHandle(HANDLE file, FileLook* look) {
     look->kind = LookedKind::kRegular;
   else
     look->kind = LookedKind::kOther;
+  bool itself = false;
+  if (DWORD error = IsNameInCurrentDirectory(file, name, &itself)) return error;
+  if (!itself) look->kind = LookedKind::kOther;
   look->modified = UnixSeconds(info.ftLastWriteTime);
   look->hidden_or_system =
       (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;

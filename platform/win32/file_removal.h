@@ -5,6 +5,7 @@
 #define KEPSTAMP_PLATFORM_WIN32_FILE_REMOVAL_H_
 
 #include <string>
+#include <string_view>
 
 #include "core/file_look.h"
 #include "platform/win32/handle.h"
@@ -16,8 +17,12 @@ namespace kepstamp::win32 {
 // opened as the link, a directory as the directory. Answers 0 or the error.
 DWORD OpenItself(const std::wstring& path, DWORD access, UniqueHandle* file);
 
-// What the open file is, as LookAtFile answers it. Answers 0 or the error.
-DWORD LookThroughHandle(HANDLE file, FileLook* look);
+// What the open file, opened under that name of the current directory, is,
+// as LookAtFile answers it: a name that reaches a file elsewhere is no file
+// of the directory (kOther). Windows opens a link as the link; wine opens
+// a POSIX symbolic link as the file it names, and removing that would
+// remove a file outside. Answers 0 or the error.
+DWORD LookThroughHandle(HANDLE file, std::string_view name, FileLook* look);
 
 // Deletes the file open with DELETE access, read-only or not: with POSIX
 // semantics and the read-only attribute ignored where Windows can (10

@@ -83,9 +83,6 @@ class KeepCopies : public RunTest {
 };
 
 TEST_F(KeepCopies, OnlyTheOldCopiesOfTheSetRunAreRemoved) {
-  TempDir elsewhere;
-  elsewhere.Write("kept.txt", "a file outside, which a link names\n");
-  elsewhere.SetModified("kept.txt", Utc(1995, 9, 4));
   // The daily set SALES, kept for 7 period ends.
   const TableFile daily_kept[] = {
       {"SS092995.001", Utc(1995, 9, 29)},
@@ -132,15 +129,11 @@ TEST_F(KeepCopies, OnlyTheOldCopiesOfTheSetRunAreRemoved) {
   for (const TableFile& file : monthly_old) Put(file, "old monthly\n");
   for (const TableFile& file : others) Put(file, file.name);
   ASSERT_EQ(::chmod(dir_.PathOf("SS091095.001").c_str(), 0444), 0);
-  ASSERT_EQ(::symlink(elsewhere.PathOf("kept.txt").c_str(),
-                      dir_.PathOf("SS090495.001").c_str()),
-            0);
-  dir_.SetModified("SS090495.001", Utc(1995, 9, 4));
   ASSERT_EQ(::mkdir(dir_.PathOf("SS090595.001").c_str(), 0755), 0);
   dir_.Write("Kepstamp.log",
              "MO1294 was Copied to MO120895 on 08/31/95 at 11:00 PM\r\n");
 
-  std::set<std::string> expected = {"SS090495.001"};
+  std::set<std::string> expected;
   for (const TableFile& file : daily_old) expected.insert(file.name);
   EXPECT_EQ(PreviewRemoving({"SALES", "/D", "/K:7"}), expected);
   EXPECT_EQ(
@@ -148,7 +141,6 @@ TEST_F(KeepCopies, OnlyTheOldCopiesOfTheSetRunAreRemoved) {
                                             "Kepstamp.log", "Kepstamp.run"}),
       expected);
   EXPECT_EQ(dir_.Read("SS093095.001"), "SALES.001");
-  EXPECT_EQ(elsewhere.Read("kept.txt"), "a file outside, which a link names\n");
 
   expected.clear();
   for (const TableFile& file : weekly_old) expected.insert(file.name);
@@ -164,7 +156,30 @@ TEST_F(KeepCopies, OnlyTheOldCopiesOfTheSetRunAreRemoved) {
                         {"MO0995.001", "Kepstamp.log", "Kepstamp.run"}),
             expected);
   EXPECT_TRUE(dir_.Exists("MO1294.001"));
-  EXPECT_EQ(elsewhere.Read("kept.txt"), "a file outside, which a link names\n");
+}
+
+// A link of an old copy's name is removed itself: what it names, outside
+// the directory, stays as it was, and so does a link named as a copy that
+// is newer than its day.
+TEST_F(KeepCopies, ALinkOfAnOldCopysNameIsRemovedNeverWhatItNames) {
+  TempDir elsewhere;
+  elsewhere.Write("kept.txt", "a file outside, which a link names\n");
+  elsewhere.SetModified("kept.txt", Utc(1995, 9, 4));
+  Put({"SALES.001", Utc(1995, 9, 30)}, "member\n");
+  for (const char* link : {"SS090495.001", "SS090695.001"}) {
+    ASSERT_EQ(::symlink(elsewhere.PathOf("kept.txt").c_str(),
+                        dir_.PathOf(link).c_str()),
+              0);
+  }
+  dir_.SetModified("SS090495.001", Utc(1995, 9, 4));
+  dir_.SetModified("SS090695.001", Utc(1995, 9, 20));  // made later
+  const Snapshot outside = TakeSnapshot(elsewhere);
+  EXPECT_EQ(PreviewRemoving({"SALES", "/D", "/K:1"}),
+            std::set<std::string>{"SS090495.001"});
+  EXPECT_EQ(RunRemoving({"SALES", "/D", "/K:1"},
+                        {"SS093095.001", "Kepstamp.log", "Kepstamp.run"}),
+            std::set<std::string>{"SS090495.001"});
+  EXPECT_EQ(TakeSnapshot(elsewhere), outside);
 }
 
 // A daily set with old copies, run so that it fails or copies nothing.
