@@ -1,6 +1,7 @@
 // The directory on Windows, on a real directory (under wine in the test
 // run): the listing's member rule, a file's modification time, the
-// directory's path and the looks at files that change nothing.
+// directory's path, the looks at files that change nothing, and the
+// removal of an old copy as it was looked at.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -97,6 +98,74 @@ TEST_F(Win32DirectoryTest, FilesAreLookedAtWithoutChange) {
   ASSERT_TRUE(
       directory_.ProbeFile("Kepstamp.run", FileUse::kWrite, &probe).ok());
   EXPECT_EQ(probe.kind, FileKind::kAbsent);
+}
+
+TEST_F(Win32DirectoryTest, AnOldCopyIsRemovedOnlyAsItWasLookedAt) {
+  Write(L"SS010195.001", "old", FILE_ATTRIBUTE_READONLY);
+  Write(L"SS010295.001", "old", FILE_ATTRIBUTE_HIDDEN);
+  Write(L"SS010395.001", "old");
+  ASSERT_NE(::CreateDirectoryW(L"SS010495.001", nullptr), 0);
+
+  FileLook read_only;
+  ASSERT_TRUE(directory_.LookAtFile("SS010195.001", &read_only).ok());
+  EXPECT_EQ(read_only.kind, LookedKind::kRegular);
+  EXPECT_EQ(read_only.modified, kOldTimeSeconds);
+  EXPECT_FALSE(read_only.hidden_or_system);
+  bool removed = false;
+  SystemResult result =
+      directory_.RemoveFile("SS010195.001", read_only, &removed);
+  ASSERT_TRUE(result.ok()) << result.reason;
+  EXPECT_TRUE(removed);  // read-only, as a copy of a read-only member is
+  EXPECT_EQ(Read(L"SS010195.001"), "<absent>");
+
+  FileLook hidden;
+  ASSERT_TRUE(directory_.LookAtFile("SS010295.001", &hidden).ok());
+  EXPECT_TRUE(hidden.hidden_or_system);
+
+  // Written to since it was looked at: it stays.
+  FileLook before;
+  ASSERT_TRUE(directory_.LookAtFile("SS010395.001", &before).ok());
+  Write(L"SS010395.001", "new data");
+  FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  HANDLE touched = ::CreateFileW(L"SS010395.001", FILE_WRITE_ATTRIBUTES, 0,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(touched, INVALID_HANDLE_VALUE);
+  ASSERT_NE(::SetFileTime(touched, nullptr, nullptr, &now), 0);
+  ASSERT_NE(::CloseHandle(touched), 0);
+  ASSERT_TRUE(directory_.RemoveFile("SS010395.001", before, &removed).ok());
+  EXPECT_FALSE(removed);
+  EXPECT_EQ(Read(L"SS010395.001"), "new data");
+
+  // A directory is never removed, whatever the look said.
+  FileLook folder;
+  ASSERT_TRUE(directory_.LookAtFile("SS010495.001", &folder).ok());
+  EXPECT_EQ(folder.kind, LookedKind::kOther);
+  ASSERT_TRUE(directory_.RemoveFile("SS010495.001", folder, &removed).ok());
+  EXPECT_FALSE(removed);
+  EXPECT_NE(::GetFileAttributesW(L"SS010495.001"), INVALID_FILE_ATTRIBUTES);
+
+  FileLook absent;
+  ASSERT_TRUE(directory_.LookAtFile("SS010595.001", &absent).ok());
+  EXPECT_EQ(absent.kind, LookedKind::kAbsent);
+}
+
+// A copy another program holds without sharing its deletion cannot go: the
+// removal says why, and the copy stays.
+TEST_F(Win32DirectoryTest, AHeldOldCopyIsNotRemoved) {
+  Write(L"SS010195.001", "old");
+  FileLook look;
+  ASSERT_TRUE(directory_.LookAtFile("SS010195.001", &look).ok());
+  HANDLE held = ::CreateFileW(L"SS010195.001", GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  bool removed = true;
+  SystemResult result = directory_.RemoveFile("SS010195.001", look, &removed);
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.reason, "");
+  EXPECT_FALSE(removed);
+  ASSERT_NE(::CloseHandle(held), 0);
+  EXPECT_EQ(Read(L"SS010195.001"), "old");
 }
 
 }  // namespace
