@@ -3,7 +3,8 @@
 # case from fresh directories: comments, CR LF line ends, a quoted directory
 # with blanks, directories it must refuse or cannot enter, a list that
 # others may write (run as root), and a failing set among others, which
-# still run. Then its command line.
+# still run; /K:n passed to the program like any option. Then its command
+# line.
 # Usage: kepstamp_all_test.sh BUILD_DIR
 set -eu
 # Lists made here are root's and writable by root alone, as a run as root
@@ -100,6 +101,23 @@ check "one failing set among three: the others run" \
   "one room" \
   '@D@/one SALES /D\n@D@/two ABCDEFGHIJ /D\n"@D@/Stock Room" LEDGER /D\n'
 grep -q 'Bad file name' "$work/out" || fail "kepstamp's report is not shown"
+
+# /K:n passes like any option: the set's copy of two days back goes, that
+# of yesterday stays with today's.
+fresh_sets
+for back in 1 2; do
+  old=$data/one/SS$(date -d "$back days ago" +%m%d%y).001
+  printf 'a\n' >"$old"
+  touch -d "$back days ago" "$old"
+done
+printf '%s\n' "$data/one SALES /D /K:2" >"$list"
+env -u KEPSTAMP "$wrapper" "$list" 2>"$work/err" ||
+  { cat "$work/err"; fail "/K:2: kepstamp-all failed"; }
+[ ! -s "$work/err" ] || { cat "$work/err"; fail "/K:2: printed"; }
+[ -e "$data/one/SS$(date -d '1 day ago' +%m%d%y).001" ] ||
+  fail "/K:2: yesterday's copy was removed"
+[ ! -e "$data/one/SS$(date -d '2 days ago' +%m%d%y).001" ] ||
+  fail "/K:2: the copy of two days back was kept"
 
 # Run as root, a list that others may write, in itself or through its
 # folder (the folder the opened file is really in), runs nothing.
