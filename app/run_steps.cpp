@@ -287,7 +287,8 @@ Failure PrepareCatchUp(RunState& state, const System& system) {
                                state.copy_names, state.today);
   std::vector<CatchUpPeriod> periods;
   for (MissedPeriodEnd& end :
-       MissedPeriodEnds(search_name, period, state.today, state.last_run)) {
+       MissedPeriodEnds(search_name, period, state.today, state.last_run,
+                        state.command.keep)) {
     // A missed end whose copies take today's names (the weekly name
     // repeats) would be replaced by today's copies: a normal run on both
     // days would have left today's.

@@ -10,7 +10,7 @@ namespace kepstamp {
 
 std::vector<MissedPeriodEnd> MissedPeriodEnds(
     const std::string& search_name, Period period, const DateTime& today,
-    const std::optional<DateTime>& last_run) {
+    const std::optional<DateTime>& last_run, int at_most) {
   std::vector<MissedPeriodEnd> ends;
   if (!last_run) {
     if (std::optional<DateTime> last = PreviousPeriodEnd(period, today))
@@ -31,6 +31,8 @@ std::vector<MissedPeriodEnd> MissedPeriodEnds(
     else
       ends.push_back(std::move(end));
   }
+  if (at_most > 0 && ends.size() > static_cast<std::size_t>(at_most))
+    ends.erase(ends.begin(), ends.end() - at_most);
   return ends;
 }
 

@@ -25,10 +25,12 @@ struct MissedPeriodEnd {
 // and before today, oldest first, at most those of the last kCatchUpDays
 // days; with no last run known, only the last period end before today. Of
 // two that share their name (the weekly name repeats about once a year),
-// only the later: a normal run on both would have left that one.
+// only the later: a normal run on both would have left that one. With
+// at_most (a run with /K:n keeps n period ends), only the last at_most of
+// them: older ones would be removed at once.
 std::vector<MissedPeriodEnd> MissedPeriodEnds(
     const std::string& search_name, Period period, const DateTime& today,
-    const std::optional<DateTime>& last_run);
+    const std::optional<DateTime>& last_run, int at_most = 0);
 
 }  // namespace kepstamp
 

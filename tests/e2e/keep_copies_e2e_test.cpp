@@ -182,6 +182,28 @@ TEST_F(KeepCopies, ALinkOfAnOldCopysNameIsRemovedNeverWhatItNames) {
   EXPECT_EQ(TakeSnapshot(elsewhere), outside);
 }
 
+// A daily set last copied ten days back, caught up with /K:3: only the
+// last three missed days get copies and lines, and after today's copies the
+// oldest of them goes, as older ones would have.
+TEST_F(KeepCopies, TheCatchUpMakesOnlyTheLastPeriodEndsKept) {
+  Put({"SALES.001", Utc(1995, 9, 1)}, "member\n");
+  dir_.Write("Kepstamp.log",
+             "SALES was Copied to SS092095 on 09/20/95 at 11:00 PM\r\n");
+  RunResult result =
+      RunKepstamp(dir_, {"SALES", "/D", "/C", "/K:3"}, At(kCopyingDay));
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_EQ(e2e::Names(dir_),
+            (std::vector<std::string>{"Kepstamp.log", "Kepstamp.run",
+                                      "SALES.001", "SS092895.001",
+                                      "SS092995.001", "SS093095.001"}));
+  EXPECT_EQ(dir_.Read("Kepstamp.log"),
+            "SALES was Copied to SS092095 on 09/20/95 at 11:00 PM\r\n"
+            "SALES was Copied to SS092795 on 09/30/95 at 11:00 PM\r\n"
+            "SALES was Copied to SS092895 on 09/30/95 at 11:00 PM\r\n"
+            "SALES was Copied to SS092995 on 09/30/95 at 11:00 PM\r\n"
+            "SALES was Copied to SS093095 on 09/30/95 at 11:00 PM\r\n");
+}
+
 // A daily set with old copies, run so that it fails or copies nothing.
 class KeepCopiesUnlessTheRunFails : public KeepCopies {
  protected:

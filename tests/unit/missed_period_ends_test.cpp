@@ -93,5 +93,19 @@ TEST(MissedPeriodEnds, AtMostTheLastYear) {
   EXPECT_EQ(Days({daily.front(), daily.back()}), "2/1/96 1/31/97");
 }
 
+// A run that keeps n period ends (/K:n) makes only the last n: older ones
+// would be removed at once.
+TEST(MissedPeriodEnds, AtMostTheLastOnesKept) {
+  EXPECT_EQ(Days(MissedPeriodEnds("SALES", Period::kMonthly, Date(1995, 2, 1),
+                                  Date(1994, 10, 31), 2)),
+            "12/31/94 1/31/95");
+  EXPECT_EQ(Days(MissedPeriodEnds("SALES", Period::kMonthly, Date(1995, 2, 1),
+                                  Date(1994, 10, 31), 5)),
+            "11/30/94 12/31/94 1/31/95");
+  EXPECT_EQ(Days(MissedPeriodEnds("SALES", Period::kDaily, Date(1995, 1, 5),
+                                  std::nullopt, 1)),
+            "1/4/95");
+}
+
 }  // namespace
 }  // namespace kepstamp
