@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "platform/host_system.h"
-#include "platform/posix_errno_failures.h"
+#include "platform/posix/errno_failures.h"
 
 namespace kepstamp {
 namespace {
