@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/command_line.h"
 #include "app/run_sequence.h"
+#include "tests/fuzz/oracle_command.h"
 #include "tests/fuzz/whole_run_checks.h"
 #include "tests/fuzz/whole_run_situation.h"
 
@@ -15,14 +15,12 @@ namespace {
 // The same command with /P: only when the text reads the same but for it
 // (a carriage return or a NUL ends the text before an added word).
 bool IsPreviewOf(const std::string& preview, const std::string& command) {
-  const ParsedCommandLine with =
-      ParseCommandText(NormalizeCommandText(preview));
-  const ParsedCommandLine without =
-      ParseCommandText(NormalizeCommandText(command));
+  const oracle::Command with = oracle::ReadCommand(preview);
+  const oracle::Command without = oracle::ReadCommand(command);
   return with.preview && !without.preview &&
          with.search_name == without.search_name &&
          with.period == without.period && with.catch_up == without.catch_up &&
-         with.stop == without.stop && with.messages == without.messages;
+         with.runs == without.runs && with.messages == without.messages;
 }
 
 std::string InHex(const std::uint8_t* data, std::size_t size) {
