@@ -23,8 +23,8 @@ Expectation Expect(const Situation& situation) {
   const Period period = command.period;
   expected.copy_due = ClosesPeriod(period, today);
   expected.todays_base = TargetBase(name, period, today);
-  expected.todays_plan =
-      PlanFor(situation.directory, name, expected.todays_base);
+  const Names names(situation.directory, name);
+  expected.todays_plan = names.PlanFor(expected.todays_base);
   if (command.catch_up && period != Period::kNone) {
     if (situation.log)
       expected.history = ReadHistory(*situation.log, name, period, today);
@@ -34,8 +34,7 @@ Expectation Expect(const Situation& situation) {
       caught_up.day = end.day;
       caught_up.base = end.base;
       caught_up.closed_at = situation.start_of_day(NextDay(end.day));
-      caught_up.plan = CatchUpPlanFor(situation.directory, name, end.base,
-                                      caught_up.closed_at);
+      caught_up.plan = names.CatchUpPlanFor(end.base, caught_up.closed_at);
       expected.missed.push_back(std::move(caught_up));
     }
   }
@@ -47,11 +46,10 @@ Expectation Expect(const Situation& situation) {
     }
     day = NextDay(day);
   }
-  expected.copying_plan = PlanFor(situation.directory, name, "");
+  expected.copying_plan = names.PlanFor("");
   if (expected.copying_day) {
     expected.copying_base = TargetBase(name, period, *expected.copying_day);
-    expected.copying_plan =
-        PlanFor(situation.directory, name, expected.copying_base);
+    expected.copying_plan = names.PlanFor(expected.copying_base);
     const Day week_before = DaysLater(*expected.copying_day, -7);
     if (period == Period::kWeekly &&
         TargetBase(name, period, week_before) == expected.copying_base)

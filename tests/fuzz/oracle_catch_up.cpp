@@ -59,9 +59,9 @@ std::vector<MissedEnd> MissedPeriodEnds(const std::string& search_name,
     const std::string base = TargetBase(search_name, period, *day);
     if (!later_names.insert(base).second) continue;
     if (copies_today && base == todays) continue;
-    ends.insert(ends.begin(), MissedEnd{*day, base});
+    ends.push_back(MissedEnd{*day, base});
   }
-  return ends;
+  return std::vector<MissedEnd>(ends.rbegin(), ends.rend());
 }
 
 }  // namespace kepstamp::fuzz::oracle

@@ -1,8 +1,6 @@
 // The oracle's names.
 #include "tests/fuzz/oracle_names.h"
 
-#include <cstdio>
-
 namespace kepstamp::fuzz::oracle {
 namespace {
 
@@ -61,9 +59,9 @@ std::string FirstCharacters(std::string_view name, std::size_t count) {
 }
 
 std::string TwoDigits(int value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d", ((value % 100) + 100) % 100);
-  return text;
+  const int last = ((value % 100) + 100) % 100;
+  return {static_cast<char>('0' + last / 10),
+          static_cast<char>('0' + last % 10)};
 }
 
 // What every base of the set and period starts with.

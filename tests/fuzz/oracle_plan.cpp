@@ -1,9 +1,6 @@
 // The oracle's plan.
 #include "tests/fuzz/oracle_plan.h"
 
-#include <map>
-#include <set>
-
 #include "tests/fuzz/oracle_names.h"
 
 namespace kepstamp::fuzz::oracle {
@@ -33,21 +30,19 @@ const char* FateWords(Fate fate) {
   return "";
 }
 
-std::vector<MemberFate> PlanFor(const std::vector<Listed>& listing,
-                                const std::string& search_name,
-                                const std::string& base) {
-  // Each name of the directory by its upper-case form: the one spelt so,
-  // or the first in directory order.
-  std::map<std::string, std::set<std::string>> spellings;
-  std::map<std::string, std::string> first;
+Names::Names(const std::vector<Listed>& listing, const std::string& search_name)
+    : search_name_(search_name) {
   for (const Listed& entry : listing) {
-    spellings[Upper(entry.name)].insert(entry.name);
-    first.emplace(Upper(entry.name), entry.name);
+    spellings_[Upper(entry.name)].insert(entry.name);
+    first_.emplace(Upper(entry.name), entry.name);
+    if (IsMember(entry.name, search_name)) members_.push_back(entry);
   }
+}
+
+std::vector<MemberFate> Names::PlanFor(const std::string& base) const {
   std::set<std::string> targets_taken;  // upper-cased
   std::vector<MemberFate> plan;
-  for (const Listed& entry : listing) {
-    if (!IsMember(entry.name, search_name)) continue;
+  for (const Listed& entry : members_) {
     MemberFate fate{entry.name, "", Fate::kCopy};
     if (!entry.regular) {
       fate.fate = Fate::kNotRegular;
@@ -58,11 +53,12 @@ std::vector<MemberFate> PlanFor(const std::vector<Listed>& listing,
     } else {
       fate.target = TargetName(base, entry.name);
       const std::string key = Upper(fate.target);
-      if (spellings.count(key) && !spellings[key].count(fate.target))
-        fate.target = first[key];
+      const auto there = spellings_.find(key);
+      if (there != spellings_.end() && !there->second.count(fate.target))
+        fate.target = first_.at(key);
       if (!targets_taken.insert(key).second)
         fate.fate = Fate::kTwin;
-      else if (IsMember(fate.target, search_name) && fate.target != entry.name)
+      else if (IsMember(fate.target, search_name_) && fate.target != entry.name)
         fate.fate = Fate::kTargetIsMember;
     }
     plan.push_back(fate);
@@ -70,24 +66,18 @@ std::vector<MemberFate> PlanFor(const std::vector<Listed>& listing,
   return plan;
 }
 
-std::vector<MemberFate> CatchUpPlanFor(const std::vector<Listed>& listing,
-                                       const std::string& search_name,
-                                       const std::string& base,
-                                       std::int64_t closed_at) {
-  std::set<std::string> names;  // upper-cased
-  std::map<std::string, std::optional<std::int64_t>> modified;
-  for (const Listed& entry : listing) {
-    names.insert(Upper(entry.name));
-    modified.emplace(entry.name, entry.modified);
-  }
+std::vector<MemberFate> Names::CatchUpPlanFor(const std::string& base,
+                                              std::int64_t closed_at) const {
   std::vector<MemberFate> plan;
-  for (MemberFate fate : PlanFor(listing, search_name, base)) {
+  const std::vector<MemberFate> today = PlanFor(base);
+  for (std::size_t i = 0; i < today.size(); ++i) {
+    MemberFate fate = today[i];
     if (fate.fate == Fate::kNotRegular || fate.fate == Fate::kNotCopied ||
         fate.fate == Fate::kNoPeriod)
       continue;
     if (fate.fate == Fate::kCopy) {
-      const std::optional<std::int64_t>& time = modified[fate.member];
-      if (names.count(Upper(fate.target)))
+      const std::optional<std::int64_t>& time = members_[i].modified;
+      if (spellings_.count(Upper(fate.target)))
         fate.fate = Fate::kCopyExists;
       else if (!time || *time >= closed_at)
         fate.fate = Fate::kChangedAfter;

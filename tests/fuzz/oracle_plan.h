@@ -5,7 +5,9 @@
 #define KEPSTAMP_TESTS_FUZZ_ORACLE_PLAN_H_
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,18 +44,27 @@ bool Refused(Fate fate);
 // The README's words for a member that is not copied or refused.
 const char* FateWords(Fate fate);
 
-// Today's plan under the base (empty for no period).
-std::vector<MemberFate> PlanFor(const std::vector<Listed>& listing,
-                                const std::string& search_name,
-                                const std::string& base);
+// The directory as the plans look names up in it, made once for all the
+// period ends of a run.
+class Names {
+ public:
+  Names(const std::vector<Listed>& listing, const std::string& search_name);
 
-// A missed period end's plan: today's rules under its base, then a copy
-// is made only when no file of its name is there (in any case) and the
-// member was last modified before closed_at, the end of that day.
-std::vector<MemberFate> CatchUpPlanFor(const std::vector<Listed>& listing,
-                                       const std::string& search_name,
-                                       const std::string& base,
-                                       std::int64_t closed_at);
+  // Today's plan under the base (empty for no period).
+  std::vector<MemberFate> PlanFor(const std::string& base) const;
+  // A missed period end's plan: today's rules under its base, then a copy
+  // is made only when no file of its name is there (in any case) and the
+  // member was last modified before closed_at, the end of that day.
+  std::vector<MemberFate> CatchUpPlanFor(const std::string& base,
+                                         std::int64_t closed_at) const;
+
+ private:
+  std::string search_name_;
+  std::vector<Listed> members_;  // in directory order
+  // Each name by its upper-case form: its spellings, the first in order.
+  std::map<std::string, std::set<std::string>> spellings_;
+  std::map<std::string, std::string> first_;
+};
 
 }  // namespace kepstamp::fuzz::oracle
 

@@ -38,11 +38,13 @@ std::string InHex(const std::uint8_t* data, std::size_t size) {
 void RunWholeRunInput(const std::uint8_t* data, std::size_t size,
                       const std::string& label) {
   SimulatedSystem system = DecodeSituation(data, size);
-  std::string text;
-  if (!label.empty())
-    text = "  input " + label + " (" + InHex(data, size) + ")\n";
-  text += DescribeSituation(system);
-  SetSituationText(&text);
+  // Decoded again for the words: the run changes the machine.
+  SetSituationText([data, size, &label]() {
+    std::string text;
+    if (!label.empty())
+      text = "  input " + label + " (" + InHex(data, size) + ")\n";
+    return text + DescribeSituation(DecodeSituation(data, size));
+  });
   Features().clear();
   const FileSystem before = system.files;
 
@@ -56,13 +58,16 @@ void RunWholeRunInput(const std::uint8_t* data, std::size_t size,
     preview->changes = 0;
     preview->race = Race{};
     preview_exit = RunKepstamp(*preview);
-    CheckRun(RunRecord{before, *preview, preview_exit});
   }
   const int exit_code = RunKepstamp(system);
   const RunRecord run{before, system, exit_code};
-  CheckRun(run);
-  if (preview)
-    CheckPreviewMatchesRun(RunRecord{before, *preview, preview_exit}, run);
+  CheckRun(run, ExpectationOf(run));
+  if (preview) {
+    const RunRecord previewed{before, *preview, preview_exit};
+    const oracle::Expectation expected = ExpectationOf(previewed);
+    CheckRun(previewed, expected);
+    CheckPreviewMatchesRun(previewed, expected, run);
+  }
   SetSituationText(nullptr);
 }
 

@@ -26,7 +26,7 @@ namespace {
 constexpr std::string_view kCopiedOntoItself =
     "File cannot be copied onto itself\n";
 
-const std::string* situation_text = nullptr;
+std::function<std::string()> situation_text;
 const SimulatedSystem* run_checked = nullptr;  // its calls go in the report
 
 bool IsRecordFile(std::string_view name) {
@@ -302,9 +302,10 @@ std::string BaseOfLine(const std::string& line, const std::string& search) {
 
 // 3: the copies of one period, all made and all before its line; end is
 // the caught-up one's index, none for today's.
-void CheckCopiesBeforeLine(const RunRecord& run,
-                           const oracle::Expectation& expected,
-                           std::size_t line, std::optional<std::size_t> end) {
+void CheckCopiesBeforeLine(
+    const RunRecord& run, const oracle::Expectation& expected,
+    const std::vector<std::optional<std::size_t>>& end_of, std::size_t line,
+    std::optional<std::size_t> end) {
   const std::vector<Event>& events = run.system.events;
   const bool catch_up = end.has_value();
   const std::string& base =
@@ -314,7 +315,7 @@ void CheckCopiesBeforeLine(const RunRecord& run,
   for (std::size_t j = 0; j < events.size(); ++j) {
     const Event& event = events[j];
     const bool of_period = IsCopy(event) && event.CatchUpCopy() == catch_up &&
-                           (!catch_up || MissedEndOf(expected, event) == end);
+                           (!catch_up || end_of[j] == end);
     if (of_period) {
       Expect(j < line, 3,
              what + " came before a copy of its period: " + Quoted(event.name));
@@ -343,6 +344,11 @@ void CheckRecords(const RunRecord& run, const oracle::Expectation& expected) {
   std::optional<std::size_t> last_catch_up_line;  // its period end's index
   bool todays_line = false;
   std::map<std::string, std::string> logs;  // the bytes each log must hold
+  // The missed period end of each catch-up copy, found once.
+  std::vector<std::optional<std::size_t>> end_of(events.size());
+  for (std::size_t i = 0; i < events.size(); ++i)
+    if (IsCopy(events[i]) && events[i].CatchUpCopy())
+      end_of[i] = MissedEndOf(expected, events[i]);
   for (std::size_t i = 0; i < events.size(); ++i) {
     const Event& event = events[i];
     if (event.call == Call::kTruncateRecordFile) {
@@ -396,7 +402,7 @@ void CheckRecords(const RunRecord& run, const oracle::Expectation& expected) {
       Expect(!todays_line, 3, "two lines for today");
       todays_line = true;
     }
-    CheckCopiesBeforeLine(run, expected, i, end);
+    CheckCopiesBeforeLine(run, expected, end_of, i, end);
 
     bool marker_next = false;
     for (std::size_t j = i + 1; j < events.size(); ++j) {
@@ -471,7 +477,9 @@ void CheckQuietRuns(const RunRecord& run, const oracle::Expectation& expected) {
 
 }  // namespace
 
-void SetSituationText(const std::string* text) { situation_text = text; }
+void SetSituationText(std::function<std::string()> describe) {
+  situation_text = std::move(describe);
+}
 
 void SetRunChecked(const SimulatedSystem* system) { run_checked = system; }
 
@@ -479,7 +487,7 @@ void Expect(bool holds, int invariant, const std::string& what) {
   if (holds) return;
   std::fprintf(stderr, "\nwhole-run invariant %d broken: %s\nsituation:\n%s",
                invariant, what.c_str(),
-               situation_text ? situation_text->c_str() : "  (unknown)\n");
+               situation_text ? situation_text().c_str() : "  (unknown)\n");
   if (run_checked) {
     std::fprintf(stderr, "the run (\"%s\"):\n%s",
                  Escaped(run_checked->command_text).c_str(),
@@ -493,9 +501,8 @@ std::set<std::string>& Features() {
   return features;
 }
 
-void CheckRun(const RunRecord& run) {
+void CheckRun(const RunRecord& run, const oracle::Expectation& expected) {
   SetRunChecked(&run.system);
-  const oracle::Expectation expected = ExpectationOf(run);
   CheckNames(run);
   CheckFiles(run);
   CheckCopies(run, expected);

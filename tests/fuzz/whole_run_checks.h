@@ -30,9 +30,11 @@
 #ifndef KEPSTAMP_TESTS_FUZZ_WHOLE_RUN_CHECKS_H_
 #define KEPSTAMP_TESTS_FUZZ_WHOLE_RUN_CHECKS_H_
 
+#include <functional>
 #include <set>
 #include <string>
 
+#include "tests/fuzz/oracle.h"
 #include "tests/fuzz/simulated_system.h"
 
 namespace kepstamp::fuzz {
@@ -44,15 +46,21 @@ struct RunRecord {
   int exit_code;
 };
 
-void CheckRun(const RunRecord& run);
+// What the oracle expects of the run, worked out once for its checks.
+oracle::Expectation ExpectationOf(const RunRecord& run);
+
+void CheckRun(const RunRecord& run, const oracle::Expectation& expected);
 // preview is the same situation with /P added and nothing disturbed.
-void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run);
+void CheckPreviewMatchesRun(const RunRecord& preview,
+                            const oracle::Expectation& expected,
+                            const RunRecord& run);
 
 // A broken invariant: the report names it and the situation, then aborts,
 // which libFuzzer and the replay both take for a failure.
 void Expect(bool holds, int invariant, const std::string& what);
-// The situation the reports describe, while it runs.
-void SetSituationText(const std::string* text);
+// How to describe the situation that runs, should a report need it: the
+// words are made only then.
+void SetSituationText(std::function<std::string()> describe);
 
 // What an input exercised, in a few words each: the replay uses them to
 // choose a small corpus that covers them all.

@@ -94,9 +94,10 @@ std::string FirstDifference(const std::string& expected,
 
 }  // namespace
 
-void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
+void CheckPreviewMatchesRun(const RunRecord& preview,
+                            const oracle::Expectation& expected,
+                            const RunRecord& run) {
   SetRunChecked(&preview.system);
-  const oracle::Expectation expected = ExpectationOf(preview);
   if (preview.exit_code == kExitFailure || !expected.planned) return;
   Features().insert("preview compared");
   const std::string& console = preview.system.console;

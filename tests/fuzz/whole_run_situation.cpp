@@ -362,6 +362,7 @@ std::string LongPrefix(InputReader& in, const Bases& bases,
   const std::string set_line = HistoryLine(in, bases);
   const std::size_t cut = 1 + static_cast<std::size_t>(in.Below(40));
   std::string prefix;
+  prefix.reserve(oracle::kHistoryWindow + 8192);
   std::size_t wanted = oracle::kHistoryWindow + 64 +
                        static_cast<std::size_t>(in.Below(4096)) - rest_size;
   if (placing == 0) {
