@@ -34,6 +34,7 @@ Expectation Expect(const Situation& situation) {
       caught_up.day = end.day;
       caught_up.base = end.base;
       caught_up.closed_at = situation.start_of_day(NextDay(end.day));
+      caught_up.seconds = caught_up.closed_at - situation.start_of_day(end.day);
       caught_up.plan = names.CatchUpPlanFor(end.base, caught_up.closed_at);
       expected.missed.push_back(std::move(caught_up));
     }

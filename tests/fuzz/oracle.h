@@ -41,6 +41,7 @@ struct CaughtUpEnd {
   Day day;
   std::string base;
   std::int64_t closed_at = 0;  // the first second after that day
+  std::int64_t seconds = 0;    // how long that day was
   std::vector<MemberFate> plan;
 };
 

@@ -103,9 +103,11 @@ History ReadHistory(std::string_view log, std::string_view search_name,
     start = i + 1;
   }
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    if (std::optional<History> history =
-            LineOfSet(Text(*line), search_name, period, today))
-      return *history;
+    std::optional<History> history =
+        LineOfSet(Text(*line), search_name, period, today);
+    if (!history) continue;
+    history->after_mark = !line->empty() && line->front() == kCtrlZ;
+    return *history;
   }
   return History{};
 }

@@ -32,7 +32,8 @@ struct History {
     kDay,         // its newest line's day
     kAfterToday,  // its newest line is dated after today
   } kind = Kind::kNone;
-  Day day;  // with kDay and kAfterToday, the day the line reads
+  Day day;                  // with kDay and kAfterToday, the day the line reads
+  bool after_mark = false;  // a Ctrl-Z stood before the line's text
 };
 
 // From the log's last kHistoryWindow bytes, the newest line whose name is

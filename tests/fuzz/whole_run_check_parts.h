@@ -13,6 +13,8 @@ void CheckCompleteness(const RunRecord& run,
                        const oracle::Expectation& expected);
 // 8: every entry the run made is flushed.
 void CheckFlushes(const RunRecord& run);
+// The situations where faults hide, noted for the fuzzer to go on from.
+void NoteWaypoints(const RunRecord& run, const oracle::Expectation& expected);
 // The run the report of a broken invariant shows the calls of.
 void SetRunChecked(const SimulatedSystem* system);
 

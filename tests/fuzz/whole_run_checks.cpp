@@ -511,6 +511,7 @@ void CheckRun(const RunRecord& run, const oracle::Expectation& expected) {
   CheckCompleteness(run, expected);
   CheckFlushes(run);
   CheckQuietRuns(run, expected);
+  NoteWaypoints(run, expected);
 }
 
 }  // namespace kepstamp::fuzz

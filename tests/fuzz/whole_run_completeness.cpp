@@ -434,6 +434,7 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
     const std::string what =
         catch_up ? "the catch-up of " + Quoted(phase.base) : "today's copies";
     if (stopped && catch_up) {
+      if (!phase.jobs.empty()) Features().insert("due after a failed one");
       Expect(phase.events.empty(), 7,
              what + " was made after a period end that failed");
       continue;
@@ -461,6 +462,7 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
       if (!line_tried && (IsCopy(event) || IsRefusalLine(event) ||
                           event.call == Call::kSyncDirectory))
         copies_failed = true;
+      if (first && copies_failed) Features().insert("two failures in a phase");
       if (!first) first = failed;
     }
     const bool line_due = !copies_failed && (!catch_up || made > 0);

@@ -420,9 +420,10 @@ bool Usable(const std::string& name) {
   return IsPlainName(name) && name.find_first_of("\\>:") == std::string::npos;
 }
 
-std::string DecodeName(InputReader& in, const Bases& bases) {
+std::string DecodeName(InputReader& in, const Bases& bases,
+                       const FileSystem& files) {
   std::string base;
-  switch (in.Below(10)) {
+  switch (in.Below(11)) {
     case 0:
     case 1:
     case 2:
@@ -452,9 +453,16 @@ std::string DecodeName(InputReader& in, const Bases& bases) {
     case 8:
       base = Recased(bases.next, in.Byte());
       break;
-    default:
+    case 9:
       base = bases.search + in.PickText({" ", "x", "\xC3\xA9", "\x01"});
       break;
+    default: {
+      // A case twin of an earlier entry, as a disk from DOS and one from
+      // Unix leave them side by side.
+      if (files.directory.empty()) return "SALES.001";
+      const std::string& earlier = in.Pick(files.directory).first;
+      return Recased(earlier, static_cast<std::uint8_t>(in.Byte() | 1));
+    }
   }
   const std::string extension = in.Pick(kExtensions);
   return in.Chance(90) ? base + "." + extension : base;
@@ -479,7 +487,8 @@ std::vector<std::int64_t> Times(const SimulatedSystem& system,
 void DecodeEntry(InputReader& in, SimulatedSystem& system, const Bases& bases,
                  std::optional<std::string> name_given = std::nullopt) {
   FileSystem& files = system.files;
-  const std::string name = name_given ? *name_given : DecodeName(in, bases);
+  const std::string name =
+      name_given ? *name_given : DecodeName(in, bases, files);
   Node node;
   const int kind = in.Below(20);
   node.data = FileData(in, &node.has_holes);

@@ -17,4 +17,5 @@ set(KEPSTAMP_WHOLE_RUN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_expectation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_flushes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_preview_checks.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/whole_run_situation.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/whole_run_situation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/whole_run_waypoints.cpp)
