@@ -300,41 +300,75 @@ std::string BaseOfLine(const std::string& line, const std::string& search) {
                                  : line.substr(start.size(), on - start.size());
 }
 
+// What the copies of each period did, gathered once for all its lines.
+struct PeriodCopies {
+  std::optional<std::size_t> last;    // the last copy's call
+  std::optional<std::size_t> failed;  // one that failed for good
+  bool made = false;
+};
+
+struct CopiesByPeriod {
+  std::vector<PeriodCopies> missed;  // by missed period end
+  PeriodCopies today;
+  std::optional<std::size_t> first_of_today;
+  std::vector<std::size_t> refusals;  // the console lines that refuse
+};
+
+CopiesByPeriod GatherCopies(const RunRecord& run,
+                            const oracle::Expectation& expected) {
+  const std::vector<Event>& events = run.system.events;
+  CopiesByPeriod copies;
+  copies.missed.resize(expected.missed.size());
+  for (std::size_t j = 0; j < events.size(); ++j) {
+    const Event& event = events[j];
+    if (IsRefusalLine(event)) copies.refusals.push_back(j);
+    if (!IsCopy(event)) continue;
+    PeriodCopies* period = &copies.today;
+    if (event.CatchUpCopy()) {
+      const std::optional<std::size_t> end = MissedEndOf(expected, event);
+      if (!end) continue;  // CheckCopies says so
+      period = &copies.missed[*end];
+    } else if (!copies.first_of_today) {
+      copies.first_of_today = j;
+    }
+    period->last = j;
+    if (FailedForGood(events, j) && !period->failed) period->failed = j;
+    period->made = period->made || Made(event);
+  }
+  return copies;
+}
+
 // 3: the copies of one period, all made and all before its line; end is
 // the caught-up one's index, none for today's.
-void CheckCopiesBeforeLine(
-    const RunRecord& run, const oracle::Expectation& expected,
-    const std::vector<std::optional<std::size_t>>& end_of, std::size_t line,
-    std::optional<std::size_t> end) {
+void CheckCopiesBeforeLine(const RunRecord& run,
+                           const oracle::Expectation& expected,
+                           const CopiesByPeriod& copies, std::size_t line,
+                           std::optional<std::size_t> end) {
   const std::vector<Event>& events = run.system.events;
   const bool catch_up = end.has_value();
   const std::string& base =
       catch_up ? expected.missed[*end].base : expected.todays_base;
   const std::string what = catch_up ? "the catch-up line" : "today's line";
-  bool made = false;
-  for (std::size_t j = 0; j < events.size(); ++j) {
-    const Event& event = events[j];
-    const bool of_period = IsCopy(event) && event.CatchUpCopy() == catch_up &&
-                           (!catch_up || end_of[j] == end);
-    if (of_period) {
-      Expect(j < line, 3,
-             what + " came before a copy of its period: " + Quoted(event.name));
-      Expect(!FailedForGood(events, j), 3,
-             what + " was written though the copy of " + Quoted(event.name) +
-                 " failed");
-      made = made || Made(event);
-    }
-    if (catch_up && IsCopy(event) && !event.CatchUpCopy())
-      Expect(j > line, 3, "the catch-up line came after today's copies");
-    if (IsRefusalLine(event) &&
-        oracle::Upper(event.text)
-                .find(" TO " + oracle::Upper(ShownName(base)) + ".") !=
-            std::string::npos)
-      Expect(j > line, 3,
-             what + " was written though a copy was refused: " +
-                 Escaped(event.text));
+  const PeriodCopies& period = catch_up ? copies.missed[*end] : copies.today;
+  Expect(!period.last || *period.last < line, 3,
+         what + " came before a copy of its period: " +
+             Quoted(events[period.last.value_or(0)].name));
+  Expect(!period.failed, 3,
+         what + " was written though the copy of " +
+             Quoted(events[period.failed.value_or(0)].name) + " failed");
+  if (catch_up) {
+    Expect(period.made, 3, "a catch-up line without a catch-up copy");
+    Expect(!copies.first_of_today || *copies.first_of_today > line, 3,
+           "the catch-up line came after today's copies");
   }
-  if (catch_up) Expect(made, 3, "a catch-up line without a catch-up copy");
+  const std::string refused_target =
+      " TO " + oracle::Upper(ShownName(base)) + ".";
+  for (std::size_t j : copies.refusals)
+    if (j < line &&
+        oracle::Upper(events[j].text).find(refused_target) != std::string::npos)
+      Expect(false, 3,
+             what + " was written though a copy was refused: " +
+                 Escaped(events[j].text));
 }
 
 // 3: the record lines, the marker, and the log's bytes.
@@ -344,11 +378,7 @@ void CheckRecords(const RunRecord& run, const oracle::Expectation& expected) {
   std::optional<std::size_t> last_catch_up_line;  // its period end's index
   bool todays_line = false;
   std::map<std::string, std::string> logs;  // the bytes each log must hold
-  // The missed period end of each catch-up copy, found once.
-  std::vector<std::optional<std::size_t>> end_of(events.size());
-  for (std::size_t i = 0; i < events.size(); ++i)
-    if (IsCopy(events[i]) && events[i].CatchUpCopy())
-      end_of[i] = MissedEndOf(expected, events[i]);
+  const CopiesByPeriod copies = GatherCopies(run, expected);
   for (std::size_t i = 0; i < events.size(); ++i) {
     const Event& event = events[i];
     if (event.call == Call::kTruncateRecordFile) {
@@ -402,7 +432,7 @@ void CheckRecords(const RunRecord& run, const oracle::Expectation& expected) {
       Expect(!todays_line, 3, "two lines for today");
       todays_line = true;
     }
-    CheckCopiesBeforeLine(run, expected, end_of, i, end);
+    CheckCopiesBeforeLine(run, expected, copies, i, end);
 
     bool marker_next = false;
     for (std::size_t j = i + 1; j < events.size(); ++j) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,30 +88,56 @@ std::vector<Phase> PhasesOf(const Expectation& expected) {
   return phases;
 }
 
-// The phase a call belongs to by what it names; none for the others.
-std::optional<std::size_t> PhaseNamed(const std::vector<Phase>& phases,
-                                      const Expectation& expected,
-                                      const Event& event) {
-  for (std::size_t p = 0; p < phases.size(); ++p) {
-    const Phase& phase = phases[p];
-    if (IsCopy(event)) {
-      const bool catch_up = phase.end.has_value();
-      if (event.CatchUpCopy() != catch_up) continue;
-      if (!catch_up || event.conditions.modified_before ==
-                           expected.missed[*phase.end].closed_at)
-        return p;
-    } else if (IsRefusalLine(event)) {
+// The phase of each call that names one: a catch-up copy by the end of
+// the day it is bound to, a refusal by its line, a log line by its base.
+class PhaseFinder {
+ public:
+  PhaseFinder(const std::vector<Phase>& phases, const Expectation& expected)
+      : line_start_(expected.command.search_name + " was Copied to ") {
+    for (std::size_t p = 0; p < phases.size(); ++p) {
+      const Phase& phase = phases[p];
+      if (phase.end)
+        by_close_.emplace(expected.missed[*phase.end].closed_at, p);
+      else
+        today_ = p;
+      by_base_.emplace(phase.base, p);
       for (const MemberFate& job : phase.jobs)
-        if (oracle::Refused(job.fate) && event.text == RefusalLine(job))
-          return p;
-    } else if (event.call == Call::kWriteRecordLine) {
-      const std::string start = expected.command.search_name +
-                                " was Copied to " + phase.base + " on ";
-      if (StartsWith(event.text, start)) return p;
+        if (oracle::Refused(job.fate)) by_refusal_.emplace(RefusalLine(job), p);
     }
   }
-  return std::nullopt;
-}
+
+  std::optional<std::size_t> Of(const Event& event) const {
+    if (IsCopy(event)) {
+      if (!event.CatchUpCopy()) return today_;
+      if (!event.conditions.modified_before) return std::nullopt;
+      return Found(by_close_, *event.conditions.modified_before);
+    }
+    if (IsRefusalLine(event)) return Found(by_refusal_, event.text);
+    if (event.call == Call::kWriteRecordLine &&
+        StartsWith(event.text, line_start_)) {
+      const std::size_t from = line_start_.size();
+      const std::size_t on = event.text.find(" on ", from);
+      if (on != std::string::npos)
+        return Found(by_base_, event.text.substr(from, on - from));
+    }
+    return std::nullopt;
+  }
+
+ private:
+  template <typename Key>
+  static std::optional<std::size_t> Found(const std::map<Key, std::size_t>& map,
+                                          const Key& key) {
+    const auto found = map.find(key);
+    if (found == map.end()) return std::nullopt;
+    return found->second;
+  }
+
+  std::string line_start_;
+  std::map<std::int64_t, std::size_t> by_close_;
+  std::map<std::string, std::size_t> by_base_;
+  std::map<std::string, std::size_t> by_refusal_;
+  std::optional<std::size_t> today_;
+};
 
 bool Named(const Event& event) {
   return IsCopy(event) || IsRefusalLine(event) ||
@@ -396,11 +423,11 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
   bool first_reading = true;
   std::vector<bool> line_seen(phases.size(), false);
   std::vector<bool> copies_failed(phases.size(), false);
+  const PhaseFinder finder(phases, expected);
   for (std::size_t i = 0; i < events.size(); ++i) {
     const Event& event = events[i];
     if (Named(event)) {
-      const std::optional<std::size_t> named =
-          PhaseNamed(phases, expected, event);
+      const std::optional<std::size_t> named = finder.Of(event);
       Expect(named.has_value(), 7,
              std::string(CallName(event.call)) + " " + Quoted(event.name) +
                  " \"" + Escaped(event.text) +

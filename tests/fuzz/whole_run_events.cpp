@@ -73,8 +73,14 @@ bool IsRefusalLine(const Event& event) {
   if (event.call != Call::kWriteConsole ||
       !StartsWith(event.text, "Cannot copy "))
     return false;
-  for (const std::string& reason : RefusalReasons())
-    if (EndsWith(event.text, ": " + reason + "\n")) return true;
+  static const std::vector<std::string> kEndings = [] {
+    std::vector<std::string> endings;
+    for (const std::string& reason : RefusalReasons())
+      endings.push_back(": " + reason + "\n");
+    return endings;
+  }();
+  for (const std::string& ending : kEndings)
+    if (EndsWith(event.text, ending)) return true;
   return false;
 }
 

@@ -353,11 +353,14 @@ std::string HistoryLine(InputReader& in, const Bases& bases) {
 
 // A log larger than the catch-up's window: lines of another set before the
 // recent ones, and perhaps a line of the set that begins before the
-// window, at the log's start or cut by the window's start.
+// window, at the log's start or cut by the window's start. The other set's
+// lines are long (a kibibyte, padded), so that a megabyte of them costs
+// little to read.
 std::string LongPrefix(InputReader& in, const Bases& bases,
                        std::size_t rest_size) {
   const std::string filler =
-      "OTHER was Copied to OTHE0195 on 01/31/95 at 11:58 PM\r\n";
+      "OTHER was Copied to OTHE0195 on 01/31/95 at 11:58 PM" +
+      std::string(970, ' ') + "\r\n";
   const int placing = in.Below(3);  // at the start, cut, or none
   const std::string set_line = HistoryLine(in, bases);
   const std::size_t cut = 1 + static_cast<std::size_t>(in.Below(40));
@@ -369,8 +372,7 @@ std::string LongPrefix(InputReader& in, const Bases& bases,
     prefix = set_line;
   } else if (placing == 1 && cut < set_line.size()) {
     // The window then starts cut bytes into the set's line.
-    for (int i = 0; i < 8; ++i) prefix += filler;
-    prefix += set_line;
+    prefix = filler + set_line;
     wanted = prefix.size() + oracle::kHistoryWindow + cut - set_line.size() -
              rest_size;
   }
@@ -547,7 +549,13 @@ void DecodeManyEntries(InputReader& in, SimulatedSystem& system,
                        const Bases& bases) {
   const int count = in.Below(201);
   std::minstd_rand random(in.Byte() + 1u);
-  const std::vector<std::int64_t> times = Times(system, bases);
+  // Times about the last period end only: a year of daily period ends for
+  // each of two hundred members is the product the plan avoids, and would
+  // make each such input take seconds to check.
+  const std::int64_t now = system.Seconds(system.clock);
+  const std::vector<std::int64_t> times = {bases.closed_at - 3 * kDay,
+                                           bases.closed_at - 1, bases.closed_at,
+                                           now - 60, now + kDay};
   FileSystem& files = system.files;
   for (int i = 0; i < count; ++i) {
     char extension[8];
