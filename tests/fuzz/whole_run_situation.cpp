@@ -205,12 +205,13 @@ DateTime DecodeToday(InputReader& in, const SimulatedSystem& system) {
     case 6:
       day.day = days < 29 ? days : 29;
       break;
-    default:
+    default: {
       // A day or two after the clocks went forward or back: the period
       // end before it had 23 or 25 hours.
-      day = oracle::DaysLater(ClockChange(day.year, in.Chance(50)),
-                              1 + in.Below(2));
+      const Day change = ClockChange(day.year, in.Chance(50));
+      day = oracle::DaysLater(change, 1 + in.Below(2));
       break;
+    }
   }
   while (to_saturday && oracle::Weekday(day) != 7) day = oracle::NextDay(day);
   static const std::vector<std::vector<int>> kTimes = {
@@ -437,11 +438,12 @@ std::string DecodeName(InputReader& in, const Bases& bases,
     case 4:
       base = Recased(bases.today_base, in.Byte());
       break;
-    case 5:
-      base = bases.earlier_bases.empty() || in.Chance(50)
-                 ? Recased(bases.catch_up, in.Byte())
-                 : Recased(in.Pick(bases.earlier_bases), in.Byte());
+    case 5: {
+      // One read a statement: the order of a call's operands is unspecified.
+      if (bases.earlier_bases.empty() || in.Chance(50)) { base = Recased(bases.catch_up, in.Byte()); }
+      else { const std::uint8_t b = in.Byte(); base = Recased(in.Pick(bases.earlier_bases), b); }
       break;
+    }
     case 6: {
       // One read a statement: the order of a call's operands is unspecified.
       const std::string kind = in.PickText({"log", "run"});
