@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "core/dos_name.h"
-
 namespace kepstamp::fuzz {
 namespace {
 
@@ -353,7 +351,7 @@ SystemResult SimulatedSystem::CopyFile(const std::string& source,
       files.nodes[static_cast<std::size_t>(*there)].type == NodeType::kDamaged)
     return Answer(kPathFileAccessError, kBadMessage);
   // The member is its own copy only under its own name, in any case.
-  if (there && *there == *from && SameDosName(source, target)) {
+  if (there && *there == *from && SameAsciiName(source, target)) {
     *status = Last().status = CopyStatus::kSameFile;
     return Succeeded();
   }

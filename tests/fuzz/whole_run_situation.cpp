@@ -440,8 +440,12 @@ std::string DecodeName(InputReader& in, const Bases& bases,
       break;
     case 5: {
       // One read a statement: the order of a call's operands is unspecified.
-      if (bases.earlier_bases.empty() || in.Chance(50)) { base = Recased(bases.catch_up, in.Byte()); }
-      else { const std::uint8_t b = in.Byte(); base = Recased(in.Pick(bases.earlier_bases), b); }
+      if (bases.earlier_bases.empty() || in.Chance(50)) {
+        base = Recased(bases.catch_up, in.Byte());
+      } else {
+        const std::uint8_t b = in.Byte();
+        base = Recased(in.Pick(bases.earlier_bases), b);
+      }
       break;
     }
     case 6: {
