@@ -1,6 +1,7 @@
 // The command line.
 #include "app/command_line.h"
 
+#include "core/dos_name.h"
 #include "core/plain_text.h"
 
 namespace kepstamp {
@@ -75,7 +76,8 @@ ParsedCommandLine ParseCommandText(std::string_view full_text) {
 
   std::size_t slash = text.find('/');
   if (slash != std::string_view::npos) {
-    parsed.search_name = std::string(TrimTrailingBlanks(text.substr(0, slash)));
+    parsed.search_name =
+        UpperCaseName(TrimTrailingBlanks(text.substr(0, slash)));
     parsed.options = std::string(TrimTrailingBlanks(text.substr(slash)));
     // Later tests overwrite earlier ones: /M wins over /W, /W over /D.
     if (Holds(text, "/D")) parsed.period = Period::kDaily;
@@ -83,9 +85,11 @@ ParsedCommandLine ParseCommandText(std::string_view full_text) {
     if (Holds(text, "/M")) parsed.period = Period::kMonthly;
   } else {
     parsed.period = Period::kMonthly;
-    parsed.search_name = std::string(TrimTrailingBlanks(text));
+    parsed.search_name = UpperCaseName(TrimTrailingBlanks(text));
   }
 
+  // The name is upper-cased as names compare (käse is KÄSE): it is shown,
+  // logged and cut into target bases so.
   if (Holds(parsed.search_name, ".")) {
     parsed.messages.emplace_back(
         "Please leave of the extension, Execute in same directory");

@@ -20,9 +20,11 @@ struct ParsedCommandLine {
   Period period = Period::kNone;
   std::vector<std::string> messages;  // console lines, without line ends
   CommandRequest request = CommandRequest::kRun;
-  bool preview = false;   // /P: show what a run would do, write nothing
-  bool catch_up = false;  // /C: make a missed copy of the last period end
-  bool stop = false;      // end the run now, normally
+  bool preview = false;  // /P: show what a run would do, write nothing
+  // /C: first make the copies of every period end missed since the set's
+  // last copy.
+  bool catch_up = false;
+  bool stop = false;  // end the run now, normally
 };
 
 // Drops leading blanks (not tabs), upper-cases ASCII a-z, and ends the text

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/directory_words.h"
 #include "app/failure_report.h"
 #include "core/shown_name.h"
 
@@ -24,16 +25,6 @@ std::string Because(const std::string& reason) {
   return reason.empty() ? std::string() : ": " + reason;
 }
 
-std::string InDirectory(std::string_view directory) {
-  return directory.empty() ? " in the current directory"
-                           : " in " + ShownName(directory);
-}
-
-std::string TheDirectory(std::string_view directory) {
-  return directory.empty() ? "the current directory"
-                           : "the directory " + ShownName(directory);
-}
-
 // A clock reading with its four-digit year, which the two-digit years of
 // the log and the names cannot show: "2079-01-01 00:00:00".
 std::string Reading(const DateTime& clock) {
@@ -50,70 +41,41 @@ std::string Day(const DateTime& clock) {
   return text;
 }
 
-constexpr std::string_view kOutOfRange =
-    ", a date outside the years 1753 to 2078";
-
 std::string SetName(const std::string& name) {
   return name.empty() ? "the set name"
                       : "the set name \"" + ShownName(name) + "\"";
 }
 
-// What failed, why and on what, before the failure's text and point.
+// What one {part} of a row's words stands for. A part that no rule knows
+// stays as it is written, so that a mistyped row shows in its test.
+std::string Part(std::string_view part, const Failure& failure,
+                 std::string_view directory) {
+  if (part == "name") return ShownName(failure.name);
+  if (part == "target") return ShownName(failure.target);
+  if (part == "in") return InDirectory(directory);
+  if (part == "directory") return TheDirectory(directory);
+  if (part == "because") return Because(failure.reason);
+  if (part == "reason") return failure.reason;
+  if (part == "set name") return SetName(failure.name);
+  if (part == "reading") return Reading(failure.clock);
+  if (part == "day") return Day(failure.clock);
+  return "{" + std::string(part) + "}";
+}
+
+// What failed, why and on what, before the failure's text and point: the
+// words of its row, filled in.
 std::string WhatFailed(const Failure& failure, std::string_view directory) {
-  const std::string name = ShownName(failure.name);
-  const std::string in = InDirectory(directory);
-  const std::string because = Because(failure.reason);
-  switch (failure.what) {
-    case Failed::kUnnamed:
-      break;
-    case Failed::kSignals:
-      return "cannot set the run's signals" + because;
-    case Failed::kClock:
-      return "cannot read the clock" + because;
-    case Failed::kClockRange:
-      return "the clock reads " + Reading(failure.clock) +
-             std::string(kOutOfRange);
-    case Failed::kLocalDay:
-      return "cannot find when " + Day(failure.clock) + " ended in local time" +
-             because;
-    case Failed::kLogClock:
-      return "cannot read the clock for the log line" + because;
-    case Failed::kLogClockRange:
-      return "the clock reads " + Reading(failure.clock) + " for the log line" +
-             std::string(kOutOfRange);
-    case Failed::kSetName:
-    case Failed::kDriveLetter:
-      return SetName(failure.name) + " " + failure.reason;
-    case Failed::kListing:
-      return "cannot read " + TheDirectory(directory) + because;
-    case Failed::kCopy:
-      return "cannot copy " + name + " to " + ShownName(failure.target) + in +
-             because;
-    case Failed::kCatchUpCopy:
-      return "cannot make the catch-up copy of " + name + " as " +
-             ShownName(failure.target) + in + because;
-    case Failed::kDirectoryFlush:
-      return "cannot flush " + TheDirectory(directory) + " to disk" + because;
-    case Failed::kFindRecordFiles:
-      return "cannot read " + TheDirectory(directory) + " to find " + name +
-             because;
-    case Failed::kLogOpen:
-    case Failed::kMarker:
-      return "cannot write " + name + in + because;
-    case Failed::kLogLock:
-      return "cannot lock " + name + in + because;
-    case Failed::kLogWrite:
-      return "cannot add the line to " + name + in + because;
-    case Failed::kLogFlush:
-      return "cannot flush " + name + in + " to disk" + because;
-    case Failed::kLogClose:
-      return "cannot close " + name + in + because;
-    case Failed::kConsole:
-      return "a message could not be written to standard output" + because;
-    case Failed::kMemory:
-      return "memory exhausted";
+  std::string_view words = RowOf(failure.what).words;
+  std::string line;
+  for (;;) {
+    const std::size_t open = words.find('{');
+    const std::size_t close = words.find('}', open);
+    if (open == std::string_view::npos || close == std::string_view::npos)
+      return line + std::string(words);
+    line += words.substr(0, open);
+    line += Part(words.substr(open + 1, close - open - 1), failure, directory);
+    words.remove_prefix(close + 1);
   }
-  return "the run failed";
 }
 
 // Shown one piece at a time: nothing here may take memory.
@@ -138,7 +100,7 @@ void WriteFailureDiagnosticWithoutMemory(Console& console,
   // or a fault of the program itself.
   switch (failure.number) {
     case kOutOfMemory:
-      Show(console, "memory exhausted");
+      Show(console, RowOf(Failed::kMemory).words);
       break;
     case kOutOfStringSpace:
       Show(console, "a text too long to hold");

@@ -101,9 +101,8 @@ std::string FormatPreview(const RunState& state) {
   else
     text += ", closes no period; no day ever does\n";
 
-  // The plan of that copying run, from the same rules as a run's own.
-  text +=
-      MemberLines(PlanCopies(state.listing, command.search_name, target_base));
+  // The plan of that copying run, the one a run of that day makes.
+  text += MemberLines(state.copy_plan);
 
   if (copying) {
     text += "Log line: " +

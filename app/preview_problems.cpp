@@ -3,6 +3,7 @@
 // with them.
 #include "app/preview_problems.h"
 
+#include "app/directory_words.h"
 #include "core/shown_name.h"
 
 namespace kepstamp {
@@ -22,10 +23,7 @@ std::string Refused(const std::string& what, const std::string& reason) {
 std::string DirectoryProblem(const SystemResult& may_write,
                              std::string_view path) {
   if (may_write.ok()) return {};
-  const std::string directory = path.empty()
-                                    ? std::string("the current directory")
-                                    : "the directory " + ShownName(path);
-  return Refused(directory + " cannot be written", may_write.reason);
+  return Refused(TheDirectory(path) + " cannot be written", may_write.reason);
 }
 
 std::string MemberProblem(const std::string& name, const SystemResult& looked,

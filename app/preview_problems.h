@@ -1,8 +1,8 @@
 // The check that the preview (/P) makes after what it shows: the problems
 // that would make the run fail today or on the next copying day, found by
 // looking without writing. Each rule here turns what was looked at into
-// the line that names a problem, or into none; the step that looks
-// (steps::FindProblems) decides what is looked at.
+// the line that names a problem, or into none; what is looked at is what
+// the run would touch (app/files_touched.h).
 #ifndef KEPSTAMP_APP_PREVIEW_PROBLEMS_H_
 #define KEPSTAMP_APP_PREVIEW_PROBLEMS_H_
 

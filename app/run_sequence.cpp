@@ -1,14 +1,15 @@
 // One run of the program.
 //
-// The name and the plan are built before, and independently of, the
-// decision: the directory is searched on every run that passed the command
-// line, so a bad name is reported on every day, not only on period ends.
-// The preview (/P) and the catch-up (/C) come after the decision; without
-// them a run is the plain sequence. Warnings and the line that explains a
-// failure go to standard error: the DOS output stays as it was.
+// The name is checked and the directory searched on every run that passed
+// the command line, whatever the day, so a bad name is reported on every
+// day, not only on period ends. Each fact is found once, kept in the run
+// state and read by every step after it: the one listing, the copying
+// day's one plan, the catch-up's plans. The catch-up (/C) and the preview
+// (/P) are steps of their own; without them a run is the plain sequence.
+// Warnings and the line that explains a failure go to standard error: the
+// DOS output stays as it was.
 #include "app/run_sequence.h"
 
-#include "app/console_watch.h"
 #include "app/failure_report.h"
 #include "app/run_state.h"
 #include "app/run_steps.h"
@@ -17,73 +18,57 @@ namespace kepstamp {
 namespace {
 
 // The steps in their order, up to the first failure that ends the run;
-// none when the run ends normally. *problems: a preview found some.
-Failure RunSteps(const System& system, bool* problems) {
+// none when the run ends normally.
+Failure RunSteps(RunState& state, const System& system) {
   SystemResult signals = system.process.IgnoreInterrupts();
   if (!signals.ok()) {
-    Failure failure{signals.failure, kPointSignals, Failed::kSignals};
+    Failure failure{signals.failure, Failed::kSignals};
     failure.reason = signals.reason;
     return failure;
   }
-  RunState state;
-  if (steps::ParseCommandLine(state, system.process, system.console))
+  if (steps::ReadCommandLine(state, system.process, system.console))
     return Failure{};
   steps::WarnOfCommandLine(state, system.console);
   if (Failure failure = steps::ReadTodaysDate(state, system.clock))
     return failure;
-  steps::BuildTargetBases(state);
-  if (Failure failure = steps::BuildCopyPlan(state, system.directory))
+  steps::ChooseCopyingDay(state);
+  if (Failure failure = steps::SearchDirectory(state, system.directory))
     return failure;
-  steps::DecidePeriodEnd(state);
-  steps::FindLastRun(state, system.records);
-  steps::FindMissedPeriodEnds(state);
-  if (Failure failure = steps::PlaceCatchUpPeriods(state, system.clock))
-    return failure;
-  if (state.command.catch_up) steps::PlanCatchUp(state, system.directory);
+  steps::PlanCopyingDay(state);
+  if (Failure failure = steps::PrepareCatchUp(state, system)) return failure;
   if (state.command.preview) {
-    const std::vector<std::string> found =
-        steps::FindProblems(state, system.directory);
-    steps::ShowPreview(state, found, system.console);
-    *problems = !found.empty();
+    steps::LookForProblems(state, system.directory);
+    steps::ShowPreview(state, system.console);
     return Failure{};
   }
   // The missed period ends are caught up first, so that their lines come
   // before today's in the log; a failure is reported after today's copies.
-  Failure catch_up_failure;
-  if (state.command.catch_up)
-    catch_up_failure = steps::CatchUpMissedPeriodEnds(state, system);
+  Failure catch_up_failure = steps::CatchUpMissedPeriodEnds(state, system);
   if (state.copy_due) {
     steps::WarnOfNothingToCopy(state, system);
-    if (Failure failure = steps::RunCopies(state, system)) return failure;
-    if (Failure failure = steps::WriteActivityLog(state, system))
+    if (Failure failure = steps::CopyTodaysMembers(state, system))
       return failure;
+    if (Failure failure = steps::RecordTodaysRun(state, system)) return failure;
   }
   return catch_up_failure;
 }
 
 }  // namespace
 
-int RunKepstamp(const System& machine) {
-  // Every line of the run goes through the watch.
-  ConsoleWatch console(machine.console);
-  const System system{machine.process,   console,        machine.clock,
-                      machine.directory, machine.copier, machine.records};
-  bool problems = false;
-  Failure failure = RunSteps(system, &problems);
+int RunKepstamp(const System& system) {
+  Console& console = system.console;
+  RunState state;
+  Failure failure = RunSteps(state, system);
   // A run whose output nobody could read ends through the failure report,
   // even when that report cannot be shown either.
-  if (!failure && console.console_failure() != kNoFailure) {
-    failure =
-        Failure{console.console_failure(), kPointConsole, Failed::kConsole};
-    failure.reason = console.ConsoleFailureReason();
+  if (!failure && console.LostOutputFailure() != kNoFailure) {
+    failure = Failure{console.LostOutputFailure(), Failed::kConsole};
+    failure.reason = console.LostOutputReason();
   }
-  if (failure) {
-    std::string directory;
-    // Without the path, the line names "the current directory".
-    (void)system.directory.CurrentPath(&directory);
-    return ReportFailure(console, failure, directory);
-  }
-  return problems ? kExitProblems : kExitNormal;
+  if (failure)
+    return ReportFailure(console, failure,
+                         state.directory_path.Get(system.directory));
+  return state.problems.empty() ? kExitNormal : kExitProblems;
 }
 
 }  // namespace kepstamp

@@ -1,4 +1,5 @@
 // The one run state: created at the start of a run, dropped at its end.
+// Each fact is found once and kept here for every step that needs it.
 #ifndef KEPSTAMP_APP_RUN_STATE_H_
 #define KEPSTAMP_APP_RUN_STATE_H_
 
@@ -7,14 +8,17 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/directory_path.h"
+#include "calendar/target_base.h"
 #include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
 #include "core/date_time.h"
 #include "core/directory_entry.h"
+#include "records/activity_log.h"
 
 namespace kepstamp {
 
-// The copying run a preview speaks of: today's, or the next one.
+// A day that closes the period, and the target base of its copies.
 struct CopyingDay {
   DateTime date;  // at today's time of day
   std::string target_base;
@@ -22,23 +26,31 @@ struct CopyingDay {
 
 struct RunState {
   ParsedCommandLine command;
-  DateTime today;  // one reading for the name and the decision
-  std::string target_base;
+  DateTime today;         // one reading for the name and the decision
+  bool copy_due = false;  // today closes the period
+  // The copying run that this run makes (today's, on a day that closes the
+  // period) or, with /P, speaks of (today's, or the next one); none when
+  // there is none.
+  std::optional<CopyingDay> copying_day;
+  // The form of every name a copy of the set for the period can have, on
+  // any day: the listing keeps those names, the log's history reads them.
+  TargetBaseForm copy_names;
+  // The one listing of the run: the set's members, the files that already
+  // have the name of one of its copies, and the record files.
+  std::vector<DirectoryEntry> listing;
+  RecordNames record_names;  // as the listing found them
+  // The copying day's plan, made once, for its copies and for what the
+  // preview shows (with no copying day there, the plan of no period); a run
+  // that copies nothing today plans nothing.
+  CopyPlan copy_plan;
   // With /C, the date of the set's last copying run as the log tells it;
   // none when it tells none.
   std::optional<DateTime> last_run;
-  // With /C, the missed period ends that are caught up, oldest first, known
-  // before the listing.
-  std::vector<CatchUpPeriod> catch_up_periods;
-  // With /P, the copying day it speaks of; none when no day closes the
-  // period.
-  std::optional<CopyingDay> copying_day;
-  // The one listing of the run: the set's members and the files that
-  // already have one of the run's target names.
-  std::vector<DirectoryEntry> listing;
-  CopyPlan copy_plan;
-  bool copy_due = false;
-  std::vector<CatchUpPlan> catch_up_plans;  // one per period, in its order
+  // With /C, one plan for each missed period end, oldest first.
+  std::vector<CatchUpPlan> catch_up_plans;
+  // With /P, the lines that name the problems its check found.
+  std::vector<std::string> problems;
+  DirectoryPath directory_path;
 };
 
 }  // namespace kepstamp

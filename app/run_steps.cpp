@@ -2,10 +2,10 @@
 // rules, and stores their answer.
 #include "app/run_steps.h"
 
-#include <unordered_map>
-#include <unordered_set>
+#include <map>
 
 #include "app/command_line.h"
+#include "app/files_touched.h"
 #include "app/preview.h"
 #include "app/preview_problems.h"
 #include "app/usage.h"
@@ -28,80 +28,50 @@ namespace kepstamp::steps {
 namespace {
 
 // A console line that cannot be written does not stop the work: the console
-// watch remembers it, and the run's end reports it.
+// remembers it, and the run's end reports it.
 void Show(Console& console, std::string_view text) {
   (void)console.WriteConsole(text);
 }
 
 // A failure with the system's words for it.
-Failure FailureOf(const SystemResult& result, FailingPoint point, Failed what,
+Failure FailureOf(const SystemResult& result, Failed what,
                   const std::string& name = {}) {
-  Failure failure{result.failure, point, what};
+  Failure failure{result.failure, what};
   failure.name = name;
   failure.reason = result.reason;
   return failure;
 }
 
-// The failing points of what the rules and records answer, in one place.
 Failure NameFailure(const std::string& search_name) {
   const NameCheck check = CheckName(search_name);
   const int number = NameCheckFailure(check);
   if (number == kNoFailure) return Failure{};
-  const bool drive = check.fault == NameFault::kDriveLetter;
-  Failure failure{number, drive ? kPointDriveCheck : kPointNameCheck,
-                  drive ? Failed::kDriveLetter : Failed::kSetName};
+  Failure failure{number, check.fault == NameFault::kDriveLetter
+                              ? Failed::kDriveLetter
+                              : Failed::kSetName};
   failure.name = search_name;
   failure.reason = NameFaultWords(check);
   return failure;
 }
 
-Failure CopyFailure(const CopiesMade& made, FailingPoint copy_point) {
+Failure CopyFailure(const CopiesMade& made, Failed copy) {
   if (made.failure == kNoFailure) return Failure{};
   if (made.failed_at_flush) {
     return FailureOf(FailedWith(made.failure, made.failure_reason),
-                     kPointDirectorySync, Failed::kDirectoryFlush);
+                     Failed::kDirectoryFlush);
   }
-  Failure failure = FailureOf(
-      FailedWith(made.failure, made.failure_reason), copy_point,
-      copy_point == kPointCatchUpCopy ? Failed::kCatchUpCopy : Failed::kCopy,
-      made.failed_source);
+  Failure failure = FailureOf(FailedWith(made.failure, made.failure_reason),
+                              copy, made.failed_source);
   failure.target = made.failed_target;
   return failure;
 }
 
 Failure RecordFailure(const RecordResult& recorded) {
-  const SystemResult result = FailedWith(recorded.failure, recorded.reason);
-  auto at = [&](FailingPoint point, Failed what) {
-    return FailureOf(result, point, what, recorded.file);
-  };
-  switch (recorded.step) {
-    case RecordStep::kNone:
-      break;
-    case RecordStep::kClock:
-      return at(kPointLogClock, Failed::kLogClock);
-    case RecordStep::kClockRange: {
-      Failure failure = at(kPointLogClock, Failed::kLogClockRange);
-      failure.clock = recorded.clock;
-      return failure;
-    }
-    case RecordStep::kFindNames:
-      return at(kPointLogOpen, Failed::kFindRecordFiles);
-    case RecordStep::kLogOpen:
-      return at(kPointLogOpen, Failed::kLogOpen);
-    case RecordStep::kLogLock:
-      return at(kPointLogWrite, Failed::kLogLock);
-    case RecordStep::kLogWrite:
-      return at(kPointLogWrite, Failed::kLogWrite);
-    case RecordStep::kLogFlush:
-      return at(kPointLogClose, Failed::kLogFlush);
-    case RecordStep::kLogClose:
-      return at(kPointLogClose, Failed::kLogClose);
-    case RecordStep::kMarker:
-      return at(kPointMarker, Failed::kMarker);
-    case RecordStep::kDirectorySync:
-      return at(kPointDirectorySync, Failed::kDirectoryFlush);
-  }
-  return Failure{};
+  if (!recorded) return Failure{};
+  Failure failure = FailureOf(FailedWith(recorded.failure, recorded.reason),
+                              recorded.what, recorded.file);
+  failure.clock = recorded.clock;
+  return failure;
 }
 
 // The copies of one caught-up period: a refused copy is a failed one, named
@@ -117,9 +87,79 @@ std::vector<CopyJob> CatchUpJobs(const CatchUpPlan& plan) {
   return jobs;
 }
 
+// Records a copying run under a target base.
+Failure RecordRun(const RunState& state, const System& system,
+                  const std::string& target_base) {
+  return RecordFailure(
+      WriteActivityLog(system.clock, system.directory, system.records,
+                       state.command.search_name, target_base));
+}
+
+// The plan of each caught-up period: a normal run's plan of that period,
+// from the run's one listing, and the catch-up's own decisions on top.
+std::vector<CatchUpPlan> PlanEachPeriod(
+    const RunState& state, const std::vector<CatchUpPeriod>& periods,
+    Directory& directory) {
+  // Each member's time is read once, for all the periods. By name in a
+  // tree, not a hash: the names are whoever may write the directory's.
+  std::map<std::string, std::optional<std::int64_t>> times;
+  auto modified_time = [&](const std::string& source) {
+    auto [known, added] = times.try_emplace(source);
+    std::int64_t seconds = 0;
+    // A time that cannot be read is not a failure of the run: the member
+    // is then not known to be unchanged, and its catch-up copy is not made.
+    if (added && directory.ModificationTime(source, &seconds).ok())
+      known->second = seconds;
+    return known->second;
+  };
+  const ListingByBase listing(state.listing, state.command.search_name);
+  std::vector<CatchUpPlan> plans;
+  for (const CatchUpPeriod& period : periods) {
+    const CopyPlan period_plan =
+        PlanCopies(listing.ForBase(period.target_base),
+                   state.command.search_name, period.target_base);
+    std::vector<std::optional<std::int64_t>> modified;
+    modified.reserve(period_plan.size());
+    for (const PlannedMember& member : period_plan) {
+      // Only a member that plan copies, and whose copy is not there,
+      // needs it.
+      const bool needed =
+          member.decision == MemberDecision::kCopy && !member.target_exists;
+      modified.push_back(needed ? modified_time(member.source) : std::nullopt);
+    }
+    plans.push_back(PlanCatchUp(period, period_plan, modified));
+  }
+  return plans;
+}
+
+// Looks at one file as the run would use it: the problem's line, or none.
+std::string ProblemOf(const TouchedFile& file, Directory& directory) {
+  FileProbe probe;
+  switch (file.touch) {
+    case Touch::kRefused:
+      return RefusalProblem(file.name, file.target, file.refusal);
+    case Touch::kRead: {
+      SystemResult looked =
+          directory.ProbeFile(file.name, FileUse::kRead, &probe);
+      return MemberProblem(file.name, looked, probe);
+    }
+    case Touch::kReplace: {
+      SystemResult looked =
+          directory.ProbeFile(file.name, FileUse::kNone, &probe);
+      return TargetProblem(file.name, looked, probe);
+    }
+    case Touch::kWrite: {
+      SystemResult looked =
+          directory.ProbeFile(file.name, FileUse::kWrite, &probe);
+      return RecordFileProblem(file.name, looked, probe);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
-bool ParseCommandLine(RunState& state, Process& process, Console& console) {
+bool ReadCommandLine(RunState& state, Process& process, Console& console) {
   state.command = ParseCommandText(NormalizeCommandText(process.CommandText()));
   for (const std::string& line : state.command.messages)
     Show(console, ShownName(line) + "\n");
@@ -138,73 +178,36 @@ void WarnOfCommandLine(const RunState& state, Console& console) {
 
 Failure ReadTodaysDate(RunState& state, Clock& clock) {
   SystemResult read = clock.ReadClock(&state.today);
-  if (!read.ok()) return FailureOf(read, kPointClock, Failed::kClock);
+  if (!read.ok()) return FailureOf(read, Failed::kClock);
   if (!InSupportedRange(state.today)) {
-    Failure failure{kIllegalFunctionCall, kPointClock, Failed::kClockRange};
+    Failure failure{kIllegalFunctionCall, Failed::kClockRange};
     failure.clock = state.today;
     return failure;
   }
   return Failure{};
 }
 
-void BuildTargetBases(RunState& state) {
-  const std::string& search_name = state.command.search_name;
+void ChooseCopyingDay(RunState& state) {
   const Period period = state.command.period;
-  state.target_base = BuildTargetBase(search_name, period, state.today);
-  if (state.command.preview) {
-    // Today, when it closes the period; the day found keeps today's time,
-    // at which the run is expected on that day too.
-    if (std::optional<DateTime> day = NextPeriodEnd(period, state.today))
-      state.copying_day =
-          CopyingDay{*day, BuildTargetBase(search_name, period, *day)};
+  state.copy_due = DecidePeriodEnd(period, state.today);
+  std::optional<DateTime> day;
+  if (state.copy_due) {
+    day = state.today;
+  } else if (state.command.preview) {
+    // The day found keeps today's time, at which the run is expected on
+    // that day too.
+    day = NextPeriodEnd(period, state.today);
   }
+  if (day)
+    state.copying_day = CopyingDay{
+        *day, BuildTargetBase(state.command.search_name, period, *day)};
 }
 
-void FindLastRun(RunState& state, RecordFiles& records) {
-  if (!state.command.catch_up || state.command.period == Period::kNone) return;
-  state.last_run =
-      ReadLastRun(FindRecordNamesIn(state.listing), records,
-                  state.command.search_name, state.command.period, state.today);
-}
-
-void FindMissedPeriodEnds(RunState& state) {
-  const std::string& search_name = state.command.search_name;
-  const Period period = state.command.period;
-  if (state.command.catch_up && period != Period::kNone) {
-    // A missed end whose copies take today's names (the weekly name
-    // repeats) would be replaced by today's copies: a normal run on both
-    // days would have left today's.
-    for (const DateTime& end :
-         MissedPeriodEnds(period, state.today, state.last_run)) {
-      CatchUpPeriod caught_up;
-      caught_up.period_end = end;
-      caught_up.target_base = BuildTargetBase(search_name, period, end);
-      if (state.copy_due &&
-          SameDosName(caught_up.target_base, state.target_base))
-        continue;
-      state.catch_up_periods.push_back(std::move(caught_up));
-    }
-  }
-}
-
-Failure PlaceCatchUpPeriods(RunState& state, Clock& clock) {
-  for (CatchUpPeriod& period : state.catch_up_periods) {
-    // A day the time zone cannot place is a clock that cannot be read.
-    SystemResult placed =
-        clock.StartOfLocalDay(AddDays(period.period_end, 1), &period.closed_at);
-    if (!placed.ok()) {
-      Failure failure = FailureOf(placed, kPointClock, Failed::kLocalDay);
-      failure.clock = period.period_end;
-      return failure;
-    }
-  }
-  return Failure{};
-}
-
-Failure BuildCopyPlan(RunState& state, Directory& directory) {
+Failure SearchDirectory(RunState& state, Directory& directory) {
   const std::string& search_name = state.command.search_name;
   if (Failure name = NameFailure(search_name)) return name;
-  const TargetBaseForm copies(search_name, state.command.period);
+  state.copy_names = TargetBaseForm(search_name, state.command.period);
+  const TargetBaseForm& copies = state.copy_names;
   // The record files too: the catch-up reads the log, the preview looks at
   // both.
   SystemResult listed = directory.ListDirectory(
@@ -213,137 +216,68 @@ Failure BuildCopyPlan(RunState& state, Directory& directory) {
                IsRecordFileName(name);
       },
       &state.listing);
-  if (!listed.ok())
-    return FailureOf(listed, kPointDirectorySearch, Failed::kListing);
-  state.copy_plan = PlanCopies(state.listing, search_name, state.target_base);
+  if (!listed.ok()) return FailureOf(listed, Failed::kListing);
+  state.record_names = FindRecordNamesIn(state.listing);
   return Failure{};
 }
 
-void DecidePeriodEnd(RunState& state) {
-  state.copy_due = kepstamp::DecidePeriodEnd(state.command.period, state.today);
+void PlanCopyingDay(RunState& state) {
+  // Most days copy nothing and show nothing: they need no plan.
+  if (!state.copying_day && !state.command.preview) return;
+  state.copy_plan =
+      PlanCopies(state.listing, state.command.search_name,
+                 state.copying_day ? state.copying_day->target_base : "");
 }
 
-void PlanCatchUp(RunState& state, Directory& directory) {
-  // Most days a /C run missed nothing.
-  if (state.catch_up_periods.empty()) return;
-  // Each member's time is read once, for all the periods.
-  std::unordered_map<std::string, std::optional<std::int64_t>> times;
-  auto modified_time = [&](const std::string& source) {
-    auto [known, added] = times.try_emplace(source);
-    std::int64_t seconds = 0;
-    // A time that cannot be read is not a failure of the run: the member
-    // is then not known to be unchanged, and its catch-up copy is not made.
-    if (added && directory.ModificationTime(source, &seconds).ok())
-      known->second = seconds;
-    return known->second;
-  };
-  const ListingByBase listing(state.listing, state.command.search_name);
-  for (const CatchUpPeriod& period : state.catch_up_periods) {
-    // The plan of a normal run of that period, from the run's one listing.
-    const CopyPlan period_plan =
-        PlanCopies(listing.ForBase(period.target_base),
-                   state.command.search_name, period.target_base);
-    std::vector<std::optional<std::int64_t>> modified;
-    modified.reserve(period_plan.size());
-    for (const PlannedMember& member : period_plan) {
-      // Only a member that plan copies, and whose copy is not there,
-      // needs it.
-      const bool needed =
-          member.decision == MemberDecision::kCopy && !member.target_exists;
-      modified.push_back(needed ? modified_time(member.source) : std::nullopt);
-    }
-    state.catch_up_plans.push_back(
-        kepstamp::PlanCatchUp(period, period_plan, modified));
-  }
-}
-
-std::vector<std::string> FindProblems(const RunState& state,
-                                      Directory& directory) {
-  std::vector<std::string> problems;
-  // With no day that closes the period, no run ever writes anything.
-  if (!state.copying_day) return problems;
-  auto add = [&problems](std::string problem) {
-    if (!problem.empty()) problems.push_back(std::move(problem));
-  };
-  // The plan the preview shows, and the catch-up's.
-  const CopyPlan plan = PlanCopies(state.listing, state.command.search_name,
-                                   state.copying_day->target_base);
-  const RecordNames records = FindRecordNamesIn(state.listing);
-
-  bool creates_files = !records.log_exists || !records.marker_exists;
-  for (const PlannedMember& member : plan)
-    creates_files =
-        creates_files || (member.decision == MemberDecision::kCopy &&
-                          member.target != member.source);
-  for (const CatchUpPlan& catch_up : state.catch_up_plans) {
-    for (const CatchUpCopy& copy : catch_up.copies)
-      creates_files = creates_files || copy.decision == CatchUpDecision::kMake;
-  }
-  if (creates_files) {
-    SystemResult may_write = directory.MayWriteDirectory();
-    if (!may_write.ok()) {
-      std::string path;
-      // Without the path, the line names "the current directory".
-      (void)directory.CurrentPath(&path);
-      add(DirectoryProblem(may_write, path));
-    }
-  }
-
-  std::unordered_set<std::string> members_looked_at;
-  auto look_at_member = [&](const std::string& name) {
-    if (!members_looked_at.insert(name).second) return;
-    FileProbe probe;
-    SystemResult looked = directory.ProbeFile(name, FileUse::kRead, &probe);
-    add(MemberProblem(name, looked, probe));
-  };
-  for (const PlannedMember& member : plan) {
-    if (IsRefused(member.decision)) {
-      add(RefusalProblem(member.source, member.target, member.decision));
+Failure PrepareCatchUp(RunState& state, const System& system) {
+  const std::string& search_name = state.command.search_name;
+  const Period period = state.command.period;
+  if (!state.command.catch_up || period == Period::kNone) return Failure{};
+  state.last_run = ReadLastRun(state.record_names, system.records, search_name,
+                               state.copy_names, state.today);
+  std::vector<CatchUpPeriod> periods;
+  for (MissedPeriodEnd& end :
+       MissedPeriodEnds(search_name, period, state.today, state.last_run)) {
+    // A missed end whose copies take today's names (the weekly name
+    // repeats) would be replaced by today's copies: a normal run on both
+    // days would have left today's.
+    if (state.copy_due &&
+        SameDosName(end.target_base, state.copying_day->target_base))
       continue;
+    CatchUpPeriod caught_up;
+    caught_up.period_end = end.date;
+    caught_up.target_base = std::move(end.target_base);
+    // A day the time zone cannot place is a clock that cannot be read.
+    SystemResult placed = system.clock.StartOfLocalDay(AddDays(end.date, 1),
+                                                       &caught_up.closed_at);
+    if (!placed.ok()) {
+      Failure failure = FailureOf(placed, Failed::kLocalDay);
+      failure.clock = end.date;
+      return failure;
     }
-    if (member.decision != MemberDecision::kCopy) continue;
-    // Even a member that is its own copy is opened, to be known as such.
-    look_at_member(member.source);
-    if (member.target_exists && member.target != member.source) {
-      FileProbe probe;
-      SystemResult looked =
-          directory.ProbeFile(member.target, FileUse::kNone, &probe);
-      add(TargetProblem(member.target, looked, probe));
-    }
+    periods.push_back(std::move(caught_up));
   }
-  for (const CatchUpPlan& catch_up : state.catch_up_plans) {
-    for (const CatchUpCopy& copy : catch_up.copies) {
-      if (copy.decision == CatchUpDecision::kRefused)
-        add(RefusalProblem(copy.source, copy.target, copy.refusal));
-      else if (copy.decision == CatchUpDecision::kMake)
-        look_at_member(copy.source);
-    }
-  }
+  // Most days a /C run missed nothing.
+  if (!periods.empty())
+    state.catch_up_plans = PlanEachPeriod(state, periods, system.directory);
+  return Failure{};
+}
 
-  auto look_at_record_file = [&](const std::string& name, bool exists) {
-    if (!exists) return;
-    FileProbe probe;
-    SystemResult looked = directory.ProbeFile(name, FileUse::kWrite, &probe);
-    add(RecordFileProblem(name, looked, probe));
+void LookForProblems(RunState& state, Directory& directory) {
+  const FilesTouched touched = FilesTheRunTouches(state);
+  auto add = [&state](std::string problem) {
+    if (!problem.empty()) state.problems.push_back(std::move(problem));
   };
-  look_at_record_file(records.log, records.log_exists);
-  look_at_record_file(records.marker, records.marker_exists);
-  return problems;
+  if (touched.creates_files) {
+    SystemResult may_write = directory.MayWriteDirectory();
+    if (!may_write.ok())
+      add(DirectoryProblem(may_write, state.directory_path.Get(directory)));
+  }
+  for (const TouchedFile& file : touched.files) add(ProblemOf(file, directory));
 }
 
-void ShowPreview(const RunState& state,
-                 const std::vector<std::string>& problems, Console& console) {
-  Show(console, FormatPreview(state) + FormatProblems(problems));
-}
-
-void WarnOfNothingToCopy(const RunState& state, const System& system) {
-  if (!HasNothingToCopy(state.copy_plan)) return;
-  std::string path;
-  // Without the path, the warning names "the current directory".
-  (void)system.directory.CurrentPath(&path);
-  // A warning that cannot be written changes nothing of the run.
-  (void)system.console.WriteDiagnostic(
-      NothingToCopyWarning(state.command.search_name, state.copy_plan, path));
+void ShowPreview(const RunState& state, Console& console) {
+  Show(console, FormatPreview(state) + FormatProblems(state.problems));
 }
 
 Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system) {
@@ -357,7 +291,8 @@ Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system) {
                                        system.console, jobs, conditions);
     // A period that failed gets no line, and the catch-up stops there: a
     // later period's line would tell that the set was copied since.
-    if (Failure failure = CopyFailure(made, kPointCatchUpCopy)) return failure;
+    if (Failure failure = CopyFailure(made, Failed::kCatchUpCopy))
+      return failure;
     if (made.made == 0) continue;
     if (Failure failure = RecordRun(state, system, plan.period.target_base))
       return failure;
@@ -365,7 +300,15 @@ Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system) {
   return Failure{};
 }
 
-Failure RunCopies(const RunState& state, const System& system) {
+void WarnOfNothingToCopy(RunState& state, const System& system) {
+  if (!HasNothingToCopy(state.copy_plan)) return;
+  // A warning that cannot be written changes nothing of the run.
+  (void)system.console.WriteDiagnostic(
+      NothingToCopyWarning(state.command.search_name, state.copy_plan,
+                           state.directory_path.Get(system.directory)));
+}
+
+Failure CopyTodaysMembers(const RunState& state, const System& system) {
   std::vector<CopyJob> jobs;
   for (const PlannedMember& member : state.copy_plan) {
     if (Qualifies(member.decision))
@@ -376,18 +319,11 @@ Failure RunCopies(const RunState& state, const System& system) {
   }
   return CopyFailure(MakeCopies(system.copier, system.directory, system.console,
                                 jobs, CopyConditions{}),
-                     kPointCopy);
+                     Failed::kCopy);
 }
 
-Failure RecordRun(const RunState& state, const System& system,
-                  const std::string& target_base) {
-  return RecordFailure(
-      kepstamp::WriteActivityLog(system.clock, system.directory, system.records,
-                                 state.command.search_name, target_base));
-}
-
-Failure WriteActivityLog(const RunState& state, const System& system) {
-  return RecordRun(state, system, state.target_base);
+Failure RecordTodaysRun(const RunState& state, const System& system) {
+  return RecordRun(state, system, state.copying_day->target_base);
 }
 
 }  // namespace kepstamp::steps

@@ -7,6 +7,12 @@
 // stay out of the binary: most days the program only starts, reads one
 // directory and ends. Linked into the program only; the tests keep the
 // library's own definitions.
+//
+// The std::__throw_* functions below are GNU libstdc++'s internals, not the
+// standard's: its headers call them where they would throw, and these
+// definitions take the place of the library's. Another standard library
+// names its error paths otherwise, so the build accepts libstdc++ alone
+// (app/CMakeLists.txt stops the configure on any other).
 #include "app/runtime_failures.h"
 
 #include <cstdlib>
@@ -23,8 +29,8 @@ Console* failure_console = nullptr;
 // is left to go back through the steps with.
 [[noreturn]] void RuntimeFailure(int number) {
   if (failure_console != nullptr)
-    std::exit(ReportFailureWithoutMemory(
-        *failure_console, Failure{number, kPointMemory, Failed::kMemory}));
+    std::exit(ReportFailureWithoutMemory(*failure_console,
+                                         Failure{number, Failed::kMemory}));
   std::abort();
 }
 

@@ -1,6 +1,7 @@
 // The warnings of command lines that can never copy, and of empty sets.
 #include "app/warnings.h"
 
+#include "app/directory_words.h"
 #include "core/shown_name.h"
 
 namespace kepstamp {
@@ -69,11 +70,9 @@ std::string NothingToCopyWarning(const std::string& search_name,
                                  const CopyPlan& plan,
                                  std::string_view directory) {
   if (!HasNothingToCopy(plan)) return {};
-  const std::string where = directory.empty()
-                                ? std::string(" in the current directory")
-                                : " in " + ShownName(directory);
   return std::string(kWarning) + "the set " + Quoted(search_name) +
-         (plan.empty() ? " has no member" : " has no member to copy") + where +
+         (plan.empty() ? " has no member" : " has no member to copy") +
+         InDirectory(directory) +
          ": nothing is copied, yet the log line is written, as on DOS\n";
 }
 

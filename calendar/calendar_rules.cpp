@@ -61,6 +61,12 @@ int DayOfWeek(int year, int month, int day) {
   return weekday + 1;
 }
 
+bool EarlierDay(const DateTime& a, const DateTime& b) {
+  if (a.year != b.year) return a.year < b.year;
+  if (a.month != b.month) return a.month < b.month;
+  return a.day < b.day;
+}
+
 bool InSupportedRange(const DateTime& when) {
   return when.year >= 1753 && when.year <= 2078;
 }

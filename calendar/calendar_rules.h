@@ -1,5 +1,5 @@
 // The program's own calendar: month lengths, the week-number approximation,
-// weekdays and the range of dates the clock may show.
+// weekdays, the order of days and the range of dates the clock may show.
 #ifndef KEPSTAMP_CALENDAR_CALENDAR_RULES_H_
 #define KEPSTAMP_CALENDAR_CALENDAR_RULES_H_
 
@@ -19,6 +19,9 @@ int WeekOfYear(int month, int day, int year);
 
 // 1 = Sunday ... 7 = Saturday, on the Gregorian calendar.
 int DayOfWeek(int year, int month, int day);
+
+// Whether a date comes before another; the time of day does not count.
+bool EarlierDay(const DateTime& a, const DateTime& b);
 
 // True for dates from 1 January 1753 to 31 December 2078.
 bool InSupportedRange(const DateTime& when);

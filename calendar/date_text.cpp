@@ -4,7 +4,8 @@
 namespace kepstamp {
 namespace {
 
-std::string TwoDigits(int value) {
+// The last two decimal digits of a number, a leading zero kept.
+std::string FormatTwoDigits(int value) {
   value %= 100;
   return {static_cast<char>('0' + value / 10),
           static_cast<char>('0' + value % 10)};
@@ -15,19 +16,20 @@ std::string TwoDigits(int value) {
 std::string DateText(const DateTime& when, DatePattern pattern) {
   switch (pattern) {
     case DatePattern::kSlashedDate:
-      return TwoDigits(when.month) + "/" + TwoDigits(when.day) + "/" +
-             TwoDigits(when.year);
+      return FormatTwoDigits(when.month) + "/" + FormatTwoDigits(when.day) +
+             "/" + FormatTwoDigits(when.year);
     case DatePattern::kClockTime: {
       int hour = when.hour % 12 == 0 ? 12 : when.hour % 12;
-      return std::to_string(hour) + ":" + TwoDigits(when.minute) +
+      return std::to_string(hour) + ":" + FormatTwoDigits(when.minute) +
              (when.hour < 12 ? " AM" : " PM");
     }
     case DatePattern::kMonthDayYear:
-      return TwoDigits(when.month) + TwoDigits(when.day) + TwoDigits(when.year);
+      return FormatTwoDigits(when.month) + FormatTwoDigits(when.day) +
+             FormatTwoDigits(when.year);
     case DatePattern::kMonthYear:
-      return TwoDigits(when.month) + TwoDigits(when.year);
+      return FormatTwoDigits(when.month) + FormatTwoDigits(when.year);
     case DatePattern::kYear:
-      return TwoDigits(when.year);
+      return FormatTwoDigits(when.year);
   }
   return {};
 }

@@ -1,25 +1,20 @@
 // The missed period ends.
 #include "calendar/missed_period_ends.h"
 
+#include "calendar/calendar_rules.h"
 #include "calendar/period_dates.h"
 #include "calendar/period_end.h"
 #include "calendar/target_base.h"
 
 namespace kepstamp {
 
-bool EarlierDay(const DateTime& a, const DateTime& b) {
-  if (a.year != b.year) return a.year < b.year;
-  if (a.month != b.month) return a.month < b.month;
-  return a.day < b.day;
-}
-
-std::vector<DateTime> MissedPeriodEnds(
-    Period period, const DateTime& today,
+std::vector<MissedPeriodEnd> MissedPeriodEnds(
+    const std::string& search_name, Period period, const DateTime& today,
     const std::optional<DateTime>& last_run) {
-  std::vector<DateTime> ends;
+  std::vector<MissedPeriodEnd> ends;
   if (!last_run) {
     if (std::optional<DateTime> last = PreviousPeriodEnd(period, today))
-      ends.push_back(*last);
+      ends.push_back({*last, BuildTargetBase(search_name, period, *last)});
     return ends;
   }
   DateTime day = AddDays(today, -kCatchUpDays);
@@ -29,12 +24,12 @@ std::vector<DateTime> MissedPeriodEnds(
   day.second = today.second;
   for (; EarlierDay(day, today); day = AddDays(day, 1)) {
     if (!DecidePeriodEnd(period, day)) continue;
-    // The name alone of the period (no search name) tells a repeat.
-    if (!ends.empty() && BuildTargetBase("", period, ends.back()) ==
-                             BuildTargetBase("", period, day))
-      ends.back() = day;
+    MissedPeriodEnd end{day, BuildTargetBase(search_name, period, day)};
+    // A name that repeats (the weekly one) is the later end's alone.
+    if (!ends.empty() && ends.back().target_base == end.target_base)
+      ends.back() = std::move(end);
     else
-      ends.push_back(day);
+      ends.push_back(std::move(end));
   }
   return ends;
 }

@@ -58,10 +58,10 @@ TargetBaseForm::TargetBaseForm(const std::string& search_name, Period period)
 }
 
 bool TargetBaseForm::Matches(std::string_view base) const {
-  if (period_ == Period::kNone || base.size() < name_part_.size() ||
-      !SameDosName(base.substr(0, name_part_.size()), name_part_))
-    return false;
-  std::string_view date = base.substr(name_part_.size());
+  if (period_ == Period::kNone) return false;
+  const std::optional<std::size_t> name_part = DosNamePrefix(base, name_part_);
+  if (!name_part) return false;
+  std::string_view date = base.substr(*name_part);
   if (period_ == Period::kWeekly) {
     // A week number of one or two digits, the year's two, and "w".
     if (date.size() < 4 || date.size() > 5 ||

@@ -18,17 +18,18 @@ std::string BuildTargetBase(const std::string& search_name, Period period,
                             const DateTime& today);
 
 // The form of the bases BuildTargetBase gives one name and period on any
-// day: its name part (ignoring ASCII case), then "mmyy", the week number,
+// day: its name part (ignoring case), then "mmyy", the week number,
 // "yy" and "w", or "mmddyy". Made once, and asked for each name of a
 // listing or line of a log; a log line tells so which period of a set it
 // records, for a set copied daily and monthly both.
 class TargetBaseForm {
  public:
+  TargetBaseForm() = default;  // of no period: no base has it
   TargetBaseForm(const std::string& search_name, Period period);
   bool Matches(std::string_view base) const;
 
  private:
-  Period period_;
+  Period period_ = Period::kNone;
   std::string name_part_;
 };
 

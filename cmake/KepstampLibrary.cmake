@@ -1,9 +1,10 @@
 # The project's own compile settings, and kepstamp_library.
 
 # The project's warnings, taken by each of its own targets (GoogleTest's
-# code, built here for Windows, is held to its own).
+# code, built here for Windows, is held to its own). -Wshadow: a name that
+# hides another in a wider scope is the other one read by mistake.
 add_library(kepstamp_warnings INTERFACE)
-target_compile_options(kepstamp_warnings INTERFACE -Wall -Wextra)
+target_compile_options(kepstamp_warnings INTERFACE -Wall -Wextra -Wshadow)
 if(KEPSTAMP_WERROR)
   target_compile_options(kepstamp_warnings INTERFACE -Werror)
 endif()

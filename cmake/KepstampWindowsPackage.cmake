@@ -1,11 +1,16 @@
-# `cpack -G ZIP` for Windows: kepstamp.exe at the top of the zip, beside the
-# README, the licence and the scheduling examples for Windows, with every
-# file the README links to under the name it links to, and the manual page
-# as text (doc/kepstamp.txt), which stands in for `man kepstamp`.
+# `cpack -G ZIP` for Windows: one folder, kepstamp, to be unpacked into
+# C:\Program Files, with kepstamp.exe at its top beside the Windows README
+# (README.txt) and the scheduling examples (kepstamp-all.bat looks for
+# kepstamp.exe beside itself), the README, the licence, every file the
+# README links to under the name it links to, and the manual page as text
+# (doc/kepstamp.txt), which stands in for `man kepstamp`.
 install(FILES README.md LICENSE NEWS DESTINATION .)
 install(FILES doc/internals.md doc/performance.md DESTINATION doc)
 install(FILES contrib/README.md DESTINATION contrib)
-install(DIRECTORY contrib/windows/ DESTINATION contrib/windows)
+install(FILES contrib/windows/README.txt contrib/windows/kepstamp-all.bat
+              contrib/windows/kepstamp-list.txt
+              contrib/windows/kepstamp-sales.xml
+        DESTINATION .)
 
 # Rendered from the manual page at build time: one table of failing points
 # and failure numbers, kept in the page alone.
@@ -32,6 +37,9 @@ endif()
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME kepstamp)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The zip is named for its version; the one folder in it is kepstamp, the
+# folder's name in C:\Program Files.
 set(CPACK_PACKAGE_FILE_NAME kepstamp-${PROJECT_VERSION}-windows-x86_64)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_PACKAGING_INSTALL_PREFIX /kepstamp)
 include(CPack)

@@ -1,6 +1,8 @@
 // The exact catch-up plan.
 #include "copyset/catch_up.h"
 
+#include "core/modified_before.h"
+
 namespace kepstamp {
 
 CatchUpDecision DecideCatchUp(bool target_exists,
@@ -8,7 +10,7 @@ CatchUpDecision DecideCatchUp(bool target_exists,
                               std::int64_t closed_at) {
   if (target_exists) return CatchUpDecision::kTargetExists;
   // A member whose time cannot be read is not known to be unchanged.
-  if (!modified || *modified >= closed_at)
+  if (!modified || !ModifiedBefore(*modified, closed_at))
     return CatchUpDecision::kChangedAfter;
   return CatchUpDecision::kMake;
 }

@@ -31,9 +31,9 @@ struct CatchUpCopy {
   MemberDecision refusal = MemberDecision::kCopy;
 };
 
-// The period end that is caught up, found before the directory is read.
+// A period end that is caught up: one the set missed, as its log tells.
 struct CatchUpPeriod {
-  DateTime period_end;         // the last date before today that closed
+  DateTime period_end;         // a date before today that closed the period
   std::string target_base;     // the name that date's copies have
   std::int64_t closed_at = 0;  // the end of that day, local time
 };

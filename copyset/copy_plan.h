@@ -5,7 +5,7 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "calendar/target_base.h"
@@ -61,7 +61,8 @@ class ListingByBase {
 
  private:
   std::vector<DirectoryEntry> members_;
-  std::unordered_map<std::string, std::vector<DirectoryEntry>> others_;
+  // The other names by the DOS name of their base, sorted.
+  std::vector<std::pair<std::string, DirectoryEntry>> others_;
 };
 
 // The plan for a listing, which holds the set's members and any file that

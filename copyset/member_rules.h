@@ -9,7 +9,7 @@
 namespace kepstamp {
 
 // True when the name up to its first "." (the whole name when it has none)
-// equals the search name, ignoring ASCII case as DOS names do.
+// equals the search name, ignoring case as DOS names do (SameDosName).
 bool IsMemberName(std::string_view name, std::string_view search_name);
 
 // The text after the first "."; the whole name when there is none.

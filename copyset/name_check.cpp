@@ -47,10 +47,6 @@ NameCheck CheckName(std::string_view search_name) {
   return check;
 }
 
-int CheckSearchName(std::string_view search_name) {
-  return NameCheckFailure(CheckName(search_name));
-}
-
 int NameCheckFailure(const NameCheck& check) {
   switch (check.fault) {
     case NameFault::kNone:

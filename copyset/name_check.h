@@ -32,9 +32,6 @@ NameCheck CheckName(std::string_view search_name);
 // drive prefix, which is kDeviceUnavailable; kNoFailure for a valid name.
 int NameCheckFailure(const NameCheck& check);
 
-// The failure number of the name's check.
-int CheckSearchName(std::string_view search_name);
-
 // What is wrong with the name, in words that follow it: "is longer than
 // eight characters". Empty for a valid name.
 std::string NameFaultWords(const NameCheck& check);

@@ -17,12 +17,6 @@ inline std::string_view TrimTrailingBlanks(std::string_view text) {
   return text;
 }
 
-// The text without its leading and trailing blanks.
-inline std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return TrimTrailingBlanks(text);
-}
-
 }  // namespace kepstamp
 
 #endif  // KEPSTAMP_CORE_PLAIN_TEXT_H_

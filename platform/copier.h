@@ -5,27 +5,51 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "core/modified_before.h"
 #include "core/system_result.h"
 
 namespace kepstamp {
 
-enum class CopyStatus {
-  kCopied,
-  kSameFile,       // source and target are one file: nothing to do
+// What one copy came to. Only kFailed carries the system's failure; the
+// others are outcomes that the copy loop words and weighs itself.
+enum class CopyOutcome {
+  kCopied,         // the copy is under the target's name
+  kSameFile,       // the source is the target, under its own name
   kTargetExists,   // a copy that may not replace found its target taken
-  kSourceChanged,  // the source was modified after the time allowed
+  kModifiedAfter,  // the source was not modified before the time allowed
   // The source changed while it was copied (its size or times moved, or
   // its data ended before the size it had at open): the copy was thrown
   // away, and a fresh try may succeed.
   kChangedWhileCopied,
+  kNotRegularFile,  // the name is not a regular file now
+  kFailed,          // the system failed: the failure says how
 };
+
+struct [[nodiscard]] CopyAnswer {
+  CopyOutcome outcome = CopyOutcome::kCopied;
+  SystemResult failure;  // with kFailed: the failure number and the words
+};
+
+inline CopyAnswer CopyCameTo(CopyOutcome outcome) {
+  return CopyAnswer{outcome, {}};
+}
+
+inline CopyAnswer CopyFailed(SystemResult failure) {
+  return CopyAnswer{CopyOutcome::kFailed, std::move(failure)};
+}
 
 struct CopyConditions {
   bool replace_target = true;
   // When set, the source is copied only if it was last modified before this
   // time (seconds since the epoch), judged on the opened file.
   std::optional<std::int64_t> modified_before;
+
+  // Whether a source last modified at this time may be copied.
+  bool AllowModified(std::int64_t modified) const {
+    return !modified_before || ModifiedBefore(modified, *modified_before);
+  }
 };
 
 class Copier {
@@ -36,16 +60,12 @@ class Copier {
   // the directory could not be searched for them.
   virtual SystemResult TidyAbandonedCopies() = 0;
   // Copies one file of the current directory to another name beside it,
-  // whole or not at all, and only as the file was at one moment. On success
-  // *status is kCopied or kSameFile; a copy that the conditions forbid fails
-  // (Path/File access error, with a reason) with *status kTargetExists or
-  // kSourceChanged; a source that changed while it was copied fails the
-  // same way with *status kChangedWhileCopied; any other failure leaves
-  // *status as it was.
-  virtual SystemResult CopyFile(const std::string& source,
-                                const std::string& target,
-                                const CopyConditions& conditions,
-                                CopyStatus* status) = 0;
+  // whole or not at all, and only as the file was at one moment. Answers
+  // kTargetExists only for a copy that may not replace, kModifiedAfter only
+  // for one bound to a time.
+  virtual CopyAnswer CopyFile(const std::string& source,
+                              const std::string& target,
+                              const CopyConditions& conditions) = 0;
 };
 
 }  // namespace kepstamp

@@ -32,16 +32,15 @@ class HostConsole final : public Console {
   explicit HostConsole(bool output_closed = false)
       : output_closed_(output_closed) {}
 
-  SystemResult WriteConsole(std::string_view text) override;
-  std::string ConsoleFailureReason() override;
   SystemResult WriteDiagnostic(std::string_view text) override;
   bool ConsoleIsInteractive() override;
   SystemResult WaitForKey() override;
 
  private:
+  LostOutput WriteOutput(std::string_view text) override;
+  std::string ReasonForLostOutput(int code) override;
+
   bool output_closed_;
-  // The system's code for the first console write that failed; 0 for none.
-  int console_error_ = 0;
 };
 
 class HostClock final : public Clock {
@@ -68,19 +67,14 @@ class HostDirectory final : public Directory {
 class HostCopier final : public Copier {
  public:
   SystemResult TidyAbandonedCopies() override;
-  SystemResult CopyFile(const std::string& source, const std::string& target,
-                        const CopyConditions& conditions,
-                        CopyStatus* status) override;
+  CopyAnswer CopyFile(const std::string& source, const std::string& target,
+                      const CopyConditions& conditions) override;
 };
 
 class HostRecordFiles final : public RecordFiles {
  public:
-  SystemResult WriteRecordLine(const std::string& name, std::string_view line,
-                               std::size_t tail_window, LineOffsetRule rule,
-                               RecordStep* failed_step) override;
-  SystemResult TruncateRecordFile(const std::string& name) override;
-  SystemResult ReadRecordTail(const std::string& name, std::size_t max_bytes,
-                              std::string* tail, bool* starts_file) override;
+  SystemResult OpenRecordFile(const std::string& name, RecordUse use,
+                              std::unique_ptr<RecordFile>* file) override;
 };
 
 // All of them, for the run of this process.

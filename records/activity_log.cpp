@@ -1,11 +1,13 @@
 // The activity log line and the run marker.
 #include "records/activity_log.h"
 
+#include <memory>
 #include <vector>
 
 #include "calendar/calendar_rules.h"
 #include "calendar/date_text.h"
 #include "core/dos_name.h"
+#include "records/log_line.h"
 
 namespace kepstamp {
 namespace {
@@ -24,14 +26,16 @@ SystemResult FindRecordNames(Directory& directory, RecordNames& names) {
   return listed;
 }
 
-RecordResult FailedAt(RecordStep step, const SystemResult& result,
-                      const std::string& file = {}) {
-  RecordResult failed;
-  failed.failure = result.failure;
-  failed.step = step;
-  failed.file = file;
-  failed.reason = result.reason;
-  return failed;
+// Creates the marker empty, or cuts it to nothing even when it is empty:
+// its modification time tells when the last copying run was.
+SystemResult EmptyMarker(RecordFiles& records, const std::string& name) {
+  std::unique_ptr<RecordFile> marker;
+  SystemResult opened =
+      records.OpenRecordFile(name, RecordUse::kMarker, &marker);
+  if (!opened.ok()) return opened;
+  SystemResult cut = marker->Truncate(0);
+  if (!cut.ok()) return cut;
+  return marker->Close();
 }
 
 }  // namespace
@@ -53,9 +57,9 @@ RecordNames FindRecordNamesIn(const std::vector<DirectoryEntry>& entries) {
 
 std::string FormatLogLine(const std::string& search_name,
                           const std::string& target_base, const DateTime& now) {
-  return search_name + " was Copied to " + target_base + " on " +
-         DateText(now, DatePattern::kSlashedDate) + " at " +
-         DateText(now, DatePattern::kClockTime);
+  return search_name + std::string(kLogCopiedTo) + target_base +
+         std::string(kLogOn) + DateText(now, DatePattern::kSlashedDate) +
+         " at " + DateText(now, DatePattern::kClockTime);
 }
 
 std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size) {
@@ -70,31 +74,31 @@ RecordResult WriteActivityLog(Clock& clock, Directory& directory,
                               const std::string& target_base) {
   DateTime now;
   SystemResult read = clock.ReadClock(&now);
-  if (!read.ok()) return FailedAt(RecordStep::kClock, read);
+  if (!read.ok()) return RecordFailed(Failed::kLogClock, read);
   if (!InSupportedRange(now)) {
     RecordResult out_of_range;
     out_of_range.failure = kIllegalFunctionCall;
-    out_of_range.step = RecordStep::kClockRange;
+    out_of_range.what = Failed::kLogClockRange;
     out_of_range.clock = now;
     return out_of_range;
   }
   RecordNames names;
   SystemResult found = FindRecordNames(directory, names);
-  if (!found.ok()) return FailedAt(RecordStep::kFindNames, found, names.log);
+  if (!found.ok())
+    return RecordFailed(Failed::kFindRecordFiles, found, names.log);
 
-  RecordStep step = RecordStep::kNone;
-  SystemResult logged = records.WriteRecordLine(
-      names.log, FormatLogLine(search_name, target_base, now) + "\r\n",
-      kEndMarkWindow, &LogLineOffset, &step);
-  if (!logged.ok()) return FailedAt(step, logged, names.log);
+  if (RecordResult logged =
+          AddLogLine(records, names.log,
+                     FormatLogLine(search_name, target_base, now) + "\r\n"))
+    return logged;
 
-  SystemResult marked = records.TruncateRecordFile(names.marker);
-  if (!marked.ok()) return FailedAt(RecordStep::kMarker, marked, names.marker);
+  SystemResult marked = EmptyMarker(records, names.marker);
+  if (!marked.ok()) return RecordFailed(Failed::kMarker, marked, names.marker);
 
   // A record file made just now needs its directory entry made durable too.
   if (!names.log_exists || !names.marker_exists) {
     SystemResult flushed = directory.SyncDirectory();
-    if (!flushed.ok()) return FailedAt(RecordStep::kDirectorySync, flushed);
+    if (!flushed.ok()) return RecordFailed(Failed::kDirectoryFlush, flushed);
   }
   return RecordResult{};
 }

@@ -10,11 +10,10 @@
 
 #include "core/date_time.h"
 #include "core/directory_entry.h"
-#include "core/failure_numbers.h"
-#include "core/record_step.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
 #include "platform/record_files.h"
+#include "records/record_result.h"
 
 namespace kepstamp {
 
@@ -26,6 +25,11 @@ inline constexpr char kEndOfFileMark = 26;
 // How far back from its end a log is searched for an end-of-file mark.
 inline constexpr std::size_t kEndMarkWindow = 128;
 
+// The words between the parts of a log line, which the log's history reads
+// back.
+inline constexpr std::string_view kLogCopiedTo = " was Copied to ";
+inline constexpr std::string_view kLogOn = " on ";
+
 // "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM"; the log ends it
 // with CR LF.
 std::string FormatLogLine(const std::string& search_name,
@@ -34,16 +38,6 @@ std::string FormatLogLine(const std::string& search_name,
 // Where a new line goes in a log of file_size bytes whose last bytes are
 // tail: over the first Ctrl-Z among them, else after the last byte.
 std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size);
-
-struct RecordResult {
-  int failure = kNoFailure;
-  RecordStep step = RecordStep::kNone;
-  std::string file;    // the record file of that step; none for the others
-  std::string reason;  // the system's words
-  DateTime clock;      // with kClockRange: the reading
-
-  explicit operator bool() const { return failure != kNoFailure; }
-};
 
 // True for a name that is the log's or the marker's, in any case.
 bool IsRecordFileName(std::string_view name);
@@ -63,7 +57,7 @@ RecordNames FindRecordNamesIn(const std::vector<DirectoryEntry>& entries);
 
 // Adds the line for this run to the log and then empties the marker; a log
 // that cannot be written leaves the marker alone. Answers the first failure
-// and the step it came from.
+// and what failed.
 RecordResult WriteActivityLog(Clock& clock, Directory& directory,
                               RecordFiles& records,
                               const std::string& search_name,

@@ -10,27 +10,51 @@ namespace {
 // copied again from a fresh open; one that changes on every try is given up
 // rather than copied torn.
 constexpr int kCopyAttempts = 3;
-constexpr std::string_view kChangedWhileCopied =
-    "the member changed while it was copied";
+
+constexpr std::string_view kOntoItself = "File cannot be copied onto itself\n";
 
 // One copy, tried again while the member changes under it.
-SystemResult CopyWhileUnchanged(Copier& copier, const CopyJob& copy,
-                                const CopyConditions& conditions,
-                                CopyStatus* status) {
-  for (int attempt = 1;; ++attempt) {
-    *status = CopyStatus::kCopied;
-    SystemResult copied =
-        copier.CopyFile(copy.source, copy.target, conditions, status);
-    if (*status != CopyStatus::kChangedWhileCopied) return copied;
-    if (attempt == kCopyAttempts)
-      return FailedWith(kPathFileAccessError, std::string(kChangedWhileCopied));
-  }
+CopyAnswer CopyWhileUnchanged(Copier& copier, const CopyJob& copy,
+                              const CopyConditions& conditions) {
+  CopyAnswer answer = copier.CopyFile(copy.source, copy.target, conditions);
+  for (int attempt = 1; attempt < kCopyAttempts &&
+                        answer.outcome == CopyOutcome::kChangedWhileCopied;
+       ++attempt)
+    answer = copier.CopyFile(copy.source, copy.target, conditions);
+  return answer;
 }
 
-// True for a copy not made that the conditions of the copy allow for.
-bool AskedFor(CopyStatus status, const CopyConditions& conditions) {
-  return (status == CopyStatus::kTargetExists && !conditions.replace_target) ||
-         (status == CopyStatus::kSourceChanged && conditions.modified_before);
+SystemResult NotMade(std::string_view reason) {
+  return FailedWith(kPathFileAccessError, std::string(reason));
+}
+
+// The failure that a copy's answer is, in the program's own words for its
+// own outcomes, the same on every system; none for a copy made, one that
+// needs no copy, or one that the conditions ask not to make.
+SystemResult FailureOf(const CopyAnswer& answer,
+                       const CopyConditions& conditions) {
+  switch (answer.outcome) {
+    case CopyOutcome::kCopied:
+    case CopyOutcome::kSameFile:
+      return Succeeded();
+    case CopyOutcome::kTargetExists:
+      if (!conditions.replace_target) return Succeeded();
+      break;
+    case CopyOutcome::kModifiedAfter:
+      if (conditions.modified_before) return Succeeded();
+      break;
+    case CopyOutcome::kChangedWhileCopied:
+      return NotMade("the member changed while it was copied");
+    case CopyOutcome::kNotRegularFile:
+      return NotMade("not a regular file");
+    case CopyOutcome::kFailed:
+      return FailedWith(
+          answer.failure.ok() ? kPathFileAccessError : answer.failure.failure,
+          answer.failure.reason.empty() ? "the copy was not made"
+                                        : answer.failure.reason);
+  }
+  // An outcome that the conditions did not allow for is a copy not made.
+  return NotMade("the copy was not made");
 }
 
 }  // namespace
@@ -47,13 +71,13 @@ CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
                       const std::vector<CopyJob>& copies,
                       const CopyConditions& conditions) {
   CopiesMade result;
-  auto failed = [&](const CopyJob& copy, int number, std::string_view reason) {
-    ReportFailedCopy(console, copy, reason);
+  auto failed = [&](const CopyJob& copy, const SystemResult& failure) {
+    ReportFailedCopy(console, copy, failure.reason);
     if (result.failure != kNoFailure) return;
-    result.failure = number;
+    result.failure = failure.failure;
     result.failed_source = copy.source;
     result.failed_target = copy.target;
-    result.failure_reason = std::string(reason);
+    result.failure_reason = failure.reason;
   };
   // Tidying is a courtesy: leftovers that cannot be looked for now are left
   // for a later run, and a directory that cannot be read fails the copies
@@ -61,21 +85,19 @@ CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
   (void)copier.TidyAbandonedCopies();
   for (const CopyJob& copy : copies) {
     if (!copy.refusal.empty()) {
-      failed(copy, kPathFileAccessError, copy.refusal);
+      failed(copy, NotMade(copy.refusal));
       continue;
     }
-    CopyStatus status = CopyStatus::kCopied;
-    SystemResult copied = CopyWhileUnchanged(copier, copy, conditions, &status);
-    if (AskedFor(status, conditions)) continue;
-    if (copied.ok() && status == CopyStatus::kCopied) {
+    const CopyAnswer answer = CopyWhileUnchanged(copier, copy, conditions);
+    const SystemResult failure = FailureOf(answer, conditions);
+    if (!failure.ok())
+      failed(copy, failure);
+    else if (answer.outcome == CopyOutcome::kCopied)
       ++result.made;
-    } else if (copied.ok() && status == CopyStatus::kSameFile) {
-      // Nothing is lost: the member already is its own copy.
-      (void)console.WriteConsole("File cannot be copied onto itself\n");
-    } else {
-      failed(copy, copied.ok() ? kPathFileAccessError : copied.failure,
-             copied.reason.empty() ? "the copy was not made" : copied.reason);
-    }
+    else if (answer.outcome == CopyOutcome::kSameFile)
+      // Nothing is lost: the member already is its own copy. A line that
+      // cannot be shown is remembered by the console itself.
+      (void)console.WriteConsole(kOntoItself);
   }
   if (result.made > 0) {
     SystemResult flushed = directory.SyncDirectory();

@@ -48,19 +48,17 @@ int WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
-SystemResult HostConsole::WriteConsole(std::string_view text) {
+Console::LostOutput HostConsole::WriteOutput(std::string_view text) {
   // Nobody can read what goes to a standard output that was closed; that
   // it now reaches /dev/null makes the line no less lost.
   const int error = output_closed_ ? EBADF : WriteAll(STDOUT_FILENO, text);
-  if (error == 0) return Succeeded();
-  if (console_error_ == 0) console_error_ = error;
-  return ConsoleFailure(error);
+  if (error == 0) return LostOutput{};
+  return LostOutput{FailureForConsole(error), error};
 }
 
-std::string HostConsole::ConsoleFailureReason() {
-  if (console_error_ == 0) return {};
+std::string HostConsole::ReasonForLostOutput(int code) {
   if (output_closed_) return "standard output was closed when the run started";
-  return std::strerror(console_error_);
+  return std::strerror(code);
 }
 
 SystemResult HostConsole::WriteDiagnostic(std::string_view text) {

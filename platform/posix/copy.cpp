@@ -31,11 +31,6 @@
 namespace kepstamp {
 namespace {
 
-// A copy not made for a reason of the program's own, not the system's.
-SystemResult NotMade(const char* reason) {
-  return FailedWith(kPathFileAccessError, reason);
-}
-
 // Whether the open file is no longer what it was at open: its size or its
 // modification or change time moved (a write, a truncation, a rewrite in
 // place). Answers 0 with *changed set, or an errno.
@@ -202,18 +197,33 @@ int RenameWithoutReplacing(TemporaryCopy& copy, const std::string& target) {
 }
 
 // Throws away the temporary file of a copy that was not made, closed first
-// (a file server may refuse to remove an open file). When it cannot be
-// removed, the reason says so: the file is left for a later run to tidy.
-SystemResult Discard(TemporaryCopy& copy, SystemResult result) {
+// (a file server may refuse to remove an open file). Answers 0 or the errno
+// of the removal; a file left is tidied by a later run.
+int Discard(TemporaryCopy& copy) {
   // The copy is not kept, so what its close reports does not matter.
   (void)copy.Close();
-  if (::unlink(copy.name.c_str()) != 0 && errno != ENOENT) {
-    result.reason += "; ";
-    result.reason += copy.name;
-    result.reason += " not removed: ";
-    result.reason += std::strerror(errno);
+  if (::unlink(copy.name.c_str()) != 0 && errno != ENOENT) return errno;
+  return 0;
+}
+
+// The failure of a copy not made, and its temporary file thrown away: when
+// that cannot be removed, the reason says so too.
+CopyAnswer DiscardFailed(TemporaryCopy& copy, SystemResult failure) {
+  if (int error = Discard(copy)) {
+    failure.reason += "; ";
+    failure.reason += copy.name;
+    failure.reason += " not removed: ";
+    failure.reason += std::strerror(error);
   }
-  return result;
+  return CopyFailed(std::move(failure));
+}
+
+// An outcome of a copy not made, its temporary file thrown away. One that
+// cannot be removed changes nothing of the outcome: it is no failure of the
+// copy, and a later run tidies it.
+CopyAnswer DiscardFor(TemporaryCopy& copy, CopyOutcome outcome) {
+  (void)Discard(copy);
+  return CopyCameTo(outcome);
 }
 
 }  // namespace
@@ -224,23 +234,20 @@ SystemResult HostCopier::TidyAbandonedCopies() {
   return Succeeded();
 }
 
-SystemResult HostCopier::CopyFile(const std::string& source,
-                                  const std::string& target,
-                                  const CopyConditions& conditions,
-                                  CopyStatus* status) {
+CopyAnswer HostCopier::CopyFile(const std::string& source,
+                                const std::string& target,
+                                const CopyConditions& conditions) {
   // Everything below is judged on the open descriptor, not the name.
   UniqueFd in;
   struct stat source_status {};
   if (int error =
           OpenRegularFile(source.c_str(), O_RDONLY, &in, &source_status)) {
-    if (error == kNotRegularFile) return NotMade("not a regular file");
-    return FailedWithErrno(FailureForExistingOpen(error), error);
+    if (error == kNotRegularFile)
+      return CopyCameTo(CopyOutcome::kNotRegularFile);
+    return CopyFailed(FailedWithErrno(FailureForExistingOpen(error), error));
   }
-  if (conditions.modified_before &&
-      !(source_status.st_mtim.tv_sec < *conditions.modified_before)) {
-    *status = CopyStatus::kSourceChanged;
-    return NotMade("changed after the period end");
-  }
+  if (!conditions.AllowModified(source_status.st_mtim.tv_sec))
+    return CopyCameTo(CopyOutcome::kModifiedAfter);
 
   // The member is its own copy only under its own name, spelt in any case;
   // under another name, a hard link to it is replaced by a real copy, which
@@ -248,19 +255,17 @@ SystemResult HostCopier::CopyFile(const std::string& source,
   struct stat target_status {};
   if (::fstatat(AT_FDCWD, target.c_str(), &target_status,
                 AT_SYMLINK_NOFOLLOW) == 0) {
-    if (SameFile(target_status, source_status) && SameDosName(source, target)) {
-      *status = CopyStatus::kSameFile;
-      return Succeeded();
-    }
+    if (SameFile(target_status, source_status) && SameDosName(source, target))
+      return CopyCameTo(CopyOutcome::kSameFile);
   } else if (errno != ENOENT) {
-    return FailedWithErrno(FailureForOpen(errno), errno);
+    return CopyFailed(FailedWithErrno(FailureForOpen(errno), errno));
   }
 
   // Locked until the file has its final name: a temporary file that is not
   // locked is one that a crashed run left, and may be tidied away.
   TemporaryCopy copy;
   if (int error = CreateTemporaryFile(&copy.fd, &copy.name))
-    return FailedWithErrno(FailureForOpen(error), error);
+    return CopyFailed(FailedWithErrno(FailureForOpen(error), error));
   const int out = copy.fd.get();
 
   // Made again when the member changed meanwhile: a copy is the member as
@@ -270,41 +275,36 @@ SystemResult HostCopier::CopyFile(const std::string& source,
   if (error == 0 && !changed)
     error = LookForChange(in.get(), source_status, &changed);
   if (error != 0)
-    return Discard(copy, FailedWithErrno(FailureForWrite(error), error));
-  if (changed) {
-    *status = CopyStatus::kChangedWhileCopied;
-    return Discard(copy, NotMade("changed while it was copied"));
-  }
-  if (int error = CarryAttributes(in.get(), out, source_status))
-    return Discard(copy, FailedWithErrno(FailureForAttributes(error), error));
+    return DiscardFailed(copy, FailedWithErrno(FailureForWrite(error), error));
+  if (changed) return DiscardFor(copy, CopyOutcome::kChangedWhileCopied);
+  error = CarryAttributes(in.get(), out, source_status);
+  if (error != 0)
+    return DiscardFailed(copy,
+                         FailedWithErrno(FailureForAttributes(error), error));
   if (::fsync(out) != 0)
-    return Discard(copy, FailedWithErrno(FailureForWrite(errno), errno));
+    return DiscardFailed(copy, FailedWithErrno(FailureForWrite(errno), errno));
   // The copy is closed before it takes the target's name, so that a late
   // write error (NFS reports them at close) keeps the old target; a second
   // descriptor keeps the lock until then.
   copy.lock_holder.Reset(::fcntl(out, F_DUPFD_CLOEXEC, 0));
   if (!copy.lock_holder.valid())
-    return Discard(copy, FailedWithErrno(FailureForOpen(errno), errno));
+    return DiscardFailed(copy, FailedWithErrno(FailureForOpen(errno), errno));
   if (copy.fd.Close() != 0)
-    return Discard(copy, FailedWithErrno(FailureForWrite(errno), errno));
+    return DiscardFailed(copy, FailedWithErrno(FailureForWrite(errno), errno));
 
   if (!conditions.replace_target) {
     error = RenameWithoutReplacing(copy, target);
-    if (error == EEXIST) {
-      *status = CopyStatus::kTargetExists;
-      return Discard(copy, NotMade("a file of that name exists"));
-    }
+    if (error == EEXIST) return DiscardFor(copy, CopyOutcome::kTargetExists);
   } else {
     error = RenameClosing(
         copy, [&] { return ::rename(copy.name.c_str(), target.c_str()); });
   }
   if (error != 0)
-    return Discard(copy, FailedWithErrno(FailureForWrite(error), error));
+    return DiscardFailed(copy, FailedWithErrno(FailureForWrite(error), error));
   // The file has its name: the lock has done its work.
   if (copy.lock_holder.Close() != 0)
-    return FailedWithErrno(FailureForWrite(errno), errno);
-  *status = CopyStatus::kCopied;
-  return Succeeded();
+    return CopyFailed(FailedWithErrno(FailureForWrite(errno), errno));
+  return CopyCameTo(CopyOutcome::kCopied);
 }
 
 }  // namespace kepstamp

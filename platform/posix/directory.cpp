@@ -13,9 +13,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_set>
 
 #include "core/failure_numbers.h"
+#include "core/repeated_names.h"
 #include "platform/host_system.h"
 #include "platform/posix/directory_reader.h"
 #include "platform/posix/errno_failures.h"
@@ -76,12 +76,9 @@ SystemResult HostDirectory::ListDirectory(
   UniqueFd directory;
   if (int error = OpenCurrentDirectory(&directory))
     return FailedWithErrno(FailureForOpen(error), error);
-  // Some file systems list a name twice (a FUSE one, a directory changing
-  // under the listing): it is one entry all the same.
-  std::unordered_set<std::string> seen;
   int error = ForEachDirectoryEntry(
       directory.get(), [&](const char* name, unsigned char type) {
-        if (!wanted(name) || !seen.insert(name).second) return;
+        if (!wanted(name)) return;
         DirectoryEntry entry;
         entry.name = name;
         int looked =
@@ -97,6 +94,9 @@ SystemResult HostDirectory::ListDirectory(
   if (directory.Close() != 0 && error == 0) error = errno;
   // An error would silently shorten the file set.
   if (error != 0) return FailedWithErrno(FailureForListing(error), error);
+  // Some file systems list a name twice (a FUSE one, a directory changing
+  // under the listing): it is one entry all the same.
+  DropRepeatedNames(entries);
   return Succeeded();
 }
 

@@ -1,11 +1,11 @@
-// Writes to the record files: the locked one-line write to the activity log
-// and the truncation of the run marker.
+// The record files on POSIX: opened as regular files of the directory, and
+// the primitives of their handle.
 //
-// Both are opened without following a symbolic link, and refused when they
-// have a second hard link: a link planted in a directory that others can
-// write would otherwise let a root run create, write or truncate any file on
-// the machine (a hard link needs no more than that, where the system does
-// not protect hard links).
+// They are opened without following a symbolic link, and refused for
+// writing when they have a second hard link: a link planted in a directory
+// that others can write would otherwise let a root run create, write or
+// truncate any file on the machine (a hard link needs no more than that,
+// where the system does not protect hard links).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <limits>
+#include <memory>
 #include <string>
 
 #include "core/failure_numbers.h"
@@ -27,47 +29,128 @@
 namespace kepstamp {
 namespace {
 
+// A pause that a signal cuts short is made whole; one that cannot be made
+// at all only makes the wait's pauses shorter, and the wait still ends.
+void Pause(std::int64_t milliseconds) {
+  timespec left{0, static_cast<long>(milliseconds) * 1000 * 1000};
+  (void)RetryOnInterrupt([&] { return ::nanosleep(&left, &left); });
+}
+
 // A lock held for longer than a concurrent run holds it (a file server's
 // byte-range lock, a stuck program) is waited for as held_file_wait.h says.
-constexpr int kLockPauseMilliseconds = 10;
-constexpr int kLockTries = HeldFileTries(kLockPauseMilliseconds);
+constexpr HeldFileWait kLockWait{10, &Pause};
 
-// Answers 0 or an errno.
-int Pause(int milliseconds) {
-  timespec left{0, static_cast<long>(milliseconds) * 1000 * 1000};
-  if (RetryOnInterrupt([&] { return ::nanosleep(&left, &left); }) != 0)
-    return errno;
-  return 0;
+// What fcntl answers while another process holds a conflicting lock.
+bool LockHeld(int error) { return error == EAGAIN || error == EACCES; }
+
+// What fcntl answers on a file system without locks (NFS without lockd,
+// some FUSE mounts).
+bool NoLocksHere(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
 }
 
-// Locks the whole file for writing. Answers 0, EAGAIN when another holder
-// kept it for the whole wait, or another errno.
-int LockWholeFile(int fd) {
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  for (int tries = 1;; ++tries) {
-    if (RetryOnInterrupt([&] { return ::fcntl(fd, F_SETLK, &lock); }) == 0)
-      return 0;
-    if (errno != EAGAIN && errno != EACCES) return errno;
-    if (tries == kLockTries) return EAGAIN;
-    if (int error = Pause(kLockPauseMilliseconds)) return error;
+SystemResult WriteFailed(int error) {
+  return FailedWithErrno(FailureForWrite(error), error);
+}
+
+class PosixRecordFile final : public RecordFile {
+ public:
+  // Takes the open descriptor over.
+  PosixRecordFile(int fd, bool appends) : file_(fd), appends_(appends) {}
+
+  SystemResult Lock(LockKind kind, ByteRange range, bool* locked) override {
+    struct flock lock {};
+    lock.l_type = kind == LockKind::kExclusive ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    constexpr auto kLargest =
+        static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+    lock.l_start = static_cast<off_t>(range.offset);
+    // A length past what an offset can hold reaches every byte on, as 0
+    // does for fcntl.
+    lock.l_len = range.length > kLargest - range.offset
+                     ? 0
+                     : static_cast<off_t>(range.length);
+    const int error = RetriedWhileHeld(
+        kLockWait,
+        [&] {
+          return RetryOnInterrupt(
+                     [&] { return ::fcntl(file_.get(), F_SETLK, &lock); }) == 0
+                     ? 0
+                     : errno;
+        },
+        LockHeld);
+    *locked = error == 0;
+    if (error == 0 || NoLocksHere(error)) return Succeeded();
+    // Only the log is ever locked.
+    if (LockHeld(error))
+      return FailedWith(kPermissionDenied, "the log stayed locked");
+    return WriteFailed(error);
   }
-}
 
-// Reads exactly size bytes at offset. Answers 0 or an errno.
-int ReadAt(int fd, char* data, std::size_t size, off_t offset) {
-  while (size > 0) {
-    ssize_t got =
-        RetryOnInterrupt([&] { return ::pread(fd, data, size, offset); });
-    if (got < 0) return errno;
-    if (got == 0) return EIO;  // the file shrank while it was read
-    data += got;
-    size -= static_cast<std::size_t>(got);
-    offset += got;
+  SystemResult Size(std::uint64_t* size) override {
+    struct stat status {};
+    if (::fstat(file_.get(), &status) != 0) return WriteFailed(errno);
+    *size = static_cast<std::uint64_t>(status.st_size);
+    return Succeeded();
   }
-  return 0;
-}
+
+  SystemResult ReadAt(std::uint64_t offset, std::size_t length,
+                      std::string* data) override {
+    data->assign(length, '\0');
+    char* into = data->data();
+    auto at = static_cast<off_t>(offset);
+    while (length > 0) {
+      const ssize_t got = RetryOnInterrupt(
+          [&] { return ::pread(file_.get(), into, length, at); });
+      if (got < 0) return WriteFailed(errno);
+      if (got == 0) return WriteFailed(EIO);  // the file shrank meanwhile
+      into += got;
+      length -= static_cast<std::size_t>(got);
+      at += got;
+    }
+    return Succeeded();
+  }
+
+  SystemResult WriteAt(std::uint64_t offset, std::string_view data) override {
+    // Appending, the system puts the bytes at the end itself.
+    const ssize_t written = RetryOnInterrupt([&] {
+      return appends_ ? ::write(file_.get(), data.data(), data.size())
+                      : ::pwrite(file_.get(), data.data(), data.size(),
+                                 static_cast<off_t>(offset));
+    });
+    if (written < 0) return WriteFailed(errno);
+    // A short count is a full disk.
+    if (static_cast<std::size_t>(written) != data.size())
+      return WriteFailed(ENOSPC);
+    return Succeeded();
+  }
+
+  SystemResult Truncate(std::uint64_t length) override {
+    // Cutting a file is what an open for output does to it: its failures
+    // read as an open's.
+    if (RetryOnInterrupt([&] {
+          return ::ftruncate(file_.get(), static_cast<off_t>(length));
+        }) != 0)
+      return FailedWithErrno(FailureForOpen(errno), errno);
+    return Succeeded();
+  }
+
+  SystemResult Flush() override {
+    if (::fsync(file_.get()) != 0) return WriteFailed(errno);
+    return Succeeded();
+  }
+
+  SystemResult Close() override {
+    if (file_.Close() != 0) return WriteFailed(errno);
+    return Succeeded();
+  }
+
+  bool Appends() const override { return appends_; }
+
+ private:
+  UniqueFd file_;
+  bool appends_;
+};
 
 // A record file that could not be opened as a regular file of its own: the
 // open's answer, mapped.
@@ -75,15 +158,6 @@ SystemResult OpenFailure(int error) {
   if (error == kNotRegularFile)
     return FailedWith(kPathFileAccessError, "not a regular file");
   return FailedWithErrno(FailureForOpen(error), error);
-}
-
-// A record file that is also known by another name, perhaps one outside
-// this directory that another user linked it from: refused like a symbolic
-// link, before anything is written or cut.
-bool HasAnotherName(const struct stat& status) { return status.st_nlink > 1; }
-
-SystemResult AnotherNameFailure() {
-  return FailedWith(kPathFileAccessError, "the file has another hard link");
 }
 
 // Opens the log for reading and writing, creating it when absent. An
@@ -103,139 +177,37 @@ int OpenLog(const std::string& name, UniqueFd* file, struct stat* status,
   return 0;
 }
 
-// Puts the file back as it was before a line that could not be written
-// whole: the bytes the line went over, and the old length. Answers 0 or the
-// errno of the step that failed; the failure the caller reports stays the
-// line's own either way.
-int Restore(int fd, const std::string& tail, off_t tail_start,
-            off_t line_offset, off_t old_size) {
-  if (line_offset < old_size) {
-    std::size_t skip = static_cast<std::size_t>(line_offset - tail_start);
-    if (int error =
-            WriteAllAt(fd, tail.data() + skip, tail.size() - skip, line_offset))
-      return error;
+// Opens the record file for the use. Never through a link, never a FIFO or
+// device, but waiting for a lease on it as any plain open would.
+int OpenForUse(const std::string& name, RecordUse use, UniqueFd* file,
+               struct stat* status, bool* appending) {
+  *appending = false;
+  switch (use) {
+    case RecordUse::kLog:
+      return OpenLog(name, file, status, appending);
+    case RecordUse::kMarker:
+      return OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT, file, status);
+    case RecordUse::kHistory:
+      return OpenRegularFile(name.c_str(), O_RDONLY, file, status);
   }
-  if (::ftruncate(fd, old_size) != 0) return errno;
-  if (::fsync(fd) != 0) return errno;
-  return 0;
+  return EINVAL;
 }
 
 }  // namespace
 
-SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
-                                              std::string_view line,
-                                              std::size_t tail_window,
-                                              LineOffsetRule rule,
-                                              RecordStep* failed_step) {
-  auto failed = [failed_step](RecordStep step, SystemResult result) {
-    *failed_step = step;
-    return result;
-  };
-  auto write_failed = [&](RecordStep step, int error) {
-    return failed(step, FailedWithErrno(FailureForWrite(error), error));
-  };
-  // Never through a link, never a FIFO or device, but waiting for a lease on
-  // the log as any plain open would.
+SystemResult HostRecordFiles::OpenRecordFile(
+    const std::string& name, RecordUse use, std::unique_ptr<RecordFile>* file) {
+  UniqueFd opened;
+  struct stat status {};
   bool appending = false;
-  UniqueFd file;
-  struct stat status {};
-  if (int error = OpenLog(name, &file, &status, &appending))
-    return failed(RecordStep::kLogOpen, OpenFailure(error));
-  if (HasAnotherName(status))
-    return failed(RecordStep::kLogOpen, AnotherNameFailure());
-
-  // A file system without locks (NFS without lockd, some FUSE mounts) gets
-  // the line unlocked, as DOS wrote it: two runs at once there may then
-  // lose one of their lines.
-  int locked = LockWholeFile(file.get());
-  if (locked == ENOLCK || locked == EOPNOTSUPP || locked == ENOSYS) locked = 0;
-  if (int error = locked) {
-    if (error == EAGAIN)
-      return failed(RecordStep::kLogLock,
-                    FailedWith(kPermissionDenied, "the log stayed locked"));
-    return write_failed(RecordStep::kLogLock, error);
-  }
-  // The size is taken again under the lock: another run may have just
-  // added its line.
-  if (::fstat(file.get(), &status) != 0)
-    return write_failed(RecordStep::kLogWrite, errno);
-  const off_t old_size = status.st_size;
-  const off_t tail_start = old_size > static_cast<off_t>(tail_window)
-                               ? old_size - static_cast<off_t>(tail_window)
-                               : 0;
-  std::string tail(static_cast<std::size_t>(old_size - tail_start), '\0');
-  if (int error = ReadAt(file.get(), tail.data(), tail.size(), tail_start))
-    return write_failed(RecordStep::kLogWrite, error);
-
-  const off_t line_offset =
-      static_cast<off_t>(rule(tail, static_cast<std::uint64_t>(old_size)));
-  // An append-only log can only grow at its end: a line that belongs over
-  // an end-of-file mark before it cannot be written where it must go.
-  if (appending && line_offset != old_size)
-    return failed(RecordStep::kLogOpen,
-                  FailedWith(kPathFileAccessError,
-                             "the log is append-only and ends in a mark"));
-  // One write, so that a reader never sees half a line; a short count is a
-  // full disk. Appending, the system puts it at the end itself.
-  ssize_t written = RetryOnInterrupt([&] {
-    return appending
-               ? ::write(file.get(), line.data(), line.size())
-               : ::pwrite(file.get(), line.data(), line.size(), line_offset);
-  });
-  // What went wrong stays the failure reported, whether or not the log can
-  // be put back; an append-only log cannot be cut back at all.
-  auto restore = [&] {
-    if (!appending)
-      (void)Restore(file.get(), tail, tail_start, line_offset, old_size);
-  };
-  if (written != static_cast<ssize_t>(line.size())) {
-    int error = written < 0 ? errno : ENOSPC;
-    restore();
-    return write_failed(RecordStep::kLogWrite, error);
-  }
-  if (::fsync(file.get()) != 0) {
-    int error = errno;
-    restore();
-    return write_failed(RecordStep::kLogFlush, error);
-  }
-  if (file.Close() != 0) return write_failed(RecordStep::kLogClose, errno);
-  return Succeeded();
-}
-
-SystemResult HostRecordFiles::TruncateRecordFile(const std::string& name) {
-  // A link, FIFO or device in the marker's place is refused, not opened; the
-  // file is cut only once it is known to have no other name.
-  UniqueFd file;
-  struct stat status {};
-  if (int error =
-          OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT, &file, &status))
+  if (int error = OpenForUse(name, use, &opened, &status, &appending))
     return OpenFailure(error);
-  if (HasAnotherName(status)) return AnotherNameFailure();
-  // Cut even when empty: the marker's modification time tells when the
-  // last copying run was.
-  if (RetryOnInterrupt([&] { return ::ftruncate(file.get(), 0); }) != 0)
-    return FailedWithErrno(FailureForOpen(errno), errno);
-  if (file.Close() != 0) return FailedWithErrno(FailureForWrite(errno), errno);
-  return Succeeded();
-}
-
-SystemResult HostRecordFiles::ReadRecordTail(const std::string& name,
-                                             std::size_t max_bytes,
-                                             std::string* tail,
-                                             bool* starts_file) {
-  UniqueFd file;
-  struct stat status {};
-  if (int error = OpenRegularFile(name.c_str(), O_RDONLY, &file, &status))
-    return OpenFailure(error);
-  const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
-  const std::uint64_t start = size > max_bytes ? size - max_bytes : 0;
-  tail->assign(static_cast<std::size_t>(size - start), '\0');
-  if (int error = ReadAt(file.get(), tail->data(), tail->size(),
-                         static_cast<off_t>(start)))
-    return FailedWithErrno(FailureForWrite(error), error);
-  *starts_file = start == 0;
-  // Opened for reading only: a close that fails loses nothing.
-  (void)file.Close();
+  // A record file that is also known by another name, perhaps one outside
+  // this directory that another user linked it from, is refused like a
+  // symbolic link, before anything is written or cut through it.
+  if (use != RecordUse::kHistory && status.st_nlink > 1)
+    return FailedWith(kPathFileAccessError, "the file has another hard link");
+  *file = std::make_unique<PosixRecordFile>(opened.Release(), appending);
   return Succeeded();
 }
 

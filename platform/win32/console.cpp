@@ -91,19 +91,18 @@ DWORD WriteAllToStandard(DWORD which, std::string_view text) {
 
 }  // namespace
 
-SystemResult HostConsole::WriteConsole(std::string_view text) {
+Console::LostOutput HostConsole::WriteOutput(std::string_view text) {
   const DWORD error = WriteAllToStandard(STD_OUTPUT_HANDLE, text);
-  if (error == 0) return Succeeded();
-  if (console_error_ == 0) console_error_ = static_cast<int>(error);
+  if (error == 0) return LostOutput{};
   // No reason text: a failing write must take no memory.
-  return FailedWith(error == ERROR_INVALID_HANDLE
+  return LostOutput{error == ERROR_INVALID_HANDLE
                         ? kDeviceIoError
-                        : win32::FailureForWrite(error));
+                        : win32::FailureForWrite(error),
+                    static_cast<int>(error)};
 }
 
-std::string HostConsole::ConsoleFailureReason() {
-  if (console_error_ == 0) return {};
-  return win32::ErrorText(static_cast<DWORD>(console_error_));
+std::string HostConsole::ReasonForLostOutput(int code) {
+  return win32::ErrorText(static_cast<DWORD>(code));
 }
 
 SystemResult HostConsole::WriteDiagnostic(std::string_view text) {

@@ -28,8 +28,12 @@ namespace kepstamp::win32 {
 namespace {
 
 // A copy not made for a reason of the program's own, not the system's.
-SystemResult NotMade(const char* reason) {
-  return FailedWith(kPathFileAccessError, reason);
+CopyAnswer NotMade(const char* reason) {
+  return CopyFailed(FailedWith(kPathFileAccessError, reason));
+}
+
+CopyAnswer FailedWithCode(int failure_number, DWORD error) {
+  return CopyFailed(FailedWithError(failure_number, error));
 }
 
 // The member's last-write time and read-only attribute, as the DOS copy
@@ -103,10 +107,9 @@ SystemResult HostCopier::TidyAbandonedCopies() {
   return Succeeded();
 }
 
-SystemResult HostCopier::CopyFile(const std::string& source,
-                                  const std::string& target,
-                                  const CopyConditions& conditions,
-                                  CopyStatus* status) {
+CopyAnswer HostCopier::CopyFile(const std::string& source,
+                                const std::string& target,
+                                const CopyConditions& conditions) {
   const std::wstring directory = win32::CurrentDirectoryPrefix();
   const std::wstring source_path =
       directory + win32::Utf8ToUtf16<wchar_t>(source);
@@ -118,25 +121,19 @@ SystemResult HostCopier::CopyFile(const std::string& source,
   win32::FileOpen in = win32::OpenFileWithData(
       source_path, GENERIC_READ, win32::kShareAll, OPEN_EXISTING,
       FILE_FLAG_SEQUENTIAL_SCAN, win32::DataUse::kReadOrWrite);
-  if (in.not_a_file) return win32::NotMade("not a regular file");
+  if (in.not_a_file) return CopyCameTo(CopyOutcome::kNotRegularFile);
   if (!in.file.valid())
-    return win32::FailedWithError(win32::FailureForOpen(in.error), in.error);
+    return win32::FailedWithCode(win32::FailureForOpen(in.error), in.error);
   win32::FileState at_open;
   if (DWORD error = win32::ReadFileState(in.file.get(), &at_open))
-    return win32::FailedWithError(win32::FailureForWrite(error), error);
-  if (conditions.modified_before &&
-      !(win32::UnixSeconds(in.info.ftLastWriteTime) <
-        *conditions.modified_before)) {
-    *status = CopyStatus::kSourceChanged;
-    return win32::NotMade("changed after the period end");
-  }
+    return win32::FailedWithCode(win32::FailureForWrite(error), error);
+  if (!conditions.AllowModified(win32::UnixSeconds(in.info.ftLastWriteTime)))
+    return CopyCameTo(CopyOutcome::kModifiedAfter);
   // The member itself under its own name. Another name for the same file
   // (a hard link) is replaced by a real copy like any other target.
   if (SameDosName(source, target) &&
-      win32::TargetIsTheMember(target_path, in.info)) {
-    *status = CopyStatus::kSameFile;
-    return Succeeded();
-  }
+      win32::TargetIsTheMember(target_path, in.info))
+    return CopyCameTo(CopyOutcome::kSameFile);
 
   // Never a plain-text copy of an encrypted member.
   const bool encrypted = in.info.dwFileAttributes & FILE_ATTRIBUTE_ENCRYPTED;
@@ -144,18 +141,25 @@ SystemResult HostCopier::CopyFile(const std::string& source,
   if (DWORD error = win32::CreateTemporaryFile(directory, encrypted, &out)) {
     if (error == win32::kNotEncrypted)
       return win32::NotMade("the copy cannot be encrypted like its member");
-    return win32::FailedWithError(win32::FailureForOpen(error), error);
+    return win32::FailedWithCode(win32::FailureForOpen(error), error);
   }
-  auto discard = [&out](SystemResult result) {
-    return win32::RemoveTemporary(&out, std::move(result));
+  // The failure of a copy not made: its temporary file goes, and when it
+  // cannot, the reason says so.
+  auto discard = [&out](CopyAnswer answer) {
+    answer.failure = win32::RemoveTemporary(&out, std::move(answer.failure));
+    return answer;
+  };
+  // An outcome of a copy not made: a temporary file that will not go
+  // changes nothing of it, and a later run tidies it.
+  auto discard_for = [&out](CopyOutcome outcome) {
+    (void)win32::RemoveTemporary(&out, Succeeded());
+    return CopyCameTo(outcome);
   };
 
   bool changed = false;
   DWORD error = win32::FillCopy(in, source_path, at_open, out, &changed);
-  if (error == 0 && changed) {
-    *status = CopyStatus::kChangedWhileCopied;
-    return discard(win32::NotMade("changed while it was copied"));
-  }
+  if (error == 0 && changed)
+    return discard_for(CopyOutcome::kChangedWhileCopied);
   if (error == win32::kRulesNotKept)
     return discard(
         win32::NotMade("its access rules cannot be given to the copy"));
@@ -168,22 +172,18 @@ SystemResult HostCopier::CopyFile(const std::string& source,
     error = win32::GiveTargetName(out.file.get(), out.path, target_path,
                                   conditions.replace_target);
     if (!conditions.replace_target &&
-        (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
-      *status = CopyStatus::kTargetExists;
-      return discard(win32::NotMade("a file of that name exists"));
-    }
+        (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+      return discard_for(CopyOutcome::kTargetExists);
   }
   if (error != 0)
-    return discard(
-        win32::FailedWithError(win32::FailureForWrite(error), error));
+    return discard(win32::FailedWithCode(win32::FailureForWrite(error), error));
   // Under its final name now: the flush makes the new name durable with
   // the data, as the directory's flush does on POSIX.
   if (::FlushFileBuffers(out.file.get()) == 0 || !out.file.Close()) {
     error = ::GetLastError();
-    return win32::FailedWithError(win32::FailureForWrite(error), error);
+    return win32::FailedWithCode(win32::FailureForWrite(error), error);
   }
-  *status = CopyStatus::kCopied;
-  return Succeeded();
+  return CopyCameTo(CopyOutcome::kCopied);
 }
 
 }  // namespace kepstamp

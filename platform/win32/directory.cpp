@@ -15,6 +15,7 @@
 #include "platform/win32/paths.h"
 #include "platform/win32/text.h"
 #include "platform/win32/windows.h"
+#include "platform/win32/windows_folders.h"
 
 // After windows.h, which it needs.
 #include <aclapi.h>
@@ -74,6 +75,14 @@ void LookAtWriting(const std::wstring& path, FileProbe* probe) {
 SystemResult HostDirectory::ListDirectory(
     const std::function<bool(std::string_view)>& wanted,
     std::vector<DirectoryEntry>* entries) {
+  // The run's first look at the directory: a run in Windows' own folders
+  // ends here, before anything is searched, copied or written.
+  win32::WindowsFolder windows_folder = win32::WindowsFolder::kNone;
+  if (DWORD error = win32::CurrentWindowsFolder(&windows_folder))
+    return win32::FailedWithError(win32::FailureForOpen(error), error);
+  if (windows_folder != win32::WindowsFolder::kNone)
+    return FailedWith(kPathNotFound,
+                      win32::WhyNotInWindowsFolder(windows_folder));
   win32::DirectorySearch search;
   if (DWORD error = win32::StartDirectorySearch(&search))
     return win32::FailedWithError(win32::FailureForOpen(error), error);

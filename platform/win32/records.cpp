@@ -1,9 +1,13 @@
-// Writes to the record files on Windows: the locked one-line write to the
-// activity log and the truncation of the run marker.
+// The record files on Windows: opened as ordinary files of the directory,
+// and the primitives of their handle.
 //
 // A record file that is a link (a symbolic link, a junction) or has a
 // second hard link is opened as itself, refused, and never written through;
-// one that a filter serves (a OneDrive file) is written like any other.
+// one that a filter serves (a OneDrive file) is written like any other. A
+// backup agent or a viewer that holds a record file without sharing, or a
+// program that locks a part of it, is waited for as held_file_wait.h says.
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/failure_numbers.h"
@@ -25,27 +29,8 @@ OVERLAPPED At(std::uint64_t offset) {
   return at;
 }
 
-// Opens or creates a record file, never through a link, into *file, and
-// only an ordinary file on a disk. Answers 0 or the error; a link, a
-// directory or device, a read-only file and one with a second hard link
-// are refused with ERROR_ACCESS_DENIED.
-DWORD OpenRecordFile(const std::string& name, DWORD access,
-                     UniqueHandle* file) {
-  FileOpen open = OpenFileWithData(
-      InCurrentDirectory(name), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, DataUse::kReadOrWrite);
-  if (open.not_a_file) return ERROR_ACCESS_DENIED;
-  if (!open.file.valid()) return open.error;
-  // A read-only one is refused here too, as Windows refuses to open it for
-  // writing, whoever the user: a file system that lets the run open it
-  // anyway (as wine does for root) gives the same answer.
-  if (open.info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-    return ERROR_ACCESS_DENIED;
-  // A second hard link may be another user's name for a file elsewhere: it
-  // is refused as a link is, before anything is written or cut.
-  if (open.info.nNumberOfLinks > 1) return ERROR_ACCESS_DENIED;
-  *file = std::move(open.file);
-  return 0;
+SystemResult WriteFailed(DWORD error) {
+  return FailedWithError(FailureForWrite(error), error);
 }
 
 // What LockFileEx answers while another holder has the lock.
@@ -53,69 +38,167 @@ bool LockHeld(DWORD error) {
   return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
 }
 
-// Locks the whole file for writing, waiting a while for another holder
-// (win32/bounded_wait.h). Answers 0, ERROR_LOCK_VIOLATION when another
-// holder kept the lock through every try, or another error.
-DWORD LockWholeFile(HANDLE file) {
-  const DWORD error = RetriedWhileHeld(
-      [file]() -> DWORD {
-        OVERLAPPED from_start = At(0);
-        if (::LockFileEx(file,
-                         LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                         MAXDWORD, MAXDWORD, &from_start) != 0)
-          return 0;
-        return ::GetLastError();
-      },
-      LockHeld);
-  return LockHeld(error) ? ERROR_LOCK_VIOLATION : error;
-}
+// What a read answers for a part of the file that another program locked.
+bool ReadHeld(DWORD error) { return error == ERROR_LOCK_VIOLATION; }
 
-// Reads exactly size bytes at offset. Answers 0 or the error.
-DWORD ReadAt(HANDLE file, char* data, std::size_t size, std::uint64_t offset) {
-  while (size > 0) {
+// What an open answers while another program holds the file without
+// sharing it the way asked.
+bool OpenHeld(DWORD error) { return error == ERROR_SHARING_VIOLATION; }
+
+class Win32RecordFile final : public RecordFile {
+ public:
+  explicit Win32RecordFile(UniqueHandle file) : file_(std::move(file)) {}
+
+  SystemResult Lock(LockKind kind, ByteRange range, bool* locked) override {
+    const DWORD flags =
+        LOCKFILE_FAIL_IMMEDIATELY |
+        (kind == LockKind::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : DWORD{0});
+    const DWORD error = RetriedWhileHeld(
+        [&]() -> DWORD {
+          OVERLAPPED from = At(range.offset);
+          if (::LockFileEx(file_.get(), flags, 0,
+                           static_cast<DWORD>(range.length),
+                           static_cast<DWORD>(range.length >> 32), &from) != 0)
+            return 0;
+          return ::GetLastError();
+        },
+        LockHeld);
+    if (error != 0)
+      return WriteFailed(LockHeld(error) ? ERROR_LOCK_VIOLATION : error);
+    locked_ = range;
+    *locked = true;
+    return Succeeded();
+  }
+
+  SystemResult Size(std::uint64_t* size) override {
+    LARGE_INTEGER length{};
+    if (::GetFileSizeEx(file_.get(), &length) == 0)
+      return WriteFailed(::GetLastError());
+    *size = static_cast<std::uint64_t>(length.QuadPart);
+    return Succeeded();
+  }
+
+  SystemResult ReadAt(std::uint64_t offset, std::size_t length,
+                      std::string* data) override {
+    data->assign(length, '\0');
+    char* into = data->data();
+    while (length > 0) {
+      const DWORD want =
+          length > 0x10000000u ? 0x10000000u : static_cast<DWORD>(length);
+      DWORD got = 0;
+      // A part that another program locked (a backup agent, a run that
+      // does not share the lock) is waited for.
+      const DWORD error = RetriedWhileHeld(
+          [&]() -> DWORD {
+            OVERLAPPED at = At(offset);
+            return ::ReadFile(file_.get(), into, want, &got, &at) != 0
+                       ? 0
+                       : ::GetLastError();
+          },
+          ReadHeld);
+      if (error != 0) return WriteFailed(error);
+      if (got == 0) return WriteFailed(ERROR_READ_FAULT);  // it shrank
+      into += got;
+      length -= got;
+      offset += got;
+    }
+    return Succeeded();
+  }
+
+  SystemResult WriteAt(std::uint64_t offset, std::string_view data) override {
     OVERLAPPED at = At(offset);
-    const DWORD want =
-        size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size);
-    DWORD got = 0;
-    if (::ReadFile(file, data, want, &got, &at) == 0) return ::GetLastError();
-    if (got == 0) return ERROR_READ_FAULT;  // the file shrank under the lock
-    data += got;
-    size -= got;
-    offset += got;
-  }
-  return 0;
-}
-
-// Answers 0 or the error.
-DWORD SetLength(HANDLE file, std::uint64_t length) {
-  FILE_END_OF_FILE_INFO end{};
-  end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
-  if (::SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end) ==
-      0)
-    return ::GetLastError();
-  return 0;
-}
-
-// Puts the file back as it was before a line that could not be written
-// whole: the bytes the line went over, and the old length. Answers 0 or the
-// error of the step that failed; the failure the caller reports stays the
-// line's own either way.
-DWORD Restore(HANDLE file, const std::string& tail, std::uint64_t tail_start,
-              std::uint64_t line_offset, std::uint64_t old_size) {
-  // The old length is set even when the bytes cannot be put back: at least
-  // nothing of the line is left past the old end.
-  DWORD restored = 0;
-  if (line_offset < old_size) {
-    const std::size_t skip = static_cast<std::size_t>(line_offset - tail_start);
-    OVERLAPPED at = At(line_offset);
     DWORD written = 0;
-    if (::WriteFile(file, tail.data() + skip,
-                    static_cast<DWORD>(tail.size() - skip), &written, &at) == 0)
-      restored = ::GetLastError();
+    if (::WriteFile(file_.get(), data.data(), static_cast<DWORD>(data.size()),
+                    &written, &at) == 0)
+      return WriteFailed(::GetLastError());
+    // A short count is a full disk.
+    if (written != data.size()) return WriteFailed(ERROR_DISK_FULL);
+    return Succeeded();
   }
-  if (DWORD error = SetLength(file, old_size)) return error;
-  if (::FlushFileBuffers(file) == 0) return ::GetLastError();
-  return restored;
+
+  SystemResult Truncate(std::uint64_t length) override {
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
+    if (::SetFileInformationByHandle(file_.get(), FileEndOfFileInfo, &end,
+                                     sizeof end) == 0)
+      return WriteFailed(::GetLastError());
+    return Succeeded();
+  }
+
+  SystemResult Flush() override {
+    if (::FlushFileBuffers(file_.get()) == 0)
+      return WriteFailed(::GetLastError());
+    return Succeeded();
+  }
+
+  SystemResult Close() override {
+    if (locked_) {
+      // Windows lets the lock go at the close too, in its own time: let go
+      // of it now, and should that fail, the close below does it.
+      OVERLAPPED from = At(locked_->offset);
+      (void)::UnlockFileEx(file_.get(), 0, static_cast<DWORD>(locked_->length),
+                           static_cast<DWORD>(locked_->length >> 32), &from);
+      locked_.reset();
+    }
+    if (!file_.Close()) return WriteFailed(::GetLastError());
+    return Succeeded();
+  }
+
+  // Windows has no append-only files.
+  bool Appends() const override { return false; }
+
+ private:
+  UniqueHandle file_;
+  std::optional<ByteRange> locked_;
+};
+
+// How each use opens the file: access and sharing (the log and the marker
+// share reading and writing with other runs; the history shares everything,
+// as it changes nothing), and whether the file is made when absent.
+struct HowOpened {
+  DWORD access;
+  DWORD share;
+  DWORD disposition;
+};
+
+HowOpened HowFor(RecordUse use) {
+  switch (use) {
+    case RecordUse::kLog:
+      return {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+              OPEN_ALWAYS};
+    case RecordUse::kMarker:
+      return {GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS};
+    case RecordUse::kHistory:
+      break;
+  }
+  return {GENERIC_READ, kShareAll, OPEN_EXISTING};
+}
+
+// Opens a record file as itself, never through a link, waiting out another
+// program that holds it without sharing. Answers 0 or the error; for a use
+// that writes, a link, a directory or device, a read-only file and one with
+// a second hard link are refused with ERROR_ACCESS_DENIED.
+DWORD OpenRecord(const std::string& name, RecordUse use, FileOpen* open) {
+  const HowOpened how = HowFor(use);
+  const std::wstring path = InCurrentDirectory(name);
+  const DWORD error = RetriedWhileHeld(
+      [&]() -> DWORD {
+        *open = OpenFileWithData(path, how.access, how.share, how.disposition,
+                                 FILE_ATTRIBUTE_NORMAL, DataUse::kReadOrWrite);
+        return open->file.valid() || open->not_a_file ? 0 : open->error;
+      },
+      OpenHeld);
+  if (error != 0 || use == RecordUse::kHistory) return error;
+  if (open->not_a_file) return ERROR_ACCESS_DENIED;
+  // A read-only one is refused here too, as Windows refuses to open it for
+  // writing, whoever the user: a file system that lets the run open it
+  // anyway (as wine does for root) gives the same answer.
+  if (open->info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+    return ERROR_ACCESS_DENIED;
+  // A second hard link may be another user's name for a file elsewhere: it
+  // is refused as a link is, before anything is written or cut.
+  if (open->info.nNumberOfLinks > 1) return ERROR_ACCESS_DENIED;
+  return 0;
 }
 
 }  // namespace
@@ -123,113 +206,14 @@ DWORD Restore(HANDLE file, const std::string& tail, std::uint64_t tail_start,
 
 namespace kepstamp {
 
-SystemResult HostRecordFiles::WriteRecordLine(const std::string& name,
-                                              std::string_view line,
-                                              std::size_t tail_window,
-                                              LineOffsetRule rule,
-                                              RecordStep* failed_step) {
-  auto failed = [failed_step](RecordStep step, int failure_number,
-                              DWORD error) {
-    *failed_step = step;
-    return win32::FailedWithError(failure_number, error);
-  };
-  auto write_failed = [&](RecordStep step, DWORD error) {
-    return failed(step, win32::FailureForWrite(error), error);
-  };
-  win32::UniqueHandle file;
-  if (DWORD error =
-          win32::OpenRecordFile(name, GENERIC_READ | GENERIC_WRITE, &file))
-    return failed(RecordStep::kLogOpen, win32::FailureForOpen(error), error);
-
-  if (DWORD error = win32::LockWholeFile(file.get()))
-    return write_failed(RecordStep::kLogLock, error);
-  // The size is taken under the lock: another run may have just added its
-  // line.
-  LARGE_INTEGER size{};
-  if (::GetFileSizeEx(file.get(), &size) == 0)
-    return write_failed(RecordStep::kLogWrite, ::GetLastError());
-  const std::uint64_t old_size = static_cast<std::uint64_t>(size.QuadPart);
-  const std::uint64_t tail_start =
-      old_size > tail_window ? old_size - tail_window : 0;
-  std::string tail(static_cast<std::size_t>(old_size - tail_start), '\0');
-  if (DWORD error =
-          win32::ReadAt(file.get(), tail.data(), tail.size(), tail_start))
-    return write_failed(RecordStep::kLogWrite, error);
-
-  const std::uint64_t line_offset = rule(tail, old_size);
-  // What went wrong stays the failure reported, whether or not the log can
-  // be put back.
-  auto restore = [&] {
-    (void)win32::Restore(file.get(), tail, tail_start, line_offset, old_size);
-  };
-  // One write, so that a reader never sees half a line; a short count is a
-  // full disk.
-  OVERLAPPED at = win32::At(line_offset);
-  DWORD written = 0;
-  if (::WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()),
-                  &written, &at) == 0) {
-    const DWORD error = ::GetLastError();
-    restore();
-    return write_failed(RecordStep::kLogWrite, error);
-  }
-  if (written != line.size()) {
-    restore();
-    return write_failed(RecordStep::kLogWrite, ERROR_DISK_FULL);
-  }
-  if (::FlushFileBuffers(file.get()) == 0) {
-    const DWORD error = ::GetLastError();
-    restore();
-    return write_failed(RecordStep::kLogFlush, error);
-  }
-  // The close just below lets the lock go as well, should this fail.
-  OVERLAPPED from_start = win32::At(0);
-  (void)::UnlockFileEx(file.get(), 0, MAXDWORD, MAXDWORD, &from_start);
-  if (!file.Close())
-    return write_failed(RecordStep::kLogClose, ::GetLastError());
-  return Succeeded();
-}
-
-SystemResult HostRecordFiles::TruncateRecordFile(const std::string& name) {
-  win32::UniqueHandle file;
-  if (DWORD error = win32::OpenRecordFile(name, GENERIC_WRITE, &file))
+SystemResult HostRecordFiles::OpenRecordFile(
+    const std::string& name, RecordUse use, std::unique_ptr<RecordFile>* file) {
+  win32::FileOpen open;
+  if (DWORD error = win32::OpenRecord(name, use, &open))
     return win32::FailedWithError(win32::FailureForOpen(error), error);
-  // Cut even when empty: the marker's modification time tells when the
-  // last copying run was.
-  if (DWORD error = win32::SetLength(file.get(), 0))
-    return win32::FailedWithError(win32::FailureForWrite(error), error);
-  if (!file.Close()) {
-    const DWORD error = ::GetLastError();
-    return win32::FailedWithError(win32::FailureForWrite(error), error);
-  }
-  return Succeeded();
-}
-
-SystemResult HostRecordFiles::ReadRecordTail(const std::string& name,
-                                             std::size_t max_bytes,
-                                             std::string* tail,
-                                             bool* starts_file) {
-  win32::FileOpen open = win32::OpenFileWithData(
-      win32::InCurrentDirectory(name), GENERIC_READ, win32::kShareAll,
-      OPEN_EXISTING, 0, win32::DataUse::kReadOrWrite);
   if (open.not_a_file)
     return FailedWith(kPathFileAccessError, "not a regular file");
-  if (!open.file.valid())
-    return win32::FailedWithError(win32::FailureForOpen(open.error),
-                                  open.error);
-  LARGE_INTEGER size{};
-  if (::GetFileSizeEx(open.file.get(), &size) == 0) {
-    const DWORD error = ::GetLastError();
-    return win32::FailedWithError(win32::FailureForWrite(error), error);
-  }
-  const std::uint64_t length = static_cast<std::uint64_t>(size.QuadPart);
-  const std::uint64_t start = length > max_bytes ? length - max_bytes : 0;
-  tail->assign(static_cast<std::size_t>(length - start), '\0');
-  if (DWORD error =
-          win32::ReadAt(open.file.get(), tail->data(), tail->size(), start))
-    return win32::FailedWithError(win32::FailureForWrite(error), error);
-  *starts_file = start == 0;
-  // Opened for reading only: a close that fails loses nothing.
-  (void)open.file.Close();
+  *file = std::make_unique<win32::Win32RecordFile>(std::move(open.file));
   return Succeeded();
 }
 

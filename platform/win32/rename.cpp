@@ -25,8 +25,9 @@ constexpr DWORD kSettableAttributes =
     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// What a Windows or a file system without the rename by handle answers.
-bool Unsupported(DWORD error) {
+// What a Windows or a file system without the rename by handle, or
+// without one of its flags, answers.
+bool NoRenameThroughHandle(DWORD error) {
   return error == ERROR_INVALID_PARAMETER || error == ERROR_INVALID_FUNCTION ||
          error == ERROR_NOT_SUPPORTED || error == ERROR_CALL_NOT_IMPLEMENTED ||
          error == ERROR_INVALID_LEVEL;
@@ -125,6 +126,19 @@ void PutBackReadOnly(const std::wstring& target_path,
 
 }  // namespace
 
+AfterHandleRename AfterRenameThroughHandle(DWORD answer) {
+  if (answer == 0) return AfterHandleRename::kNamed;
+  // Access denied is also what a Windows 10 before version 1809, which
+  // renames with POSIX semantics but cannot ignore the read-only attribute,
+  // may answer for a read-only target, and what a file system answers that
+  // refuses what it does not do. The move clears the attribute, and waits
+  // for a target that another program holds as this rename would.
+  if (NoRenameThroughHandle(answer) || answer == ERROR_ACCESS_DENIED)
+    return AfterHandleRename::kMoveInstead;
+  if (HeldByAnother(answer)) return AfterHandleRename::kWaitForHolder;
+  return AfterHandleRename::kFailed;
+}
+
 DWORD GiveTargetName(HANDLE file, const std::wstring& temporary_path,
                      const std::wstring& target_path, bool replace) {
   bool through_handle = true;
@@ -133,7 +147,9 @@ DWORD GiveTargetName(HANDLE file, const std::wstring& temporary_path,
       [&]() -> DWORD {
         if (through_handle) {
           const DWORD answer = RenameThroughHandle(file, target_path, replace);
-          if (!Unsupported(answer)) return answer;
+          if (AfterRenameThroughHandle(answer) !=
+              AfterHandleRename::kMoveInstead)
+            return answer;  // named, failed, or waited for as held
           through_handle = false;
         }
         if (replace && !read_only.cleared) {

@@ -16,6 +16,18 @@
 
 namespace kepstamp::win32 {
 
+// What is left to do after the rename through the handle (FileRenameInfoEx
+// with POSIX semantics) answered.
+enum class AfterHandleRename {
+  kNamed,          // the copy has its name
+  kMoveInstead,    // the read-only attribute cleared and MoveFileExW
+  kWaitForHolder,  // the same rename again after a pause, within the wait
+  kFailed,         // the copy fails with the answer
+};
+
+// The choice for the answer (0 or the error) of that rename; pure.
+AfterHandleRename AfterRenameThroughHandle(DWORD answer);
+
 // Gives the file open as `file` (with DELETE access) and named
 // temporary_path the name target_path. With replace, an existing target is
 // replaced; without, it is never touched and the answer is

@@ -35,6 +35,44 @@ TEST_F(FileSetNames, CaseTwinsNeverShareATarget) {
   EXPECT_FALSE(dir_.Exists("Kepstamp.run"));
 }
 
+// Case is ignored beyond ASCII: KÄSE.001 and käse.002 are both members of
+// the set käse, which is named KÄSE in its copies and its line; twins that
+// differ only in a non-ASCII letter share a target and one is refused.
+TEST_F(FileSetNames, CaseIsIgnoredForEveryLetter) {
+  dir_.Write("K\xc3\x84SE.001", "upper\n");
+  dir_.Write("k\xc3\xa4se.002", "lower\n");
+  RunResult result =
+      RunKepstamp(dir_, {"k\xc3\xa4se"}, At("1994-12-31 23:58:00"));
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(dir_.Read("K\xc3\x84SE1294.001"), "upper\n");
+  EXPECT_EQ(dir_.Read("K\xc3\x84SE1294.002"), "lower\n");
+  EXPECT_EQ(dir_.Read("Kepstamp.log"),
+            "K\xc3\x84SE was Copied to K\xc3\x84SE1294 on 12/31/94 at 11:58 "
+            "PM\r\n");
+
+  TempDir twins;
+  twins.Write("K\xc3\x84SE.001", "upper\n");
+  twins.Write("K\xc3\xa4SE.001", "lower\n");
+  // Neither is a member of KASE: its copying day copies nothing.
+  result = RunKepstamp(twins, {"KASE"}, At("1994-12-31 23:58:00"));
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(Names(twins),
+            (std::vector<std::string>{"Kepstamp.log", "Kepstamp.run",
+                                      "K\xc3\x84SE.001", "K\xc3\xa4SE.001"}));
+  EXPECT_TRUE(
+      twins.Read("Kepstamp.log").rfind("KASE was Copied to KASE1294", 0) == 0);
+  result = RunKepstamp(twins, {"k\xc3\xa4se"}, At("1994-12-31 23:59:00"));
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_NE(result.out.find(" to K\xc3\x84SE1294.001: another member has the "
+                            "same target\n"),
+            std::string::npos)
+      << result.out;
+  // No line for the set whose copy was refused.
+  EXPECT_EQ(twins.Read("Kepstamp.log").find("\xc3\x84SE was"),
+            std::string::npos);
+}
+
 TEST_F(FileSetNames, NoMemberIsEverReplaced) {
   // With this name the January copies are named like the members.
   dir_.Write("SALE0195.001", "upper\n");

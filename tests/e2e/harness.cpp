@@ -421,6 +421,12 @@ std::vector<std::string> EnvironmentWith(const RunOptions& options,
     environment.push_back("FAKETIME=" + options.fake_time);
     // File times are the files' own; only the clock is moved.
     environment.push_back("NO_FAKE_STAT=1");
+    // The wait for a held file is measured on the monotonic clock, which
+    // must go on running while the wall clock stands still
+    // (FAKETIME_DONT_FAKE_MONOTONIC since libfaketime 0.9.8, the other name
+    // before).
+    environment.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
+    environment.push_back("DONT_FAKE_MONOTONIC=1");
   }
   // An extra entry replaces a default of the same name.
   for (const std::string& extra : options.extra_environment) {

@@ -80,9 +80,24 @@ TEST_F(Hostile, ALinkAtARecordFileIsRefusedAndNothingIsWrittenThroughIt) {
   }
 }
 
+// The wait is measured on the monotonic clock: about ten seconds whatever
+// the wall clock does (it stands still here) and however long the pauses
+// take on a busy machine; the rest of the run takes what a run without the
+// lock takes.
 TEST_F(Hostile, AHeldLogLockEndsWith70AfterAboutTenSeconds) {
   if (UnderWrapper()) GTEST_SKIP() << "timing needs the bare run";
   dir_.Write("Kepstamp.log", "old\r\n");
+  auto timed = [this](const std::vector<std::string>& args, RunResult* result) {
+    RunOptions options;  // the clock stands still, as in every run here
+    options.timeout_seconds = 60;
+    const auto start = std::chrono::steady_clock::now();
+    *result = RunKepstamp(dir_, args, options);
+    return std::chrono::steady_clock::now() - start;
+  };
+  RunResult preview;
+  const auto baseline = timed({"SALES", "/P"}, &preview);
+  EXPECT_EQ(preview.exit_code, 0);
+
   int held = ::open(dir_.PathOf("Kepstamp.log").c_str(), O_RDWR);
   ASSERT_GE(held, 0);
   struct flock lock {};
@@ -91,19 +106,15 @@ TEST_F(Hostile, AHeldLogLockEndsWith70AfterAboutTenSeconds) {
   lock.l_start = 2;  // a byte-range lock, as a file server takes one
   lock.l_len = 1;
   ASSERT_EQ(::fcntl(held, F_SETLK, &lock), 0);
-
-  RunOptions options;  // the clock stands still, as in every run here
-  options.timeout_seconds = 30;
-  const auto start = std::chrono::steady_clock::now();
-  RunResult result = RunKepstamp(dir_, {"SALES"}, options);
-  const auto waited = std::chrono::steady_clock::now() - start;
+  RunResult result;
+  const auto waited = timed({"SALES"}, &result);
   ::close(held);
 
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(result.out, Report("Permission denied", "0004:0020"));
-  EXPECT_GE(waited, std::chrono::seconds(9));
-  EXPECT_LE(waited, std::chrono::seconds(13));
+  EXPECT_GE(waited, std::chrono::milliseconds(9'900));
+  EXPECT_LE(waited, std::chrono::seconds(11) + 4 * baseline);
   EXPECT_EQ(dir_.Read("SALE0195.001"), "ledger\n");
   EXPECT_EQ(dir_.Read("Kepstamp.log"), "old\r\n");
   EXPECT_FALSE(dir_.Exists("Kepstamp.run"));

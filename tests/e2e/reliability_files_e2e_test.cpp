@@ -133,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Files, ChangedWhileCopied,
                                                       true},  // the third try
                                            ChangeCase{"rewrite", "3", false},
                                            ChangeCase{"grow", "64", false}),
-                         [](const auto& info) {
-                           return std::string(info.param.how) +
-                                  info.param.changes;
+                         [](const auto& instance) {
+                           return std::string(instance.param.how) +
+                                  instance.param.changes;
                          });
 
 TEST_F(Files, EntriesThatAreNotFilesAreSkippedWithoutHanging) {

@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KillPoint{"rename 2", false, true, false},
                       KillPoint{"dirsync 1", false, true, false},
                       KillPoint{"log 1", false, true, true}),
-    [](const ::testing::TestParamInfo<KillPoint>& info) {
-      std::string name = info.param.step;
+    [](const ::testing::TestParamInfo<KillPoint>& instance) {
+      std::string name = instance.param.step;
       std::replace(name.begin(), name.end(), ' ', '_');
       return name;
     });

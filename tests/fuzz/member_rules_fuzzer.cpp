@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   std::string_view base = name.substr(0, name.find('.'));
   Check(kepstamp::IsMemberName(name, base));
-  int failure = kepstamp::CheckSearchName(name);
+  int failure = kepstamp::NameCheckFailure(kepstamp::CheckName(name));
   Check(failure == kepstamp::kNoFailure || failure == kepstamp::kBadFileName ||
         failure == kepstamp::kDeviceUnavailable);
   if (failure == kepstamp::kNoFailure) {

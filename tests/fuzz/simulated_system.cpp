@@ -250,13 +250,15 @@ std::string SimulatedSystem::CommandText() {
   return command_text;
 }
 
-SystemResult SimulatedSystem::WriteConsole(std::string_view text) {
+Console::LostOutput SimulatedSystem::WriteOutput(std::string_view text) {
   console += text;
   Event event;
   event.text = std::string(text);
-  if (std::optional<int> failure = Begin(Call::kWriteConsole, event))
-    return Answer(*failure, "");
-  return Succeeded();
+  if (std::optional<int> failure = Begin(Call::kWriteConsole, event)) {
+    Last().failure = *failure;
+    return LostOutput{*failure, *failure};
+  }
+  return LostOutput{};
 }
 
 bool SimulatedSystem::ConsoleIsInteractive() {
@@ -320,67 +322,71 @@ SystemResult SimulatedSystem::TidyAbandonedCopies() {
   return Succeeded();
 }
 
-SystemResult SimulatedSystem::CopyFile(const std::string& source,
-                                       const std::string& target,
-                                       const CopyConditions& conditions,
-                                       CopyStatus* status) {
+CopyAnswer SimulatedSystem::CopyFile(const std::string& source,
+                                     const std::string& target,
+                                     const CopyConditions& conditions) {
   RaceOnce();
   Event event;
   event.name = source;
   event.target = target;
   event.conditions = conditions;
-  // Any other failure leaves *status as it was.
-  event.status = *status;
+  event.status = CopyOutcome::kFailed;
+  auto failed = [&](int failure, std::string reason) {
+    return CopyFailed(Answer(failure, std::move(reason)));
+  };
+  // A copy not made for a reason of the program's own is recorded as the
+  // Path/File access error the run reports it as, with words for it.
+  auto came_to = [&](CopyOutcome outcome, std::string words) {
+    Last().status = outcome;
+    if (outcome != CopyOutcome::kCopied && outcome != CopyOutcome::kSameFile) {
+      Last().failure = kPathFileAccessError;
+      Last().reason = std::move(words);
+    }
+    return CopyCameTo(outcome);
+  };
   if (std::optional<int> failure = Begin(Call::kCopyFile, event))
-    return Answer(*failure, "Input/output error");
+    return failed(*failure, "Input/output error");
 
   const std::optional<NodeId> from = files.Find(source);
-  if (!from) return Answer(kFileNotFound, kNoSuchFile);
+  if (!from) return failed(kFileNotFound, kNoSuchFile);
   Node& member = files.nodes[static_cast<std::size_t>(*from)];
   if (member.type == NodeType::kDamaged)
-    return Answer(kPathFileAccessError, kBadMessage);
-  if (!Regular(member)) return Answer(kPathFileAccessError, kNotRegular);
-  if (conditions.modified_before &&
-      !(member.modified < *conditions.modified_before)) {
-    *status = Last().status = CopyStatus::kSourceChanged;
-    return Answer(kPathFileAccessError, "changed after the period end");
-  }
+    return failed(kPathFileAccessError, kBadMessage);
+  if (!Regular(member))
+    return came_to(CopyOutcome::kNotRegularFile, kNotRegular);
+  if (!conditions.AllowModified(member.modified))
+    return came_to(CopyOutcome::kModifiedAfter, "changed after the period end");
 
   const std::optional<NodeId> there = files.Find(target);
   if (there &&
       files.nodes[static_cast<std::size_t>(*there)].type == NodeType::kDamaged)
-    return Answer(kPathFileAccessError, kBadMessage);
+    return failed(kPathFileAccessError, kBadMessage);
   // The member is its own copy only under its own name, in any case.
-  if (there && *there == *from && SameAsciiName(source, target)) {
-    *status = Last().status = CopyStatus::kSameFile;
-    return Succeeded();
-  }
+  if (there && *there == *from && SameAsciiName(source, target))
+    return came_to(CopyOutcome::kSameFile, "");
   if (source == changing_member && changes_made < changes) {
     // Another program rewrites the member in place meanwhile.
     ++changes_made;
     member.data += "+";
     member.modified = member.changed = Now() + changes_made;
-    *status = Last().status = CopyStatus::kChangedWhileCopied;
-    return Answer(kPathFileAccessError, "changed while it was copied");
+    return came_to(CopyOutcome::kChangedWhileCopied,
+                   "changed while it was copied");
   }
 
   Node copy = member;
   copy.mode &= 0777;
   copy.append_only = false;
   copy.changed = Now();
-  if (!conditions.replace_target && there) {
-    *status = Last().status = CopyStatus::kTargetExists;
-    return Answer(kPathFileAccessError, "a file of that name exists");
-  }
+  if (!conditions.replace_target && there)
+    return came_to(CopyOutcome::kTargetExists, "a file of that name exists");
   if (there && files.nodes[static_cast<std::size_t>(*there)].type ==
                    NodeType::kDirectory)
-    return Answer(kPathFileAccessError, "Is a directory");
+    return failed(kPathFileAccessError, "Is a directory");
   Last().replaced = there.has_value();
   Last().copied = member;
   files.Bind(target, files.Add(copy));
   entries_not_flushed.insert(target);
-  *status = Last().status = CopyStatus::kCopied;
-  return Succeeded();
+  return came_to(CopyOutcome::kCopied, "");
 }
 
 SystemResult SimulatedSystem::ModificationTime(const std::string& name,
@@ -417,102 +423,146 @@ SystemResult SimulatedSystem::SyncDirectory() {
   return Succeeded();
 }
 
-SystemResult SimulatedSystem::WriteRecordLine(const std::string& name,
-                                              std::string_view line,
-                                              std::size_t tail_window,
-                                              LineOffsetRule rule,
-                                              RecordStep* failed_step) {
+// A record file's handle: every call on it is the open's event, whose
+// first failure it records with the part that failed.
+class SimulatedSystem::RecordHandle final : public testing::DefaultRecordFile {
+ public:
+  RecordHandle(SimulatedSystem& system, std::size_t event, NodeId node,
+               bool appends, std::optional<int> injected)
+      : system_(system),
+        event_(event),
+        node_(node),
+        appends_(appends),
+        injected_(injected) {}
+
+  SystemResult Lock(LockKind, ByteRange, bool* locked) override {
+    *locked = true;  // no other run holds it
+    return Succeeded();
+  }
+  SystemResult Size(std::uint64_t* size) override {
+    *size = Data().size();
+    return Succeeded();
+  }
+  SystemResult ReadAt(std::uint64_t offset, std::size_t length,
+                      std::string* data) override {
+    if (offset + length > Data().size())
+      return Fail(Failed::kLogWrite, kDeviceIoError, "Input/output error");
+    *data = Data().substr(static_cast<std::size_t>(offset), length);
+    return Succeeded();
+  }
+  SystemResult WriteAt(std::uint64_t offset, std::string_view data) override {
+    if (Strikes(Failed::kLogWrite))
+      return Fail(Failed::kLogWrite, *injected_, "No space left on device");
+    Node& file = File();
+    const std::uint64_t at = appends_ ? file.data.size() : offset;
+    if (at > file.data.size())
+      return Fail(Failed::kLogWrite, kDeviceIoError, "offset out of range");
+    Event& event = system_.events[event_];
+    if (!written_) event.text = std::string(data);
+    written_ = true;
+    const std::size_t from = static_cast<std::size_t>(at);
+    if (file.data.size() < from + data.size())
+      file.data.resize(from + data.size());
+    file.data.replace(from, data.size(), data);
+    file.modified = file.changed = system_.Now();
+    return Succeeded();
+  }
+  SystemResult Truncate(std::uint64_t length) override {
+    Node& file = File();
+    if (file.append_only)
+      return Fail(Failed::kLogWrite, kPathFileAccessError,
+                  "Operation not permitted");
+    file.data.resize(static_cast<std::size_t>(length));
+    if (length == 0) file.has_holes = false;
+    file.modified = file.changed = system_.Now();
+    return Succeeded();
+  }
+  SystemResult Flush() override {
+    if (Strikes(Failed::kLogFlush))
+      return Fail(Failed::kLogFlush, *injected_, "Input/output error");
+    if (written_) system_.events[event_].flushed = true;
+    return Succeeded();
+  }
+  SystemResult Close() override { return Succeeded(); }
+  bool Appends() const override { return appends_; }
+
+ private:
+  Node& File() { return system_.files.nodes[static_cast<std::size_t>(node_)]; }
+  const std::string& Data() { return File().data; }
+
+  // Whether the injected failure strikes this part, once.
+  bool Strikes(Failed part) {
+    if (!injected_ || system_.injection.step != part || struck_) return false;
+    struck_ = true;
+    return true;
+  }
+  SystemResult Fail(Failed part, int failure, std::string reason) {
+    Event& event = system_.events[event_];
+    if (event.failure == kNoFailure) {
+      event.failure = failure;
+      event.reason = reason;
+      event.step = part;
+    }
+    return FailedWith(failure, std::move(reason));
+  }
+
+  SimulatedSystem& system_;
+  std::size_t event_;
+  NodeId node_;
+  bool appends_;
+  std::optional<int> injected_;  // fails the log's write or flush
+  bool struck_ = false;
+  bool written_ = false;
+};
+
+SystemResult SimulatedSystem::OpenRecordFile(
+    const std::string& name, RecordUse use, std::unique_ptr<RecordFile>* file) {
   Event event;
   event.name = name;
-  event.text = std::string(line);
-  std::optional<int> injected = Begin(Call::kWriteRecordLine, event);
-  auto failed = [&](RecordStep step, int failure, std::string reason) {
-    *failed_step = Last().step = step;
+  const Call call = use == RecordUse::kLog      ? Call::kWriteRecordLine
+                    : use == RecordUse::kMarker ? Call::kTruncateRecordFile
+                                                : Call::kReadRecordTail;
+  std::optional<int> injected = Begin(call, event);
+  auto failed = [&](int failure, std::string reason) {
+    if (use == RecordUse::kLog) Last().step = Failed::kLogOpen;
     return Answer(failure, std::move(reason));
   };
-  auto injected_at = [&](RecordStep step) {
-    return injected && injection.step == step;
-  };
-  if (injected_at(RecordStep::kLogOpen))
-    return failed(RecordStep::kLogOpen, *injected, "Permission denied");
+  // The log's injected failure strikes where the situation says: its open,
+  // its write or its flush; the marker's and the history's, their open.
+  if (injected &&
+      (use != RecordUse::kLog || injection.step == Failed::kLogOpen))
+    return failed(*injected, use == RecordUse::kHistory ? "Input/output error"
+                                                        : "Permission denied");
 
   std::optional<NodeId> found = files.Find(name);
   if (!found) {
-    if (!IsPlainName(name))
-      return failed(RecordStep::kLogOpen, kPathNotFound, kNoSuchFile);
+    if (use == RecordUse::kHistory) return failed(kFileNotFound, kNoSuchFile);
+    if (!IsPlainName(name)) return failed(kPathNotFound, kNoSuchFile);
     Node made;
     made.modified = made.changed = Now();
     found = files.Add(made);
     files.Bind(name, *found);
     entries_not_flushed.insert(name);
   }
-  Node& log = files.nodes[static_cast<std::size_t>(*found)];
-  if (log.type == NodeType::kDamaged)
-    return failed(RecordStep::kLogOpen, kPathFileAccessError, kBadMessage);
-  if (!Regular(log))
-    return failed(RecordStep::kLogOpen, kPathFileAccessError, kNotRegular);
-  if (files.LinkCount(*found) > 1)
-    return failed(RecordStep::kLogOpen, kPathFileAccessError,
-                  "the file has another hard link");
-  if (injected && injection.step != RecordStep::kLogFlush)
-    return failed(RecordStep::kLogWrite, *injected, "No space left on device");
-
-  const std::size_t size = log.data.size();
-  const std::size_t tail_size = std::min(tail_window, size);
-  const std::uint64_t offset =
-      rule(std::string_view(log.data).substr(size - tail_size), size);
-  if (log.append_only && offset != size)
-    return failed(RecordStep::kLogOpen, kPathFileAccessError,
-                  "the log is append-only and ends in a mark");
-  if (offset > size + line.size())
-    return failed(RecordStep::kLogWrite, kDeviceIoError, "offset out of range");
-  const std::string before = log.data;
-  const std::size_t at = static_cast<std::size_t>(offset);
-  if (log.data.size() < at + line.size()) log.data.resize(at + line.size());
-  log.data.replace(at, line.size(), line);
-  if (injected) {
-    log.data = before;  // put back as it was, as the platform does
-    return failed(RecordStep::kLogFlush, *injected, "Input/output error");
-  }
-  log.modified = log.changed = Now();
+  const Node& node = files.nodes[static_cast<std::size_t>(*found)];
+  if (node.type == NodeType::kDamaged)
+    return failed(kPathFileAccessError, kBadMessage);
+  if (!Regular(node)) return failed(kPathFileAccessError, kNotRegular);
+  if (use != RecordUse::kHistory && files.LinkCount(*found) > 1)
+    return failed(kPathFileAccessError, "the file has another hard link");
+  // An append-only file is opened for writing only to append.
+  if (use == RecordUse::kMarker && node.append_only)
+    return failed(kPathFileAccessError, "Operation not permitted");
+  *file = std::make_unique<RecordHandle>(
+      *this, events.size() - 1, *found,
+      use == RecordUse::kLog && node.append_only, injected);
   return Succeeded();
 }
 
-SystemResult SimulatedSystem::TruncateRecordFile(const std::string& name) {
-  Event event;
-  event.name = name;
-  if (std::optional<int> failure = Begin(Call::kTruncateRecordFile, event))
-    return Answer(*failure, "Permission denied");
-  std::optional<NodeId> found = files.Find(name);
-  if (!found) {
-    if (!IsPlainName(name)) return Answer(kPathNotFound, kNoSuchFile);
-    Node made;
-    made.modified = made.changed = Now();
-    files.Bind(name, files.Add(made));
-    entries_not_flushed.insert(name);
-    return Succeeded();
-  }
-  Node& marker = files.nodes[static_cast<std::size_t>(*found)];
-  if (marker.type == NodeType::kDamaged)
-    return Answer(kPathFileAccessError, kBadMessage);
-  if (!Regular(marker)) return Answer(kPathFileAccessError, kNotRegular);
-  if (files.LinkCount(*found) > 1)
-    return Answer(kPathFileAccessError, "the file has another hard link");
-  if (marker.append_only)
-    return Answer(kPathFileAccessError, "Operation not permitted");
-  marker.data.clear();
-  marker.has_holes = false;
-  marker.modified = marker.changed = Now();
-  return Succeeded();
-}
-
-std::string SimulatedSystem::ConsoleFailureReason() {
+std::string SimulatedSystem::ReasonForLostOutput(int) {
   Event event;
   (void)Begin(Call::kConsoleFailureReason, event);  // cannot fail
-  for (const Event& written : events)
-    if (written.call == Call::kWriteConsole && written.failure != kNoFailure)
-      return "No space left on device";
-  return {};
+  return "No space left on device";
 }
 
 SystemResult SimulatedSystem::WriteDiagnostic(std::string_view text) {
@@ -567,27 +617,6 @@ SystemResult SimulatedSystem::ProbeFile(const std::string& name, FileUse,
       probe->kind = FileKind::kOther;
       break;
   }
-  return Succeeded();
-}
-
-SystemResult SimulatedSystem::ReadRecordTail(const std::string& name,
-                                             std::size_t max_bytes,
-                                             std::string* tail,
-                                             bool* starts_file) {
-  Event event;
-  event.name = name;
-  if (std::optional<int> failure = Begin(Call::kReadRecordTail, event))
-    return Answer(*failure, "Input/output error");
-  const std::optional<NodeId> found = files.Find(name);
-  if (!found) return Answer(kFileNotFound, kNoSuchFile);
-  const Node& node = files.nodes[static_cast<std::size_t>(*found)];
-  if (node.type == NodeType::kDamaged)
-    return Answer(kPathFileAccessError, kBadMessage);
-  if (!Regular(node)) return Answer(kPathFileAccessError, kNotRegular);
-  const std::size_t start =
-      node.data.size() > max_bytes ? node.data.size() - max_bytes : 0;
-  *tail = node.data.substr(start);
-  *starts_file = start == 0;
   return Succeeded();
 }
 

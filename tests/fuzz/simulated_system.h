@@ -11,13 +11,16 @@
 // while it is copied, and one file may appear, vanish or turn into a link
 // at the first copy, as another process would do it.
 //
-// A new System method needs a line in Call and in CallName, its answer
-// below, and, when it writes, a look in the checks of what it may write.
+// A new System method is answered by the doubles' base
+// (tests/doubles/default_system.h); to be seen by the checks, it needs a
+// line in Call and in CallName, its answer below, and, when it writes, a
+// look in the checks of what it may write.
 #ifndef KEPSTAMP_TESTS_FUZZ_SIMULATED_SYSTEM_H_
 #define KEPSTAMP_TESTS_FUZZ_SIMULATED_SYSTEM_H_
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,7 +28,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/what_failed.h"
 #include "platform/system.h"
+#include "tests/doubles/default_system.h"
 
 namespace kepstamp::fuzz {
 
@@ -74,6 +79,11 @@ struct FileSystem {
   int LinkCount(NodeId node) const;
 };
 
+// The calls of the System interface, by name; the record files' handles
+// are named for what they serve: kWriteRecordLine the log's line (opened
+// for it, and every primitive on it), kTruncateRecordFile the marker's cut,
+// kReadRecordTail the history's read; kWriteConsole is the output's write
+// and kConsoleFailureReason the words of a lost line.
 enum class Call {
   kCommandText,
   kWriteConsole,
@@ -97,20 +107,23 @@ enum class Call {
   kReadRecordTail,
 };
 
-// The call's name, as the System interface names it.
+// The call's name, as above.
 const char* CallName(Call call);
 
 // One call of the program, as it was asked and answered.
 struct Event {
   Call call = Call::kCommandText;
-  std::string name;    // the file asked for; a copy's source
-  std::string target;  // a copy's target
-  std::string text;    // console text; the log line
+  std::string name;      // the file asked for; a copy's source
+  std::string target;    // a copy's target
+  std::string text;      // console text; the log line, as first written
+  bool flushed = false;  // the log's line was flushed to disk after it
   CopyConditions conditions;
-  CopyStatus status = CopyStatus::kCopied;  // a copy's, as answered
+  CopyOutcome status = CopyOutcome::kCopied;  // a copy's, as answered
+  // The failure number answered; for a copy not made, the number the run
+  // reports for it.
   int failure = kNoFailure;
-  std::string reason;  // the words of a failure
-  RecordStep step = RecordStep::kNone;
+  std::string reason;                   // the words of a failure
+  Failed step = Failed::kUnnamed;       // the part of a record file that failed
   DateTime clock;                       // a clock reading, when it succeeded
   std::vector<DirectoryEntry> listing;  // what a listing answered
   bool injected = false;                // the failure was the injected one
@@ -126,13 +139,13 @@ struct Event {
 
 // The one call that fails: the nth call of that kind (from 0) answers the
 // failure number; a record line fails at the step given (its open, its
-// write, or its flush, after which the log is put back); a console write
-// fails from the nth on, as a full device does.
+// write, or its flush); a console write fails from the nth on, as a full
+// device does.
 struct Injection {
   std::optional<Call> call;  // none: no call fails
   int nth = 0;
   int failure = kNoFailure;
-  RecordStep step = RecordStep::kLogOpen;
+  Failed step = Failed::kLogOpen;
 };
 
 // What another process does at the run's first copy.
@@ -141,16 +154,8 @@ struct Race {
   std::string name;
 };
 
-class SimulatedSystem final : public Process,
-                              public Console,
-                              public Clock,
-                              public Directory,
-                              public Copier,
-                              public RecordFiles {
+class SimulatedSystem final : public testing::DefaultSystem {
  public:
-  // The run is handed this one machine for each of its interfaces.
-  operator System() { return System{*this, *this, *this, *this, *this, *this}; }
-
   // The situation.
   std::string command_text;
   DateTime clock;                // the first reading
@@ -179,7 +184,6 @@ class SimulatedSystem final : public Process,
   std::set<std::string> entries_not_flushed;
 
   std::string CommandText() override;
-  SystemResult WriteConsole(std::string_view text) override;
   bool ConsoleIsInteractive() override;
   SystemResult WaitForKey() override;
   SystemResult IgnoreInterrupts() override;
@@ -188,26 +192,23 @@ class SimulatedSystem final : public Process,
       const std::function<bool(std::string_view)>& wanted,
       std::vector<DirectoryEntry>* entries) override;
   SystemResult TidyAbandonedCopies() override;
-  SystemResult CopyFile(const std::string& source, const std::string& target,
-                        const CopyConditions& conditions,
-                        CopyStatus* status) override;
+  CopyAnswer CopyFile(const std::string& source, const std::string& target,
+                      const CopyConditions& conditions) override;
   SystemResult ModificationTime(const std::string& name,
                                 std::int64_t* seconds) override;
   SystemResult StartOfLocalDay(const DateTime& date,
                                std::int64_t* seconds) override;
   SystemResult SyncDirectory() override;
-  SystemResult WriteRecordLine(const std::string& name, std::string_view line,
-                               std::size_t tail_window, LineOffsetRule rule,
-                               RecordStep* failed_step) override;
-  SystemResult TruncateRecordFile(const std::string& name) override;
-  std::string ConsoleFailureReason() override;
+  // A record file's open and every call on its handle are one event: the
+  // log's line (kWriteRecordLine), the marker's truncation
+  // (kTruncateRecordFile) or the history's read (kReadRecordTail).
+  SystemResult OpenRecordFile(const std::string& name, RecordUse use,
+                              std::unique_ptr<RecordFile>* file) override;
   SystemResult WriteDiagnostic(std::string_view text) override;
   SystemResult CurrentPath(std::string* path) override;
   SystemResult MayWriteDirectory() override;
   SystemResult ProbeFile(const std::string& name, FileUse use,
                          FileProbe* probe) override;
-  SystemResult ReadRecordTail(const std::string& name, std::size_t max_bytes,
-                              std::string* tail, bool* starts_file) override;
 
   // The local time a reading shows, in seconds since the epoch, and back;
   // a local time that the clocks skip is taken an hour later, one they
@@ -217,7 +218,13 @@ class SimulatedSystem final : public Process,
   // The first second of a local date.
   std::int64_t MidnightOf(const DateTime& date) const;
 
+ protected:
+  LostOutput WriteOutput(std::string_view text) override;
+  std::string ReasonForLostOutput(int code) override;
+
  private:
+  class RecordHandle;
+
   // Records the call; answers the injected failure when it is this one.
   std::optional<int> Begin(Call call, Event event);
   Event& Last() { return events.back(); }

@@ -226,7 +226,7 @@ void CheckCopies(const RunRecord& run, const oracle::Expectation& expected) {
     if (!IsCopy(events[i])) continue;
     ++attempts;
     if (TriedAgain(events, i)) continue;
-    const bool gave_up = events[i].status == CopyStatus::kChangedWhileCopied;
+    const bool gave_up = events[i].status == CopyOutcome::kChangedWhileCopied;
     if (attempts > 1) Features().insert("copied again");
     Expect(attempts <= 3 && (!gave_up || attempts == 3), 2,
            "the copy of " + Quoted(events[i].name) +
@@ -245,7 +245,7 @@ void CheckCopyLines(const RunRecord& run) {
     if (!IsCopy(copy)) continue;
     const bool failed = FailedForGood(events, i);
     const bool same =
-        copy.failure == kNoFailure && copy.status == CopyStatus::kSameFile;
+        copy.failure == kNoFailure && copy.status == CopyOutcome::kSameFile;
     if (!failed && !same) continue;
     const std::string expected = failed ? "Cannot copy " +
                                               ShownName(copy.name) + " to " +
@@ -387,7 +387,7 @@ void CheckRecords(const RunRecord& run, const oracle::Expectation& expected) {
       for (std::size_t j = i; j-- > 0;) {
         const Event& earlier = events[j];
         if (earlier.call == Call::kWriteRecordLine) {
-          after_line = earlier.failure == kNoFailure;
+          after_line = LineWritten(earlier);
           break;
         }
         if (IsCopy(earlier) || earlier.call == Call::kTruncateRecordFile) break;
@@ -404,7 +404,13 @@ void CheckRecords(const RunRecord& run, const oracle::Expectation& expected) {
       logs[event.name] =
           was ? run.before.nodes[static_cast<std::size_t>(*was)].data : "";
     }
-    if (event.failure != kNoFailure) continue;
+    if (!LineWritten(event)) {
+      // An append-only log cannot be taken back: a line that it took before
+      // a failure stays at its end. Any other log is put back as it was.
+      if (!event.text.empty() && AppendOnly(run, event.name))
+        logs[event.name] += event.text;
+      continue;
+    }
 
     const std::optional<DateTime> reading = ReadingBefore(events, i);
     Expect(reading.has_value(), 3, "a log line without a clock reading");

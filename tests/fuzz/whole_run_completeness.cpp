@@ -40,7 +40,7 @@ constexpr std::string_view kPrompt = "\nHit any key to return to system\n";
 // the lead's to settle. Until then the oracle takes the program's order.
 constexpr bool kTodaysFailureBeforeHeldCatchUp = true;
 
-struct Failed {
+struct FailureSeen {
   int number = 0;
   std::uint32_t point = 0;
   std::size_t at = 0;  // the call it came from
@@ -50,7 +50,7 @@ struct Failed {
   std::string target;
 };
 
-std::string Words(const Failed& failed) {
+std::string Words(const FailureSeen& failed) {
   return std::to_string(failed.number) + " at " + oracle::Address(failed.point);
 }
 
@@ -139,13 +139,14 @@ class PhaseFinder {
   std::optional<std::size_t> today_;
 };
 
+// A log line's call names its period end once the line was written whole:
+// a failed one's first bytes may be those its taking back wrote.
 bool Named(const Event& event) {
-  return IsCopy(event) || IsRefusalLine(event) ||
-         event.call == Call::kWriteRecordLine;
+  return IsCopy(event) || IsRefusalLine(event) || LineWritten(event);
 }
 
 // The failure before any phase that ends the run at once.
-std::optional<Failed> EarlyFailure(const RunRecord& run,
+std::optional<FailureSeen> EarlyFailure(const RunRecord& run,
                                    const Expectation& expected) {
   const std::vector<Event>& events = run.system.events;
   bool first_reading = true;
@@ -156,32 +157,32 @@ std::optional<Failed> EarlyFailure(const RunRecord& run,
     const int number = event.failure;
     switch (event.call) {
       case Call::kIgnoreInterrupts:
-        if (number) return Failed{number, oracle::kSignalsPoint, i, "", ""};
+        if (number) return FailureSeen{number, oracle::kSignalsPoint, i, "", ""};
         break;
       case Call::kReadClock:
         if (!first_reading) break;
         first_reading = false;
-        if (number) return Failed{number, oracle::kClockPoint, i, "", ""};
+        if (number) return FailureSeen{number, oracle::kClockPoint, i, "", ""};
         if (!expected.in_range)
-          return Failed{oracle::kIllegalFunctionCall, oracle::kClockPoint, i,
+          return FailureSeen{oracle::kIllegalFunctionCall, oracle::kClockPoint, i,
                         "", ""};
         if (expected.name_failure != 0) {
           const bool drive = expected.name_failure == 68;
           for (std::size_t j = i + 1; j < events.size(); ++j)
             Expect(events[j].call != Call::kListDirectory, 4,
                    "the directory was read for a bad set name");
-          return Failed{expected.name_failure,
+          return FailureSeen{expected.name_failure,
                         drive ? oracle::kDrivePoint : oracle::kNamePoint, i, "",
                         ""};
         }
         break;
       case Call::kListDirectory:
         if (first_listing && number)
-          return Failed{number, oracle::kListingPoint, i, "", ""};
+          return FailureSeen{number, oracle::kListingPoint, i, "", ""};
         first_listing = false;
         break;
       case Call::kStartOfLocalDay:
-        if (number) return Failed{number, oracle::kClockPoint, i, "", ""};
+        if (number) return FailureSeen{number, oracle::kClockPoint, i, "", ""};
         break;
       default:
         break;
@@ -191,15 +192,16 @@ std::optional<Failed> EarlyFailure(const RunRecord& run,
 }
 
 // The failure of one call inside a phase, if it is one.
-std::optional<Failed> PhaseFailure(const std::vector<Event>& events,
-                                   std::size_t i, bool catch_up) {
+std::optional<FailureSeen> PhaseFailure(const RunRecord& run, std::size_t i,
+                                   bool catch_up) {
+  const std::vector<Event>& events = run.system.events;
   const Event& event = events[i];
   const std::uint32_t copy_point =
       catch_up ? oracle::kCatchUpCopyPoint : oracle::kCopyPoint;
   switch (event.call) {
     case Call::kCopyFile:
       if (FailedForGood(events, i))
-        return Failed{event.failure, copy_point, i, ShownName(event.name),
+        return FailureSeen{event.failure, copy_point, i, ShownName(event.name),
                       ShownName(event.target)};
       break;
     case Call::kWriteConsole:
@@ -208,40 +210,47 @@ std::optional<Failed> PhaseFailure(const std::vector<Event>& events,
         const std::string& line = event.text;
         const std::size_t to = line.find(" to ");
         const std::size_t colon = line.find(": ", to);
-        return Failed{oracle::kAccessError, copy_point, i,
+        return FailureSeen{oracle::kAccessError, copy_point, i,
                       line.substr(12, to - 12),
                       line.substr(to + 4, colon - to - 4)};
       }
       break;
     case Call::kSyncDirectory:
       if (event.failure)
-        return Failed{event.failure, oracle::kDirectoryFlushPoint, i, "", ""};
+        return FailureSeen{event.failure, oracle::kDirectoryFlushPoint, i, "", ""};
       break;
     case Call::kReadClock:
       if (event.failure)
-        return Failed{event.failure, oracle::kLogClockPoint, i, "", ""};
+        return FailureSeen{event.failure, oracle::kLogClockPoint, i, "", ""};
       if (event.clock.year < 1753 || event.clock.year > 2078)
-        return Failed{oracle::kIllegalFunctionCall, oracle::kLogClockPoint, i,
+        return FailureSeen{oracle::kIllegalFunctionCall, oracle::kLogClockPoint, i,
                       "", ""};
       break;
     case Call::kListDirectory:
       if (event.failure)
-        return Failed{event.failure, oracle::kLogOpenPoint, i, "", ""};
+        return FailureSeen{event.failure, oracle::kLogOpenPoint, i, "", ""};
       break;
     case Call::kWriteRecordLine:
       if (event.failure) {
-        const std::uint32_t point = event.step == RecordStep::kLogOpen
-                                        ? oracle::kLogOpenPoint
-                                    : event.step == RecordStep::kLogLock ||
-                                            event.step == RecordStep::kLogWrite
-                                        ? oracle::kLogWritePoint
-                                        : oracle::kLogClosePoint;
-        return Failed{event.failure, point, i, "", ""};
+        const std::uint32_t point =
+            event.step == kepstamp::Failed::kLogOpen ? oracle::kLogOpenPoint
+            : event.step == kepstamp::Failed::kLogLock || event.step == kepstamp::Failed::kLogWrite
+                ? oracle::kLogWritePoint
+                : oracle::kLogClosePoint;
+        return FailureSeen{event.failure, point, i, "", ""};
+      }
+      if (event.text.empty()) {
+        // The line belongs over the mark, where an append-only log cannot
+        // take it: nothing is written, and the run fails there.
+        Expect(AppendOnlyWithMark(run, event.name), 7,
+               "the log " + Quoted(event.name) +
+                   " was opened for the line, and no line was written");
+        return FailureSeen{oracle::kAccessError, oracle::kLogOpenPoint, i, "", ""};
       }
       break;
     case Call::kTruncateRecordFile:
       if (event.failure)
-        return Failed{event.failure, oracle::kMarkerPoint, i, "", ""};
+        return FailureSeen{event.failure, oracle::kMarkerPoint, i, "", ""};
       break;
     default:
       break;
@@ -339,7 +348,7 @@ void CheckStandardError(const RunRecord& run, const Expectation& expected,
 
 // 4: the exit code, the report, the prompt and the line on standard error.
 void CheckReport(const RunRecord& run, const Expectation& expected,
-                 const std::optional<Failed>& reported) {
+                 const std::optional<FailureSeen>& reported) {
   const std::string& console = run.system.console;
   int waits = 0;
   for (const Event& event : run.system.events) {
@@ -411,7 +420,7 @@ void CheckReport(const RunRecord& run, const Expectation& expected,
 
 void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
   const std::vector<Event>& events = run.system.events;
-  const std::optional<Failed> early = EarlyFailure(run, expected);
+  const std::optional<FailureSeen> early = EarlyFailure(run, expected);
   std::vector<Phase> phases = PhasesOf(expected);
 
   // Each call to its phase: by what it names, else the phase before it; a
@@ -453,8 +462,8 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
     Expect(!first_named || *first_named < early->at, 7,
            "the run went on after its failure " + Words(*early));
 
-  std::optional<Failed> held;   // the first failed catch-up's
-  std::optional<Failed> today;  // today's first
+  std::optional<FailureSeen> held;   // the first failed catch-up's
+  std::optional<FailureSeen> today;  // today's first
   bool stopped = early.has_value();
   for (const Phase& phase : phases) {
     const bool catch_up = phase.end.has_value();
@@ -474,9 +483,9 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
     Expect(SameJobs(attempts, phase.jobs), 7,
            what + " tried other copies than are due; due:" +
                Listed(phase.jobs) + "; tried:" + Listed(attempts));
-    std::optional<Failed> first;
+    std::optional<FailureSeen> first;
     int made = 0;
-    bool copies_failed = false;
+    bool copy_failed = false;
     bool line_tried = false;
     for (std::size_t i : phase.events) {
       const Event& event = events[i];
@@ -484,15 +493,15 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
       if (IsCopy(event) && catch_up && !TriedAgain(events, i))
         CheckNotMadeForAReason(run, event);
       if (event.call == Call::kWriteRecordLine) line_tried = true;
-      const std::optional<Failed> failed = PhaseFailure(events, i, catch_up);
+      const std::optional<FailureSeen> failed = PhaseFailure(run, i, catch_up);
       if (!failed) continue;
       if (!line_tried && (IsCopy(event) || IsRefusalLine(event) ||
                           event.call == Call::kSyncDirectory))
-        copies_failed = true;
-      if (first && copies_failed) Features().insert("two failures in a phase");
+        copy_failed = true;
+      if (first && copy_failed) Features().insert("two failures in a phase");
       if (!first) first = failed;
     }
-    const bool line_due = !copies_failed && (!catch_up || made > 0);
+    const bool line_due = !copy_failed && (!catch_up || made > 0);
     // A line due may still be stopped by its clock or the search for the
     // log before it is written.
     Expect(line_tried || !line_due || first, 7,
@@ -500,7 +509,7 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
                (catch_up ? " and one was made" : ""));
     Expect(!line_tried || line_due, 7,
            what + " wrote a line, though " +
-               (copies_failed ? "a copy of it failed" : "it made no copy"));
+               (copy_failed ? "a copy of it failed" : "it made no copy"));
     if (catch_up) {
       Features().insert(first ? "catch-up period failed" : "catch-up period");
       if (first) {
@@ -512,12 +521,12 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
     }
   }
 
-  std::optional<Failed> console;
+  std::optional<FailureSeen> console;
   for (std::size_t i = 0; i < events.size() && !console; ++i)
     if (events[i].call == Call::kWriteConsole && events[i].failure)
-      console = Failed{events[i].failure, oracle::kConsolePoint, i, "", ""};
+      console = FailureSeen{events[i].failure, oracle::kConsolePoint, i, "", ""};
 
-  std::optional<Failed> reported = early;
+  std::optional<FailureSeen> reported = early;
   if (!reported && kTodaysFailureBeforeHeldCatchUp) reported = today;
   if (!reported) reported = held;
   if (!reported) reported = today;

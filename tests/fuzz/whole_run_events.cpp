@@ -26,7 +26,7 @@ bool IsCopy(const Event& event) { return event.call == Call::kCopyFile; }
 
 bool Made(const Event& event) {
   return IsCopy(event) && event.failure == kNoFailure &&
-         event.status == CopyStatus::kCopied;
+         event.status == CopyOutcome::kCopied;
 }
 
 bool Writes(const Event& event) {
@@ -38,16 +38,16 @@ bool Writes(const Event& event) {
 }
 
 bool AskedFor(const Event& event) {
-  return (event.status == CopyStatus::kTargetExists &&
+  return (event.status == CopyOutcome::kTargetExists &&
           !event.conditions.replace_target) ||
-         (event.status == CopyStatus::kSourceChanged &&
+         (event.status == CopyOutcome::kModifiedAfter &&
           event.conditions.modified_before);
 }
 
 bool TriedAgain(const std::vector<Event>& events, std::size_t i) {
   const Event& copy = events[i];
   if (copy.failure == kNoFailure ||
-      copy.status != CopyStatus::kChangedWhileCopied)
+      copy.status != CopyOutcome::kChangedWhileCopied)
     return false;
   for (std::size_t j = i + 1; j < events.size(); ++j) {
     const Event& next = events[j];
@@ -62,6 +62,24 @@ bool FailedForGood(const std::vector<Event>& events, std::size_t i) {
   const Event& copy = events[i];
   return copy.failure != kNoFailure && !AskedFor(copy) &&
          !TriedAgain(events, i);
+}
+
+bool LineWritten(const Event& event) {
+  return event.call == Call::kWriteRecordLine && event.failure == kNoFailure &&
+         !event.text.empty();
+}
+
+bool AppendOnly(const RunRecord& run, std::string_view name) {
+  const std::optional<NodeId> log = BeforeRace(run, name);
+  return log && run.before.nodes[static_cast<std::size_t>(*log)].append_only;
+}
+
+bool AppendOnlyWithMark(const RunRecord& run, std::string_view name) {
+  if (!AppendOnly(run, name)) return false;
+  const std::string& data =
+      run.before.nodes[static_cast<std::size_t>(*BeforeRace(run, name))].data;
+  const std::size_t from = data.size() > 128 ? data.size() - 128 : 0;
+  return data.find('\x1a', from) != std::string::npos;
 }
 
 std::vector<std::string> RefusalReasons() {

@@ -37,6 +37,14 @@ bool FailedForGood(const std::vector<Event>& events, std::size_t i);
 // The next call tries the same copy again after a change while copied.
 bool TriedAgain(const std::vector<Event>& events, std::size_t i);
 
+// A log line that was written whole and nothing after it failed; a line
+// event holds the text only once it was written.
+bool LineWritten(const Event& event);
+// Whether the log of that name was append-only before the run, and with an
+// end-of-file mark among its last 128 bytes, where no line can go.
+bool AppendOnly(const RunRecord& run, std::string_view name);
+bool AppendOnlyWithMark(const RunRecord& run, std::string_view name);
+
 // The words of the two refusals, and whether a console line is one.
 std::vector<std::string> RefusalReasons();
 bool IsRefusalLine(const Event& event);

@@ -1,14 +1,16 @@
-// 8: what the run made is on disk before it ends. A copy's data, and the
-// log line's, are flushed below the seam, inside the one call that makes
-// each; the directory entries of the copies, and of a log or marker the
-// run created and wrote, are the run's to flush. (A log created for a
-// line that then failed holds nothing of the run's.)
+// 8: what the run made is on disk before it ends: each log line it wrote
+// was flushed through the log's handle, and the directory entries of the
+// copies, and of a log or marker the run created and wrote, were flushed
+// with the directory. (A copy's data is flushed below the seam, inside
+// the one call that makes it; a log created for a line that then failed
+// holds nothing of the run's.)
 #include <set>
 #include <string>
 
 #include "tests/fuzz/oracle_names.h"
 #include "tests/fuzz/whole_run_check_parts.h"
 #include "tests/fuzz/whole_run_events.h"
+#include "tests/fuzz/whole_run_situation.h"
 
 namespace kepstamp::fuzz {
 namespace {
@@ -30,11 +32,14 @@ void CheckFlushes(const RunRecord& run) {
                                     event.failure != kNoFailure);
     marker_failed = marker_failed || (event.call == Call::kTruncateRecordFile &&
                                       event.failure != kNoFailure);
-    if ((event.call == Call::kWriteRecordLine ||
-         event.call == Call::kTruncateRecordFile) &&
-        event.failure == kNoFailure)
+    if (LineWritten(event) || (event.call == Call::kTruncateRecordFile &&
+                               event.failure == kNoFailure))
       written.insert(event.name);
   }
+  for (const Event& event : run.system.events)
+    Expect(!LineWritten(event) || event.flushed, 8,
+           "the line \"" + Escaped(event.text) + "\" was written to " +
+               Quoted(event.name) + " and not flushed to disk");
   // A flush that failed is reported, or a failure before it is.
   if (flush_failed) return;
   for (const std::string& name : run.system.entries_not_flushed) {

@@ -605,8 +605,8 @@ void DecodeDisturbances(InputReader& in, SimulatedSystem& system,
           std::vector<int>{kPathFileAccessError, kDeviceIoError, kDiskFull,
                            kPermissionDenied, kFileNotFound, kPathNotFound,
                            kTooManyFiles, kOutOfMemory, kBadFileName});
-    injection.step = in.Pick(std::vector<RecordStep>{
-        RecordStep::kLogOpen, RecordStep::kLogWrite, RecordStep::kLogFlush});
+    injection.step = in.Pick(std::vector<Failed>{
+        Failed::kLogOpen, Failed::kLogWrite, Failed::kLogFlush});
   }
   const auto& directory = system.files.directory;
   auto some_name = [&]() -> std::string {

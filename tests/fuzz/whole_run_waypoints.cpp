@@ -51,7 +51,12 @@ void NoteWaypoints(const RunRecord& run, const oracle::Expectation& expected) {
     if (marks >= 2) Note("a log ending in two Ctrl-Z");
   }
   int made = 0;
-  for (const Event& event : run.system.events) made += Made(event) ? 1 : 0;
+  for (const Event& event : run.system.events) {
+    made += Made(event) ? 1 : 0;
+    if (event.call == Call::kWriteRecordLine && !event.text.empty() &&
+        event.failure != kNoFailure && AppendOnly(run, event.name))
+      Note("an append-only log kept a line that failed");
+  }
   if (made == 1) Note("one copy made");
   if (run.system.files.case_blind && made > 0)
     Note("a copy made in a case-blind directory");

@@ -63,12 +63,11 @@ TEST(WriteActivityLog, NewRecordFilesGetTheUsualSpellingAndAFlush) {
 
 TEST(WriteActivityLog, AFailedLogLeavesTheMarkerAlone) {
   FakeSystem system;
-  system.log_failed_step = RecordStep::kLogOpen;
-  system.log_failure = 75;
+  system.log_faults[testing::RecordCall::kOpen] = {75};
   RecordResult recorded =
       WriteActivityLog(system, system, system, "SALES", "SALE0195");
   EXPECT_EQ(recorded.failure, 75);
-  EXPECT_EQ(recorded.step, RecordStep::kLogOpen);
+  EXPECT_EQ(recorded.what, Failed::kLogOpen);
   EXPECT_EQ(system.calls, std::vector<std::string>{"log Kepstamp.log"});
 }
 
@@ -78,7 +77,7 @@ TEST(WriteActivityLog, ClockOutOfRangeWritesNothing) {
   RecordResult recorded =
       WriteActivityLog(system, system, system, "SALES", "SALE0195");
   EXPECT_EQ(recorded.failure, kIllegalFunctionCall);
-  EXPECT_EQ(recorded.step, RecordStep::kClockRange);
+  EXPECT_EQ(recorded.what, Failed::kLogClockRange);
   EXPECT_EQ(recorded.clock.year, 2079);
   EXPECT_TRUE(system.calls.empty());
 }
@@ -89,7 +88,7 @@ TEST(WriteActivityLog, AnUnreadableDirectoryWritesNothing) {
   RecordResult recorded =
       WriteActivityLog(system, system, system, "SALES", "SALE0195");
   EXPECT_EQ(recorded.failure, kDeviceIoError);
-  EXPECT_EQ(recorded.step, RecordStep::kFindNames);
+  EXPECT_EQ(recorded.what, Failed::kFindRecordFiles);
   EXPECT_TRUE(system.calls.empty());
 }
 

@@ -1,5 +1,5 @@
 // The program's own calendar: month lengths, the week-number approximation,
-// weekdays and the supported range.
+// weekdays, the order of days and the supported range.
 #include "calendar/calendar_rules.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +79,14 @@ TEST(DayOfWeek, SundayIsOneSaturdaySeven) {
   EXPECT_EQ(DayOfWeek(2000, 2, 29), 3);
   EXPECT_EQ(DayOfWeek(1753, 1, 1), 2);
   EXPECT_EQ(DayOfWeek(2078, 12, 31), 7);
+}
+
+TEST(EarlierDay, YearThenMonthThenDayButNotTheTime) {
+  EXPECT_TRUE(EarlierDay(Date(1994, 12, 31), Date(1995, 1, 1)));
+  EXPECT_TRUE(EarlierDay(Date(1995, 1, 31), Date(1995, 2, 1)));
+  EXPECT_TRUE(EarlierDay(Date(1995, 2, 27), Date(1995, 2, 28)));
+  EXPECT_FALSE(EarlierDay(Date(1995, 2, 1), Date(1995, 1, 31)));
+  EXPECT_FALSE(EarlierDay(Date(1995, 2, 1, 0, 0), Date(1995, 2, 1, 23, 59)));
 }
 
 TEST(InSupportedRange, From1753To2078) {

@@ -52,7 +52,7 @@ TEST(MakeCopies, FailedCopiesAreNamedTheRestStillRunTheFirstFailureCounts) {
 
 TEST(MakeCopies, SameFileIsSkippedWithALineAndIsNoFailure) {
   FakeSystem system;
-  system.copy_outcomes["SALE0195.001"].status = CopyStatus::kSameFile;
+  system.copy_outcomes["SALE0195.001"].outcome = CopyOutcome::kSameFile;
   CopiesMade made = Copy(system, {{"SALE0195.001", "SALE0195.001", {}}});
   EXPECT_FALSE(made.failure);
   EXPECT_EQ(made.made, 0);
@@ -63,7 +63,7 @@ TEST(MakeCopies, SameFileIsSkippedWithALineAndIsNoFailure) {
 TEST(MakeCopies, RefusedAndUnexplainedOutcomesAreFailuresWithAReason) {
   FakeSystem system;
   // No number, no reason: still a copy not made.
-  system.copy_outcomes["SALES.002"].status = CopyStatus::kTargetExists;
+  system.copy_outcomes["SALES.002"].outcome = CopyOutcome::kTargetExists;
   CopiesMade made =
       Copy(system, {{"SALES.001", "SALE0195.001", {}},
                     {"sales.001", "SALE0195.001", "another member is there"},
@@ -79,9 +79,8 @@ TEST(MakeCopies, RefusedAndUnexplainedOutcomesAreFailuresWithAReason) {
 
 TEST(MakeCopies, WhatTheConditionsAskForIsACopyNotMadeNotAFailure) {
   FakeSystem system;
-  system.copy_outcomes["SALES.001"] = FakeCopy{
-      CopyStatus::kTargetExists, kPathFileAccessError, "a file is there"};
-  system.modified["SALES.002"] = 2000;  // the fake answers kSourceChanged
+  system.copy_outcomes["SALES.001"].outcome = CopyOutcome::kTargetExists;
+  system.modified["SALES.002"] = 2000;  // the fake answers kModifiedAfter
   CopyConditions catch_up;
   catch_up.replace_target = false;
   catch_up.modified_before = 1000;

@@ -24,7 +24,7 @@ TEST(FormatFailureReport, EmptyLineThenTextModuleAndAddress) {
 
 TEST(ReportFailure, Answers255WithoutPromptWhenRedirected) {
   FakeSystem system;
-  Failure failure{61, 0x00040020, Failed::kLogWrite};
+  Failure failure{61, Failed::kLogWrite};
   failure.name = "Kepstamp.log";
   failure.reason = "No space left on device";
   EXPECT_EQ(ReportFailure(system, failure, "/srv/accounts"), 255);
@@ -41,9 +41,9 @@ TEST(ReportFailure, Answers255WithoutPromptWhenRedirected) {
 TEST(ReportFailure, WaitsForAKeyAtTheConsoleAfterTheLine) {
   struct Recorder : FakeSystem {
     std::string order;
-    SystemResult WriteConsole(std::string_view text) override {
+    LostOutput WriteOutput(std::string_view text) override {
       order += "out:" + std::string(text);
-      return FakeSystem::WriteConsole(text);
+      return FakeSystem::WriteOutput(text);
     }
     SystemResult WriteDiagnostic(std::string_view text) override {
       order += "err:" + std::string(text);
@@ -51,8 +51,7 @@ TEST(ReportFailure, WaitsForAKeyAtTheConsoleAfterTheLine) {
     }
   } system;
   system.interactive = true;
-  EXPECT_EQ(ReportFailure(system, Failure{5, 0x00010010, Failed::kClock}, ""),
-            255);
+  EXPECT_EQ(ReportFailure(system, Failure{5, Failed::kClock}, ""), 255);
   EXPECT_EQ(system.order,
             "out:\nIllegal function call in module KEPSTAMP at address "
             "0001:0010\n"
@@ -81,9 +80,9 @@ TEST(ReportFailureWithoutMemory, WritesTheReportAndAFixedLine) {
   };
   for (const Case& c : cases) {
     FakeSystem system;
-    EXPECT_EQ(ReportFailureWithoutMemory(
-                  system, Failure{c.number, kPointMemory, Failed::kMemory}),
-              255);
+    EXPECT_EQ(
+        ReportFailureWithoutMemory(system, Failure{c.number, Failed::kMemory}),
+        255);
     EXPECT_EQ(system.console,
               FormatFailureReport(Failure{c.number, kPointMemory}));
     EXPECT_EQ(system.diagnostics, c.line);

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/system.h"
+#include "tests/doubles/default_system.h"
 
 namespace kepstamp::testing {
 
@@ -58,26 +61,30 @@ inline std::int64_t LocalMidnight(const DateTime& date) {
 
 // What the fake's CopyFile answers for one copy.
 struct FakeCopy {
-  CopyStatus status = CopyStatus::kCopied;
-  int failure = kNoFailure;
+  CopyOutcome outcome = CopyOutcome::kCopied;
+  int failure = kNoFailure;  // with kFailed
   std::string reason;
 };
 
 inline FakeCopy FailedCopy(int failure, const std::string& reason) {
-  return FakeCopy{CopyStatus::kCopied, failure, reason};
+  return FakeCopy{CopyOutcome::kFailed, failure, reason};
 }
 
-// Every interface of the system, in one fake.
-class FakeSystem : public Process,
-                   public Console,
-                   public Clock,
-                   public Directory,
-                   public Copier,
-                   public RecordFiles {
- public:
-  // The run is handed this one fake for each of its interfaces.
-  operator System() { return System{*this, *this, *this, *this, *this, *this}; }
+// The primitives of a record file's handle, for a fault to strike at.
+enum class RecordCall {
+  kOpen,
+  kLock,
+  kSize,
+  kRead,
+  kWrite,
+  kTruncate,
+  kFlush,
+  kClose
+};
 
+// Every interface of the system, in one fake.
+class FakeSystem : public DefaultSystem {
+ public:
   std::string command_text;
   std::string console;      // everything written, whether it got out or not
   int console_failure = 0;  // what every console write answers
@@ -88,6 +95,7 @@ class FakeSystem : public Process,
   int listings_before_failure = 0;  // listings that succeed first
   std::string diagnostics;          // everything written to standard error
   std::string current_path = "/srv/accounts";  // empty: it cannot be read
+  int path_reads = 0;
   std::string directory_refused;  // why the directory may not be written
   std::map<std::string, FileProbe> probes;            // by name; else as listed
   std::map<std::string, std::string> probe_failures;  // by name: the words
@@ -105,25 +113,27 @@ class FakeSystem : public Process,
   std::map<std::string, FakeCopy> copy_outcomes;    // by source; default ok
   std::map<std::string, FakeCopy> target_outcomes;  // by target, first
   std::vector<std::string> calls;  // "copy A B", "log NAME", "marker NAME"
-  std::string logged_line;
-  RecordStep log_failed_step = RecordStep::kNone;
-  int log_failure = 0;
-  int marker_failure = 0;
-  // The record files' content, by name, for the reads of the log's end.
+  std::string logged_line;  // the line of the last log opened: its first write
+  // The record files' content, by name: what the history reads, what the
+  // log's line and its taking back write.
   std::map<std::string, std::string> record_contents;
-  int record_read_failure = 0;  // what every read of a record file answers
-  std::vector<std::string> read_records;  // the names read, in order
+  // The failure numbers that the first, second... such call on a handle of
+  // the log, or of its history, answers; 0 or none: it succeeds. A failing
+  // write takes half of its bytes first, as a full disk does.
+  std::map<RecordCall, std::vector<int>> log_faults;
+  std::map<RecordCall, std::vector<int>> history_faults;
+  bool log_appends = false;  // the log is append-only
+  bool no_locks = false;     // the file system has no locks
+  // The primitives called on the record files' handles, each after its
+  // use: "log open", "history lock shared of every byte", "marker cut to 0".
+  std::vector<std::string> record_calls;
+  int marker_failure = 0;                 // what opening the marker answers
+  int record_read_failure = 0;            // what opening the history answers
+  std::vector<std::string> read_records;  // the histories read, in order
   int directory_syncs = 0;
   int sync_failure = 0;  // what every directory flush answers
 
   std::string CommandText() override { return command_text; }
-  SystemResult WriteConsole(std::string_view text) override {
-    console += text;
-    return FailedWith(console_failure);
-  }
-  std::string ConsoleFailureReason() override {
-    return console_failure != kNoFailure ? console_failure_reason : "";
-  }
   SystemResult WriteDiagnostic(std::string_view text) override {
     diagnostics += text;
     return Succeeded();
@@ -176,16 +186,13 @@ class FakeSystem : public Process,
     return Succeeded();
   }
 
-  SystemResult CopyFile(const std::string& source, const std::string& target,
-                        const CopyConditions& conditions,
-                        CopyStatus* status) override {
+  CopyAnswer CopyFile(const std::string& source, const std::string& target,
+                      const CopyConditions& conditions) override {
     calls.push_back((conditions.replace_target ? "copy " : "catch-up ") +
                     source + " " + target);
-    if (conditions.modified_before && modified.count(source) != 0 &&
-        modified[source] >= *conditions.modified_before) {
-      *status = CopyStatus::kSourceChanged;
-      return FailedWith(kPathFileAccessError, "changed after the period end");
-    }
+    if (modified.count(source) != 0 &&
+        !conditions.AllowModified(modified[source]))
+      return CopyCameTo(CopyOutcome::kModifiedAfter);
     FakeCopy answer;
     auto by_target = target_outcomes.find(target);
     auto by_source = copy_outcomes.find(source);
@@ -193,8 +200,9 @@ class FakeSystem : public Process,
       answer = by_target->second;
     else if (by_source != copy_outcomes.end())
       answer = by_source->second;
-    *status = answer.status;
-    return FailedWith(answer.failure, answer.reason);
+    if (answer.outcome == CopyOutcome::kFailed)
+      return CopyFailed(FailedWith(answer.failure, answer.reason));
+    return CopyCameTo(answer.outcome);
   }
 
   SystemResult SyncDirectory() override {
@@ -202,6 +210,7 @@ class FakeSystem : public Process,
     return Answer(sync_failure);
   }
   SystemResult CurrentPath(std::string* path) override {
+    ++path_reads;
     if (current_path.empty())
       return FailedWith(kPathNotFound, "No such file or directory");
     *path = current_path;
@@ -231,41 +240,145 @@ class FakeSystem : public Process,
     return Succeeded();
   }
 
-  SystemResult WriteRecordLine(const std::string& name, std::string_view line,
-                               std::size_t, LineOffsetRule,
-                               RecordStep* failed_step) override {
-    calls.push_back("log " + name);
-    logged_line = std::string(line);
-    if (log_failure != kNoFailure) *failed_step = log_failed_step;
-    return Answer(log_failure);
-  }
-
-  SystemResult TruncateRecordFile(const std::string& name) override {
-    calls.push_back("marker " + name);
-    return Answer(marker_failure);
-  }
-
-  SystemResult ReadRecordTail(const std::string& name, std::size_t max_bytes,
-                              std::string* tail, bool* starts_file) override {
-    read_records.push_back(name);
-    if (record_read_failure != kNoFailure) return Answer(record_read_failure);
-    auto found = record_contents.find(name);
-    if (found == record_contents.end())
-      return FailedWith(kFileNotFound, "No such file or directory");
-    const std::string& content = found->second;
-    const std::size_t start =
-        content.size() > max_bytes ? content.size() - max_bytes : 0;
-    *tail = content.substr(start);
-    *starts_file = start == 0;
+  SystemResult OpenRecordFile(const std::string& name, RecordUse use,
+                              std::unique_ptr<RecordFile>* file) override {
+    switch (use) {
+      case RecordUse::kLog:
+        calls.push_back("log " + name);
+        break;
+      case RecordUse::kMarker:
+        calls.push_back("marker " + name);
+        if (marker_failure != kNoFailure) return Answer(marker_failure);
+        break;
+      case RecordUse::kHistory:
+        read_records.push_back(name);
+        if (record_read_failure != kNoFailure)
+          return Answer(record_read_failure);
+        if (record_contents.count(name) == 0)
+          return FailedWith(kFileNotFound, "No such file or directory");
+        break;
+    }
+    if (int failure = Fault(use, RecordCall::kOpen, "open"))
+      return Answer(failure);
+    *file = std::make_unique<FakeRecordFile>(*this, record_contents[name], use);
     return Succeeded();
   }
 
+ protected:
+  LostOutput WriteOutput(std::string_view text) override {
+    console += text;
+    return LostOutput{console_failure, console_failure};
+  }
+  std::string ReasonForLostOutput(int) override {
+    return console_failure_reason;
+  }
+
  private:
+  // A record file of the fake: its content in record_contents; its calls
+  // noted, and faulted as the test says.
+  class FakeRecordFile final : public DefaultRecordFile {
+   public:
+    FakeRecordFile(FakeSystem& system, std::string& content, RecordUse use)
+        : system_(system), content_(content), use_(use) {}
+
+    SystemResult Lock(LockKind kind, ByteRange range, bool* locked) override {
+      const bool whole = range.offset == 0 && range.length == kEveryByteOn;
+      if (int failure = Fault(
+              RecordCall::kLock,
+              std::string("lock ") +
+                  (kind == LockKind::kExclusive ? "exclusive" : "shared") +
+                  (whole ? " of every byte" : " of a part")))
+        return system_.Answer(failure);
+      *locked = !system_.no_locks;
+      return Succeeded();
+    }
+    SystemResult Size(std::uint64_t* size) override {
+      if (int failure = Fault(RecordCall::kSize, "size"))
+        return system_.Answer(failure);
+      *size = content_.size();
+      return Succeeded();
+    }
+    SystemResult ReadAt(std::uint64_t offset, std::size_t length,
+                        std::string* data) override {
+      if (int failure =
+              Fault(RecordCall::kRead, "read " + std::to_string(length) +
+                                           " at " + std::to_string(offset)))
+        return system_.Answer(failure);
+      if (offset + length > content_.size())
+        return FailedWith(kDeviceIoError, "past the end");
+      *data = content_.substr(static_cast<std::size_t>(offset), length);
+      return Succeeded();
+    }
+    SystemResult WriteAt(std::uint64_t offset, std::string_view data) override {
+      const int failure =
+          Fault(RecordCall::kWrite, "write " + std::to_string(data.size()) +
+                                        " at " + std::to_string(offset));
+      if (use_ == RecordUse::kLog && !written_)
+        system_.logged_line = std::string(data);
+      written_ = true;
+      const std::size_t at =
+          Appends() ? content_.size() : static_cast<std::size_t>(offset);
+      const std::string_view taken =
+          failure != kNoFailure ? data.substr(0, data.size() / 2) : data;
+      if (content_.size() < at + taken.size())
+        content_.resize(at + taken.size());
+      content_.replace(at, taken.size(), taken);
+      if (failure != kNoFailure) return system_.Answer(failure);
+      return Succeeded();
+    }
+    SystemResult Truncate(std::uint64_t length) override {
+      if (int failure =
+              Fault(RecordCall::kTruncate, "cut to " + std::to_string(length)))
+        return system_.Answer(failure);
+      if (Appends())
+        return FailedWith(kPathFileAccessError, "Operation not permitted");
+      content_.resize(static_cast<std::size_t>(length));
+      return Succeeded();
+    }
+    SystemResult Flush() override {
+      if (int failure = Fault(RecordCall::kFlush, "flush"))
+        return system_.Answer(failure);
+      return Succeeded();
+    }
+    SystemResult Close() override {
+      if (int failure = Fault(RecordCall::kClose, "close"))
+        return system_.Answer(failure);
+      return Succeeded();
+    }
+    bool Appends() const override {
+      return use_ == RecordUse::kLog && system_.log_appends;
+    }
+
+   private:
+    int Fault(RecordCall call, const std::string& what) {
+      return system_.Fault(use_, call, what);
+    }
+
+    FakeSystem& system_;
+    std::string& content_;
+    RecordUse use_;
+    bool written_ = false;  // a later write puts back what the line took
+  };
+
+  // Notes the call on a record file of that use, and answers its fault; 0
+  // for none.
+  int Fault(RecordUse use, RecordCall call, const std::string& what) {
+    static const char* const kUses[] = {"log", "marker", "history"};
+    record_calls.push_back(std::string(kUses[static_cast<int>(use)]) + " " +
+                           what);
+    if (use == RecordUse::kMarker) return kNoFailure;
+    const std::vector<int>& faults =
+        (use == RecordUse::kLog ? log_faults : history_faults)[call];
+    const std::size_t nth = calls_made_[{use, call}]++;
+    return nth < faults.size() ? faults[nth] : kNoFailure;
+  }
+
   SystemResult Answer(int failure) {
     if (failure == kNoFailure) return Succeeded();
     return FailedWith(failure, failure_reason);
   }
   int readings_ = 0;
+  std::map<std::pair<RecordUse, RecordCall>, std::size_t> calls_made_;
 };
 
 inline DirectoryEntry RegularFile(const std::string& name) {

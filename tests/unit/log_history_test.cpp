@@ -4,18 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/unit/dates.h"
+#include "tests/unit/fake_system.h"
 
 namespace kepstamp {
 namespace {
 
 using testing::Date;
+using testing::RecordCall;
 
 std::string Ymd(const std::optional<DateTime>& date) {
   if (!date) return "none";
   return std::to_string(date->year) + "-" + std::to_string(date->month) + "-" +
          std::to_string(date->day);
+}
+
+// The history of the set's lines of one period.
+std::optional<DateTime> LastRunOf(std::string_view tail, bool starts_the_log,
+                                  const std::string& search_name, Period period,
+                                  const DateTime& today) {
+  return LastRunInLog(tail, starts_the_log, search_name,
+                      TargetBaseForm(search_name, period), today);
 }
 
 TEST(LastRunInLog, TheNewestLineOfTheSet) {
@@ -53,8 +64,8 @@ TEST(LastRunInLog, TheNewestLineOfTheSet) {
        "1994-10-31"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Ymd(LastRunInLog(c.log, true, "SALES", Period::kMonthly,
-                               Date(1995, 2, 1))),
+    EXPECT_EQ(Ymd(LastRunOf(c.log, true, "SALES", Period::kMonthly,
+                            Date(1995, 2, 1))),
               c.ymd)
         << c.log;
 }
@@ -69,39 +80,38 @@ TEST(LastRunInLog, OnlyTheLinesOfThePeriodAsked) {
       "SALES was Copied to SALE01950 on 01/31/95 at 11:58 PM\r\n"
       "SALES was Copied to sale0195x on 01/31/95 at 11:58 PM\r\n";
   const DateTime today = Date(1995, 2, 1);
-  EXPECT_EQ(Ymd(LastRunInLog(log, true, "SALES", Period::kMonthly, today)),
+  EXPECT_EQ(Ymd(LastRunOf(log, true, "SALES", Period::kMonthly, today)),
             "1994-12-31");
-  EXPECT_EQ(Ymd(LastRunInLog(log, true, "SALES", Period::kWeekly, today)),
+  EXPECT_EQ(Ymd(LastRunOf(log, true, "SALES", Period::kWeekly, today)),
             "1995-1-7");
-  EXPECT_EQ(Ymd(LastRunInLog(log, true, "SALES", Period::kDaily, today)),
+  EXPECT_EQ(Ymd(LastRunOf(log, true, "SALES", Period::kDaily, today)),
             "1995-1-30");
-  EXPECT_EQ(Ymd(LastRunInLog(log, true, "SAL", Period::kWeekly, today)),
-            "none");
+  EXPECT_EQ(Ymd(LastRunOf(log, true, "SAL", Period::kWeekly, today)), "none");
 }
 
 TEST(LastRunInLog, TwoDigitYearsAreTheLatestNotAfterToday) {
   const std::string line =
       "SALES was Copied to SALE1299 on 12/31/99 at 1:00 AM";
-  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
-                             Date(2000, 1, 15))),
-            "1999-12-31");
-  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
-                             Date(1999, 12, 31))),
-            "1999-12-31");
+  EXPECT_EQ(
+      Ymd(LastRunOf(line, true, "SALES", Period::kMonthly, Date(2000, 1, 15))),
+      "1999-12-31");
+  EXPECT_EQ(
+      Ymd(LastRunOf(line, true, "SALES", Period::kMonthly, Date(1999, 12, 31))),
+      "1999-12-31");
   // A line after today (the clock was ahead, or is set back) is after
   // today, not a century back.
-  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
-                             Date(1999, 12, 30))),
-            "1999-12-31");
-  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
-                             Date(1950, 1, 1))),
-            "1999-12-31");
-  EXPECT_EQ(Ymd(LastRunInLog(line, true, "SALES", Period::kMonthly,
-                             Date(1949, 12, 31))),
-            "1899-12-31");
+  EXPECT_EQ(
+      Ymd(LastRunOf(line, true, "SALES", Period::kMonthly, Date(1999, 12, 30))),
+      "1999-12-31");
+  EXPECT_EQ(
+      Ymd(LastRunOf(line, true, "SALES", Period::kMonthly, Date(1950, 1, 1))),
+      "1999-12-31");
+  EXPECT_EQ(
+      Ymd(LastRunOf(line, true, "SALES", Period::kMonthly, Date(1949, 12, 31))),
+      "1899-12-31");
   const std::string y2k = "SALES was Copied to SALE0100 on 01/31/00 at 1:00 AM";
   EXPECT_EQ(
-      Ymd(LastRunInLog(y2k, true, "SALES", Period::kMonthly, Date(2000, 2, 1))),
+      Ymd(LastRunOf(y2k, true, "SALES", Period::kMonthly, Date(2000, 2, 1))),
       "2000-1-31");
 }
 
@@ -110,11 +120,47 @@ TEST(LastRunInLog, TheFirstLineOfATailMayBeCut) {
       "ES was Copied to ES1094 on 10/31/94 at 11:58 PM\r\n"
       "STOCK was Copied to STOC1194 on 11/30/94 at 11:58 PM\r\n";
   EXPECT_EQ(
-      Ymd(LastRunInLog(tail, false, "ES", Period::kMonthly, Date(1995, 2, 1))),
+      Ymd(LastRunOf(tail, false, "ES", Period::kMonthly, Date(1995, 2, 1))),
       "none");
   EXPECT_EQ(
-      Ymd(LastRunInLog(tail, true, "ES", Period::kMonthly, Date(1995, 2, 1))),
+      Ymd(LastRunOf(tail, true, "ES", Period::kMonthly, Date(1995, 2, 1))),
       "1994-10-31");
+}
+
+// The history is read through a handle that only reads, under a shared lock
+// of the range a writer locks, and only its last window. A log that cannot
+// be read is no history.
+TEST(ReadLastRun, ReadsTheLogsEndUnderASharedLock) {
+  testing::FakeSystem system;
+  const std::string old_line =
+      "SALES was Copied to SALE1294 on 12/31/94 at 11:58 PM\r\n";
+  const std::string log =
+      old_line + std::string(kLogHistoryWindow, 'x') + "\r\n" +
+      "SALES was Copied to SALE1194 on 11/30/94 at 11:58 PM\r\n";
+  system.record_contents["Kepstamp.log"] = log;
+  RecordNames names;
+  names.log_exists = true;
+  EXPECT_EQ(Ymd(ReadLastRun(names, system, "SALES",
+                            TargetBaseForm("SALES", Period::kMonthly),
+                            Date(1995, 2, 1))),
+            "1994-11-30");
+  EXPECT_EQ(
+      system.record_calls,
+      (std::vector<std::string>{
+          "history open", "history lock shared of every byte", "history size",
+          "history read " + std::to_string(kLogHistoryWindow) + " at " +
+              std::to_string(log.size() - kLogHistoryWindow),
+          "history close"}));
+
+  for (RecordCall fails : {RecordCall::kLock, RecordCall::kRead}) {
+    testing::FakeSystem held;
+    held.record_contents = system.record_contents;
+    held.history_faults[fails] = {kPermissionDenied};
+    EXPECT_EQ(Ymd(ReadLastRun(names, held, "SALES",
+                              TargetBaseForm("SALES", Period::kMonthly),
+                              Date(1995, 2, 1))),
+              "none");
+  }
 }
 
 }  // namespace

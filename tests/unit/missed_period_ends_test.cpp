@@ -12,11 +12,19 @@ namespace {
 
 using testing::Date;
 
-std::string Days(const std::vector<DateTime>& dates) {
+std::string Days(const std::vector<MissedPeriodEnd>& ends) {
   std::string text;
-  for (const DateTime& date : dates)
-    text += (text.empty() ? "" : " ") + std::to_string(date.month) + "/" +
-            std::to_string(date.day) + "/" + std::to_string(date.year % 100);
+  for (const MissedPeriodEnd& end : ends)
+    text += (text.empty() ? "" : " ") + std::to_string(end.date.month) + "/" +
+            std::to_string(end.date.day) + "/" +
+            std::to_string(end.date.year % 100);
+  return text;
+}
+
+std::string Bases(const std::vector<MissedPeriodEnd>& ends) {
+  std::string text;
+  for (const MissedPeriodEnd& end : ends)
+    text += (text.empty() ? "" : " ") + end.target_base;
   return text;
 }
 
@@ -55,18 +63,32 @@ TEST(MissedPeriodEnds, EveryEndAfterTheLastRunAndBeforeToday) {
        "12/31/99 1/31/0"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Days(MissedPeriodEnds(c.period, c.today, c.last_run)), c.ends)
-        << Days({c.today});
+    EXPECT_EQ(Days(MissedPeriodEnds("SALES", c.period, c.today, c.last_run)),
+              c.ends)
+        << Days({{c.today, ""}});
+}
+
+TEST(MissedPeriodEnds, EachWithTheBaseOfItsCopies) {
+  EXPECT_EQ(Bases(MissedPeriodEnds("SALES", Period::kMonthly, Date(1995, 2, 1),
+                                   Date(1994, 11, 30))),
+            "SALE1294 SALE0195");
+  // The weekly name that repeats is the later end's.
+  EXPECT_EQ(Bases(MissedPeriodEnds("SALES", Period::kWeekly, Date(2026, 4, 8),
+                                   Date(2026, 3, 20))),
+            "SAL1226w SAL1326w");
+  EXPECT_EQ(Bases(MissedPeriodEnds("SALES", Period::kDaily, Date(1995, 2, 1),
+                                   std::nullopt)),
+            "SS013195");
 }
 
 TEST(MissedPeriodEnds, AtMostTheLastYear) {
   // Two years off: the ends of the last 366 days only.
-  const std::vector<DateTime> monthly =
-      MissedPeriodEnds(Period::kMonthly, Date(1997, 2, 1), Date(1995, 1, 31));
+  const std::vector<MissedPeriodEnd> monthly = MissedPeriodEnds(
+      "SALES", Period::kMonthly, Date(1997, 2, 1), Date(1995, 1, 31));
   EXPECT_EQ(Days({monthly.front(), monthly.back()}), "2/29/96 1/31/97");
   EXPECT_EQ(monthly.size(), 12u);
-  const std::vector<DateTime> daily =
-      MissedPeriodEnds(Period::kDaily, Date(1997, 2, 1), Date(1990, 1, 1));
+  const std::vector<MissedPeriodEnd> daily = MissedPeriodEnds(
+      "SALES", Period::kDaily, Date(1997, 2, 1), Date(1990, 1, 1));
   EXPECT_EQ(daily.size(), 366u);
   EXPECT_EQ(Days({daily.front(), daily.back()}), "2/1/96 1/31/97");
 }

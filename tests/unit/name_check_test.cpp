@@ -8,7 +8,7 @@
 namespace kepstamp {
 namespace {
 
-TEST(CheckSearchName, BadNamesAndDrives) {
+TEST(NameCheckFailure, BadNamesAndDrives) {
   struct Case {
     std::string name;
     int failure;
@@ -54,7 +54,7 @@ TEST(CheckSearchName, BadNamesAndDrives) {
       {"\xc9\xc9\xc9\xc9\xc9\xc9\xc9\xc9\xc9", 64},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CheckSearchName(c.name), c.failure) << c.name;
+    EXPECT_EQ(NameCheckFailure(CheckName(c.name)), c.failure) << c.name;
   }
 }
 

@@ -40,12 +40,8 @@ TEST_F(PosixCopy, ACopyThatMayNotReplaceLeavesAnExistingTargetAlone) {
   Write("SALE0195.001", "there first\n", 2000);
   CopyConditions conditions;
   conditions.replace_target = false;
-  CopyStatus status = CopyStatus::kCopied;
-  SystemResult refused =
-      copier_.CopyFile("SALES.001", "SALE0195.001", conditions, &status);
-  EXPECT_EQ(status, CopyStatus::kTargetExists);
-  EXPECT_EQ(refused.failure, kPathFileAccessError);
-  EXPECT_EQ(refused.reason, "a file of that name exists");
+  EXPECT_EQ(copier_.CopyFile("SALES.001", "SALE0195.001", conditions).outcome,
+            CopyOutcome::kTargetExists);
   EXPECT_EQ(Read("SALE0195.001"), "there first\n");
   EXPECT_EQ(EntryCount(), 2);  // and no temporary file either
   std::vector<DirectoryEntry> all;
@@ -55,9 +51,8 @@ TEST_F(PosixCopy, ACopyThatMayNotReplaceLeavesAnExistingTargetAlone) {
   EXPECT_EQ(all.size(), 2u);
 
   ASSERT_EQ(::unlink("SALE0195.001"), 0);
-  EXPECT_TRUE(
-      copier_.CopyFile("SALES.001", "SALE0195.001", conditions, &status).ok());
-  EXPECT_EQ(status, CopyStatus::kCopied);
+  EXPECT_EQ(copier_.CopyFile("SALES.001", "SALE0195.001", conditions).outcome,
+            CopyOutcome::kCopied);
   EXPECT_EQ(Read("SALE0195.001"), "new\n");
 }
 
@@ -65,17 +60,12 @@ TEST_F(PosixCopy, ACopyFromAnUnchangedMemberOnly) {
   Write("SALES.001", "data\n", 5000);
   CopyConditions conditions;
   conditions.modified_before = 5000;
-  CopyStatus status = CopyStatus::kCopied;
-  SystemResult changed =
-      copier_.CopyFile("SALES.001", "SALE0195.001", conditions, &status);
-  EXPECT_EQ(status, CopyStatus::kSourceChanged);
-  EXPECT_EQ(changed.failure, kPathFileAccessError);
-  EXPECT_EQ(changed.reason, "changed after the period end");
+  EXPECT_EQ(copier_.CopyFile("SALES.001", "SALE0195.001", conditions).outcome,
+            CopyOutcome::kModifiedAfter);
   EXPECT_EQ(EntryCount(), 1);
   conditions.modified_before = 5001;
-  EXPECT_TRUE(
-      copier_.CopyFile("SALES.001", "SALE0195.001", conditions, &status).ok());
-  EXPECT_EQ(status, CopyStatus::kCopied);
+  EXPECT_EQ(copier_.CopyFile("SALES.001", "SALE0195.001", conditions).outcome,
+            CopyOutcome::kCopied);
   std::int64_t modified = 0;
   EXPECT_TRUE(directory_.ModificationTime("SALE0195.001", &modified).ok());
   EXPECT_EQ(modified, 5000);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/failure_diagnostic.h"
+#include "app/failure_report.h"
 #include "core/failure_numbers.h"
 #include "tests/unit/fake_system.h"
 
@@ -10,6 +12,7 @@ namespace kepstamp {
 namespace {
 
 using testing::FakeSystem;
+using testing::RecordCall;
 using testing::RegularFile;
 
 TEST(RunKepstamp, RejectedCommandLineSearchesNothing) {
@@ -227,8 +230,9 @@ TEST(RunKepstamp, ARefusedCatchUpCopyFailsTheCatchUp) {
   }
 }
 
-// Each failure of a run: the report it ends with, after what it did, and
-// the line on standard error that says what failed, on which file and why.
+// Each failure of a run: the report it ends with, at its point, after what
+// it did, and what failed, on which file and why, which the line on
+// standard error tells (its words are failure_diagnostic_test's).
 TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
   struct Case {
     const char* what;
@@ -236,7 +240,7 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
     std::string console;  // everything the run wrote there
     int listings;
     std::vector<std::string> calls;
-    std::string diagnostic;  // its words, before " (TEXT at POINT)"
+    Failure failed;  // what failed, on which file, and why
   };
   const std::vector<std::string> nothing;
   const std::vector<std::string> copied = {"tidy",
@@ -249,41 +253,57 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
     return "\n" + std::string(text) + " in module KEPSTAMP at address " +
            point + "\n";
   };
+  auto failed = [](int number, Failed what, std::string name = {},
+                   std::string reason = "the words") {
+    Failure failure{number, what};
+    failure.name = std::move(name);
+    failure.reason = std::move(reason);
+    return failure;
+  };
+  auto at_clock = [&](Failed what, const DateTime& clock, std::string reason) {
+    Failure failure = failed(kIllegalFunctionCall, what, {}, reason);
+    failure.clock = clock;
+    return failure;
+  };
+  Failure copy =
+      failed(kDiskFull, Failed::kCopy, "SALES.001", "No space left on device");
+  copy.target = "SALE0195.001";
   const Case cases[] = {
       {"signals",
        [](FakeSystem& s) { s.signals_failure = kIllegalFunctionCall; },
        report("Illegal function call", "0007:0020"), 0, nothing,
-       "cannot set the run's signals: the words"},
+       failed(kIllegalFunctionCall, Failed::kSignals)},
       {"clock", [](FakeSystem& s) { s.clock_failure = kIllegalFunctionCall; },
        report("Illegal function call", "0001:0010"), 0, nothing,
-       "cannot read the clock: the words"},
+       failed(kIllegalFunctionCall, Failed::kClock)},
       {"clock out of range", [](FakeSystem& s) { s.clock.year = 2079; },
        report("Illegal function call", "0001:0010"), 0, nothing,
-       "the clock reads 2079-01-31 23:58:00, a date outside the years 1753 to "
-       "2078"},
+       at_clock(Failed::kClockRange, DateTime{2079, 1, 31, 23, 58, 0, 3}, "")},
       {"period end's local day",
        [](FakeSystem& s) { s.start_of_day_failure = kIllegalFunctionCall; },
        report("Illegal function call", "0001:0010"), 1, nothing,
-       "cannot find when 1994-12-31 ended in local time: the words"},
+       at_clock(Failed::kLocalDay, DateTime{1994, 12, 31}, "the words")},
       {"bad name, on a day that closes no period",
        [](FakeSystem& s) {
          s.command_text = "/M";
          s.clock = DateTime{1995, 1, 30, 23, 58, 0, 2};
        },
        report("Bad file name", "0002:0010"), 0, nothing,
-       "the set name is empty"},
+       failed(kBadFileName, Failed::kSetName, "", "is empty")},
       {"name too long",
        [](FakeSystem& s) { s.command_text = "PAYROLL2024 /C"; },
        report("Bad file name", "0002:0010"), 0, nothing,
-       "the set name \"PAYROLL2024\" is longer than eight characters"},
+       failed(kBadFileName, Failed::kSetName, "PAYROLL2024",
+              "is longer than eight characters")},
       {"drive letter", [](FakeSystem& s) { s.command_text = "C:SALES /C"; },
        report("Device unavailable", "0002:0020"), 0, nothing,
-       "the set name \"C:SALES\" starts with a drive letter: the set must be "
-       "in the current directory"},
+       failed(kDeviceUnavailable, Failed::kDriveLetter, "C:SALES",
+              "starts with a drive letter: the set must be in the current "
+              "directory")},
       {"listing: a failure, not an empty set",
        [](FakeSystem& s) { s.listing_failure = kPathNotFound; },
        report("Path not found", "0002:0030"), 1, nothing,
-       "cannot read the directory /srv/accounts: the words"},
+       failed(kPathNotFound, Failed::kListing)},
       {"copy: no records",
        [](FakeSystem& s) {
          s.copy_outcomes["SALES.001"] =
@@ -291,85 +311,74 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
        },
        "Cannot copy SALES.001 to SALE0195.001: No space left on device\n" +
            report("Disk full", "0003:0010"),
-       1, copied,
-       "cannot copy SALES.001 to SALE0195.001 in /srv/accounts: No space "
-       "left on device"},
+       1, copied, copy},
       {"flush after the copies",
        [](FakeSystem& s) { s.sync_failure = kDeviceIoError; },
        report("Device I/O error", "0005:0020"), 1, copied,
-       "cannot flush the directory /srv/accounts to disk: the words"},
+       failed(kDeviceIoError, Failed::kDirectoryFlush)},
       {"log clock",
        [](FakeSystem& s) {
          s.clock_failure = kIllegalFunctionCall;
          s.readings_before_failure = 1;
        },
        report("Illegal function call", "0001:0020"), 1, copied,
-       "cannot read the clock for the log line: the words"},
+       failed(kIllegalFunctionCall, Failed::kLogClock)},
       {"record names",
        [](FakeSystem& s) {
          s.listing_failure = kDeviceIoError;
          s.listings_before_failure = 1;
        },
        report("Device I/O error", "0004:0010"), 2, copied,
-       "cannot read the directory /srv/accounts to find Kepstamp.log: the "
-       "words"},
+       failed(kDeviceIoError, Failed::kFindRecordFiles, "Kepstamp.log")},
       {"log open",
        [](FakeSystem& s) {
-         s.log_failure = kPermissionDenied;
-         s.log_failed_step = RecordStep::kLogOpen;
+         s.log_faults[RecordCall::kOpen] = {kPermissionDenied};
          s.failure_reason = "Read-only file system";
        },
        report("Permission denied", "0004:0010"), 2, logged,
-       "cannot write Kepstamp.log in /srv/accounts: Read-only file system"},
+       failed(kPermissionDenied, Failed::kLogOpen, "Kepstamp.log",
+              "Read-only file system")},
       {"log lock",
        [](FakeSystem& s) {
-         s.log_failure = kPermissionDenied;
-         s.log_failed_step = RecordStep::kLogLock;
+         s.log_faults[RecordCall::kLock] = {kPermissionDenied};
        },
        report("Permission denied", "0004:0020"), 2, logged,
-       "cannot lock Kepstamp.log in /srv/accounts: the words"},
+       failed(kPermissionDenied, Failed::kLogLock, "Kepstamp.log")},
       {"log write",
-       [](FakeSystem& s) {
-         s.log_failure = kDiskFull;
-         s.log_failed_step = RecordStep::kLogWrite;
-       },
+       [](FakeSystem& s) { s.log_faults[RecordCall::kWrite] = {kDiskFull}; },
        report("Disk full", "0004:0020"), 2, logged,
-       "cannot add the line to Kepstamp.log in /srv/accounts: the words"},
+       failed(kDiskFull, Failed::kLogWrite, "Kepstamp.log")},
       {"log flush",
        [](FakeSystem& s) {
-         s.log_failure = kDeviceIoError;
-         s.log_failed_step = RecordStep::kLogFlush;
+         s.log_faults[RecordCall::kFlush] = {kDeviceIoError};
        },
        report("Device I/O error", "0004:0030"), 2, logged,
-       "cannot flush Kepstamp.log in /srv/accounts to disk: the words"},
+       failed(kDeviceIoError, Failed::kLogFlush, "Kepstamp.log")},
       {"log close",
        [](FakeSystem& s) {
-         s.log_failure = kDeviceIoError;
-         s.log_failed_step = RecordStep::kLogClose;
+         s.log_faults[RecordCall::kClose] = {kDeviceIoError};
        },
        report("Device I/O error", "0004:0030"), 2, logged,
-       "cannot close Kepstamp.log in /srv/accounts: the words"},
+       failed(kDeviceIoError, Failed::kLogClose, "Kepstamp.log")},
       {"marker", [](FakeSystem& s) { s.marker_failure = kPermissionDenied; },
        report("Permission denied", "0005:0010"), 2, marked,
-       "cannot write Kepstamp.run in /srv/accounts: the words"},
+       failed(kPermissionDenied, Failed::kMarker, "Kepstamp.run")},
       {"lost console line: the work is done, then the run fails",
        [](FakeSystem& s) {
          s.console_failure = kDiskFull;
          s.console_failure_reason = "No space left on device";
-         s.copy_outcomes["SALES.001"].status = CopyStatus::kSameFile;
+         s.copy_outcomes["SALES.001"].outcome = CopyOutcome::kSameFile;
        },
        "File cannot be copied onto itself\n" + report("Disk full", "0007:0010"),
        2, marked,
-       "a message could not be written to standard output: No space left on "
-       "device"},
+       failed(kDiskFull, Failed::kConsole, {}, "No space left on device")},
       {"lost console line after another failure: the other is reported",
        [](FakeSystem& s) {
          s.console_failure = kDeviceIoError;
-         s.log_failure = kPathFileAccessError;
-         s.log_failed_step = RecordStep::kLogOpen;
+         s.log_faults[RecordCall::kOpen] = {kPathFileAccessError};
        },
        report("Path/File access error", "0004:0010"), 2, logged,
-       "cannot write Kepstamp.log in /srv/accounts: the words"},
+       failed(kPathFileAccessError, Failed::kLogOpen, "Kepstamp.log")},
   };
   for (const Case& c : cases) {
     FakeSystem system;
@@ -382,12 +391,12 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
     EXPECT_EQ(system.console, c.console) << c.what;
     EXPECT_EQ(system.listings, c.listings) << c.what;
     EXPECT_EQ(system.calls, c.calls) << c.what;
-    // The report's text and point close the line.
-    const std::string report = c.console.substr(c.console.rfind("\n\n") + 2);
-    const std::string text = report.substr(0, report.find(" in module"));
-    const std::string point = report.substr(report.size() - 10, 9);
-    EXPECT_EQ(system.diagnostics, "kepstamp: " + c.diagnostic + " (" + text +
-                                      " at " + point + ")\n")
+    // The report's point is what failed's own.
+    EXPECT_EQ(c.console.substr(c.console.rfind("\n\n") + 1),
+              FormatFailureReport(c.failed))
+        << c.what;
+    EXPECT_EQ(system.diagnostics,
+              FormatFailureDiagnostic(c.failed, "/srv/accounts"))
         << c.what;
   }
 }
@@ -449,6 +458,27 @@ TEST(RunKepstamp, WarningsGoToStandardErrorAlone) {
     EXPECT_EQ(system.calls, c.calls) << c.command_text;
     EXPECT_EQ(system.diagnostics, c.diagnostics) << c.command_text;
   }
+}
+
+// The directory's path is read for the lines that name it, once a run
+// however many do, and never by a run that names no directory.
+TEST(RunKepstamp, TheDirectorysPathIsReadOnceWhenALineNamesIt) {
+  FakeSystem named;
+  named.command_text = "SALES";
+  named.marker_failure = kPermissionDenied;
+  EXPECT_EQ(RunKepstamp(named), 255);
+  EXPECT_NE(named.diagnostics.find("has no member in /srv/accounts"),
+            std::string::npos);
+  EXPECT_NE(named.diagnostics.find("cannot write Kepstamp.run in "
+                                   "/srv/accounts"),
+            std::string::npos);
+  EXPECT_EQ(named.path_reads, 1);
+
+  FakeSystem unnamed;
+  unnamed.command_text = "SALES /P";
+  unnamed.directory = {RegularFile("SALES.001")};
+  EXPECT_EQ(RunKepstamp(unnamed), 0);
+  EXPECT_EQ(unnamed.path_reads, 0);
 }
 
 // The preview looks at what the copying run would meet, writes nothing,

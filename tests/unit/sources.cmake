@@ -6,12 +6,17 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/calendar_rules_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/catch_up_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_line_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/console_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_loop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_plan_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/date_text_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dos_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/failure_diagnostic_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/failure_report_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files_touched_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/held_file_wait_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/log_history_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/log_line_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/member_rules_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/missed_period_ends_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_characters_test.cpp
@@ -20,6 +25,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/period_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_problems_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repeated_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeated_weekly_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_sequence_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shown_name_test.cpp
@@ -29,6 +35,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
 set(KEPSTAMP_POSIX_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/posix_copy_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/posix_errno_failures_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/posix_records_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/posix_regular_file_test.cpp)
 set(KEPSTAMP_WINDOWS_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_console_test.cpp
@@ -37,4 +44,7 @@ set(KEPSTAMP_WINDOWS_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_errors_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_file_kinds_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_records_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_temporary_files_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_rename_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_temporary_files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_upper_case_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/win32_windows_folders_test.cpp)

@@ -10,7 +10,7 @@ namespace {
 TEST(Win32Console, ALineOnStandardErrorIsWritten) {
   HostConsole console;
   EXPECT_TRUE(console.WriteDiagnostic("kepstamp: a test line\n").ok());
-  EXPECT_EQ(console.ConsoleFailureReason(), "");
+  EXPECT_EQ(console.LostOutputReason(), "");
 }
 
 }  // namespace

@@ -18,20 +18,15 @@ namespace {
 
 class Win32CopyTest : public testing::InWin32TemporaryDirectory {
  protected:
-  // A copy's status, and its result in *result when asked for.
-  CopyStatus Copy(const char* source, const char* target,
-                  const CopyConditions& conditions = {},
-                  SystemResult* result = nullptr) {
-    CopyStatus status = CopyStatus::kCopied;
-    SystemResult copied = copier_.CopyFile(source, target, conditions, &status);
-    const bool failed = !copied.ok() && status != CopyStatus::kTargetExists &&
-                        status != CopyStatus::kSourceChanged &&
-                        status != CopyStatus::kChangedWhileCopied;
-    if (result != nullptr) *result = copied;
-    return failed ? kFailedCopy : status;
+  // A copy's outcome, and the failure of a failed one in *result when
+  // asked for.
+  CopyOutcome Copy(const char* source, const char* target,
+                   const CopyConditions& conditions = {},
+                   SystemResult* result = nullptr) {
+    CopyAnswer answer = copier_.CopyFile(source, target, conditions);
+    if (result != nullptr) *result = answer.failure;
+    return answer.outcome;
   }
-  // Stands for a copy that failed for a reason other than its conditions.
-  static constexpr CopyStatus kFailedCopy = static_cast<CopyStatus>(-1);
 
   HostCopier copier_;
 };
@@ -41,7 +36,8 @@ TEST_F(Win32CopyTest, ACopyKeepsDataTimeAndReadOnlyAttribute) {
   data[12345] = 'y';
   Write(L"SALES.001", data, FILE_ATTRIBUTE_READONLY);
   SystemResult result;
-  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result),
+            CopyOutcome::kCopied)
       << result.reason;
   HANDLE copy = ::CreateFileW(L"SALE0195.001", GENERIC_READ, FILE_SHARE_READ,
                               nullptr, OPEN_EXISTING, 0, nullptr);
@@ -61,11 +57,13 @@ TEST_F(Win32CopyTest, ACopyKeepsDataTimeAndReadOnlyAttribute) {
 TEST_F(Win32CopyTest, AReadOnlyTargetIsReplaced) {
   Write(L"SALES.001", "first", FILE_ATTRIBUTE_READONLY);
   SystemResult result;
-  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result),
+            CopyOutcome::kCopied)
       << result.reason;
   ::SetFileAttributesW(L"SALES.001", FILE_ATTRIBUTE_NORMAL);
   Write(L"SALES.001", "second", FILE_ATTRIBUTE_READONLY);
-  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result),
+            CopyOutcome::kCopied)
       << result.reason;
   EXPECT_EQ(Read(L"SALE0195.001"), "second");
   EXPECT_TRUE(::GetFileAttributesW(L"SALE0195.001") & FILE_ATTRIBUTE_READONLY);
@@ -89,9 +87,9 @@ TEST_F(Win32CopyTest, ATargetHeldOpenBySomeoneElseIsReplaced) {
     ::CloseHandle(viewer);
   });
   SystemResult result;
-  const CopyStatus status = Copy("SALES.001", "SALE0195.001", {}, &result);
+  const CopyOutcome status = Copy("SALES.001", "SALE0195.001", {}, &result);
   lets_go.join();
-  ASSERT_EQ(status, CopyStatus::kCopied) << result.reason;
+  ASSERT_EQ(status, CopyOutcome::kCopied) << result.reason;
   EXPECT_EQ(Read(L"SALE0195.001"), "new");
   EXPECT_EQ(Count(L".kepstamp-*"), 0);
 }
@@ -116,12 +114,10 @@ TEST_F(Win32CopyTest, AMemberThatChangesWhileCopiedIsNotCopied) {
   });
   while (!writing) std::this_thread::yield();
   SystemResult result;
-  const CopyStatus status = Copy("SALES.001", "SALE0195.001", {}, &result);
+  const CopyOutcome status = Copy("SALES.001", "SALE0195.001", {}, &result);
   done = true;
   writer.join();
-  EXPECT_EQ(status, CopyStatus::kChangedWhileCopied);
-  EXPECT_EQ(result.failure, kPathFileAccessError);
-  EXPECT_EQ(result.reason, "changed while it was copied");
+  EXPECT_EQ(status, CopyOutcome::kChangedWhileCopied);
   EXPECT_EQ(Read(L"SALE0195.001"), "<absent>");
   EXPECT_EQ(Count(L".kepstamp-*"), 0);
 }
@@ -139,7 +135,8 @@ TEST_F(Win32CopyTest, TheNamedStreamsOfAMemberAreCopied) {
   ::FindClose(search);
   Write(L"SALES.001:extra", "more");
   SystemResult result;
-  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result),
+            CopyOutcome::kCopied)
       << result.reason;
   EXPECT_EQ(Read(L"SALE0195.001"), "data");
   EXPECT_EQ(Read(L"SALE0195.001:extra"), "more");
@@ -150,23 +147,24 @@ TEST_F(Win32CopyTest, CopyConditions) {
   Write(L"SALE0195.001", "old");
   CopyConditions keep;
   keep.replace_target = false;
-  EXPECT_EQ(Copy("SALES.001", "SALE0195.001", keep), CopyStatus::kTargetExists);
+  EXPECT_EQ(Copy("SALES.001", "SALE0195.001", keep),
+            CopyOutcome::kTargetExists);
   EXPECT_EQ(Read(L"SALE0195.001"), "old");
-  EXPECT_EQ(Copy("SALES.001", "SALE0295.001", keep), CopyStatus::kCopied);
+  EXPECT_EQ(Copy("SALES.001", "SALE0295.001", keep), CopyOutcome::kCopied);
   EXPECT_EQ(Read(L"SALE0295.001"), "new");
 
   CopyConditions unchanged;
   unchanged.modified_before = kOldTimeSeconds;
   EXPECT_EQ(Copy("SALES.001", "SALE0395.001", unchanged),
-            CopyStatus::kSourceChanged);
+            CopyOutcome::kModifiedAfter);
   unchanged.modified_before = kOldTimeSeconds + 1;
-  EXPECT_EQ(Copy("SALES.001", "SALE0395.001", unchanged), CopyStatus::kCopied);
+  EXPECT_EQ(Copy("SALES.001", "SALE0395.001", unchanged), CopyOutcome::kCopied);
   EXPECT_EQ(Count(L".kepstamp-*"), 0);
 }
 
 TEST_F(Win32CopyTest, TheMemberUnderItsOwnNameIsNotCopiedOntoItself) {
   Write(L"SALE0195.001", "same");
-  EXPECT_EQ(Copy("SALE0195.001", "sale0195.001"), CopyStatus::kSameFile);
+  EXPECT_EQ(Copy("SALE0195.001", "sale0195.001"), CopyOutcome::kSameFile);
   EXPECT_EQ(Read(L"SALE0195.001"), "same");
 }
 
@@ -175,7 +173,8 @@ TEST_F(Win32CopyTest, AHardLinkTargetIsReplacedByARealCopy) {
   if (::CreateHardLinkW(L"SALE0195.001", L"SALES.001", nullptr) == 0)
     GTEST_SKIP() << "no hard links here";
   SystemResult result;
-  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result), CopyStatus::kCopied)
+  ASSERT_EQ(Copy("SALES.001", "SALE0195.001", {}, &result),
+            CopyOutcome::kCopied)
       << result.reason;
   Write(L"SALES.001", "changed");
   EXPECT_EQ(Read(L"SALE0195.001"), "data");

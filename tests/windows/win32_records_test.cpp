@@ -1,14 +1,19 @@
 // The record files on Windows, on a real directory (under wine in the test
-// run): the log line where the rule puts it, the record files refused, the
-// marker.
+// run): the log's line where the rule puts it and taken back when it cannot
+// be written whole, a record file held without sharing waited for, the
+// record files refused, the marker.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <string_view>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "core/failure_numbers.h"
 #include "platform/host_system.h"
 #include "platform/win32/windows.h"
+#include "records/log_line.h"
+#include "tests/doubles/faulty_record_files.h"
 #include "tests/windows/in_win32_temporary_directory.h"
 
 namespace kepstamp {
@@ -19,31 +24,87 @@ class Win32RecordsTest : public testing::InWin32TemporaryDirectory {
   HostRecordFiles records_;
 };
 
-std::uint64_t AtEndMark(std::string_view tail, std::uint64_t size) {
-  std::size_t mark = tail.find('\x1A');
-  return mark == std::string_view::npos ? size : size - tail.size() + mark;
+TEST_F(Win32RecordsTest, TheLogLineGoesOverTheEndMarkOrAtTheEnd) {
+  Write(L"KEPSTAMP.LOG", "first\r\n\x1A");
+  EXPECT_FALSE(AddLogLine(records_, "KEPSTAMP.LOG", "second\r\n"));
+  EXPECT_EQ(Read(L"KEPSTAMP.LOG"), "first\r\nsecond\r\n");
+  EXPECT_FALSE(AddLogLine(records_, "Kepstamp.log", "x"));
+  EXPECT_EQ(Read(L"KEPSTAMP.LOG"), "first\r\nsecond\r\nx");
 }
 
-TEST_F(Win32RecordsTest, TheLogLineGoesOverTheEndMark) {
-  Write(L"KEPSTAMP.LOG", "first\r\n\x1A");
-  RecordStep step = RecordStep::kNone;
-  EXPECT_TRUE(
-      records_
-          .WriteRecordLine("KEPSTAMP.LOG", "second\r\n", 128, &AtEndMark, &step)
-          .ok());
-  EXPECT_EQ(Read(L"KEPSTAMP.LOG"), "first\r\nsecond\r\n");
-  EXPECT_TRUE(
-      records_.WriteRecordLine("Kepstamp.log", "x", 128, &AtEndMark, &step)
-          .ok());
-  EXPECT_EQ(Read(L"KEPSTAMP.LOG"), "first\r\nsecond\r\nx");
+TEST_F(Win32RecordsTest, ALineNotWrittenWholeIsTakenBack) {
+  for (const testing::TakeBackCase& c : testing::TakeBackCases()) {
+    Write(L"Kepstamp.log", c.before);
+    testing::FaultyRecordFiles faulty(records_, c.fault);
+    RecordResult logged = AddLogLine(faulty, "Kepstamp.log", "second\r\n");
+    EXPECT_EQ(logged.what, c.failed) << c.what;
+    EXPECT_EQ(Read(L"Kepstamp.log"), c.after) << c.what;
+  }
+}
+
+// A backup agent or a viewer that holds the log without sharing it for a
+// moment is waited for: the history is read once it lets go.
+TEST_F(Win32RecordsTest, ALogHeldWithoutSharingIsWaitedFor) {
+  Write(L"Kepstamp.log", "a line\r\n");
+  HANDLE holder = ::CreateFileW(L"Kepstamp.log", GENERIC_READ, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  std::thread lets_go([holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::CloseHandle(holder);
+  });
+  std::unique_ptr<RecordFile> history;
+  SystemResult opened =
+      records_.OpenRecordFile("Kepstamp.log", RecordUse::kHistory, &history);
+  lets_go.join();
+  ASSERT_TRUE(opened.ok()) << opened.reason;
+  std::uint64_t size = 0;
+  std::string tail;
+  EXPECT_TRUE(ReadLastBytes(*history, 1 << 20, &size, &tail).ok());
+  EXPECT_EQ(tail, "a line\r\n");
+  EXPECT_TRUE(history->Close().ok());
+}
+
+// The log locked for a moment by another run writing its line is waited
+// for by the history's shared lock. (A read of a part locked without that
+// lock waits the same way on Windows; wine does not refuse such a read.)
+TEST_F(Win32RecordsTest, ALockedLogIsWaitedFor) {
+  Write(L"Kepstamp.log", "a line\r\n");
+  HANDLE holder = ::CreateFileW(L"Kepstamp.log", GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  OVERLAPPED from_start{};
+  ASSERT_NE(::LockFileEx(holder, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD,
+                         &from_start),
+            0);
+  std::thread lets_go([holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::CloseHandle(holder);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<RecordFile> history;
+  SystemResult opened =
+      records_.OpenRecordFile("Kepstamp.log", RecordUse::kHistory, &history);
+  bool locked = false;
+  SystemResult lock =
+      opened.ok() ? history->Lock(LockKind::kShared, kLogLockRange, &locked)
+                  : opened;
+  const auto waited = std::chrono::steady_clock::now() - start;
+  lets_go.join();
+  ASSERT_TRUE(lock.ok()) << lock.reason;
+  EXPECT_TRUE(locked);
+  EXPECT_GE(waited, std::chrono::milliseconds(250));
+  std::string data;
+  EXPECT_TRUE(history->ReadAt(0, 8, &data).ok());
+  EXPECT_EQ(data, "a line\r\n");
+  EXPECT_TRUE(history->Close().ok());
 }
 
 TEST_F(Win32RecordsTest, ReadOnlyAndLinkedRecordFilesAreRefused) {
   Write(L"Kepstamp.log", "kept\r\n", FILE_ATTRIBUTE_READONLY);
-  RecordStep step = RecordStep::kNone;
-  SystemResult logged = records_.WriteRecordLine("Kepstamp.log", "line\r\n",
-                                                 128, &AtEndMark, &step);
-  EXPECT_EQ(step, RecordStep::kLogOpen);
+  RecordResult logged = AddLogLine(records_, "Kepstamp.log", "line\r\n");
+  EXPECT_EQ(logged.what, Failed::kLogOpen);
   EXPECT_EQ(logged.failure, kPathFileAccessError);
   EXPECT_EQ(Read(L"Kepstamp.log"), "kept\r\n");
 
@@ -55,16 +116,23 @@ TEST_F(Win32RecordsTest, ReadOnlyAndLinkedRecordFilesAreRefused) {
   if (link == INVALID_FILE_ATTRIBUTES || !(link & FILE_ATTRIBUTE_REPARSE_POINT))
     GTEST_SKIP() << "symbolic links do not show as reparse points here "
                     "(wine makes none)";
-  SystemResult marked = records_.TruncateRecordFile("Kepstamp.run");
+  std::unique_ptr<RecordFile> marker;
+  SystemResult marked =
+      records_.OpenRecordFile("Kepstamp.run", RecordUse::kMarker, &marker);
   EXPECT_EQ(marked.failure, kPathFileAccessError);
   EXPECT_EQ(Read(L"elsewhere"), "not a marker");
 }
 
 TEST_F(Win32RecordsTest, TheMarkerIsCreatedOrEmptied) {
-  EXPECT_TRUE(records_.TruncateRecordFile("Kepstamp.run").ok());
+  auto empty = [this](const char* name) {
+    std::unique_ptr<RecordFile> marker;
+    return records_.OpenRecordFile(name, RecordUse::kMarker, &marker).ok() &&
+           marker->Truncate(0).ok() && marker->Close().ok();
+  };
+  EXPECT_TRUE(empty("Kepstamp.run"));
   EXPECT_EQ(Read(L"Kepstamp.run"), "");
   Write(L"KEPSTAMP.RUN", "stale", FILE_ATTRIBUTE_HIDDEN);
-  EXPECT_TRUE(records_.TruncateRecordFile("KEPSTAMP.RUN").ok());
+  EXPECT_TRUE(empty("KEPSTAMP.RUN"));
   EXPECT_EQ(Read(L"KEPSTAMP.RUN"), "");
 }
 

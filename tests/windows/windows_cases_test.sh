@@ -6,10 +6,12 @@
 # and a log held by another program, a log locked by another program (the
 # wait ends), a folder whose names pass MAX_PATH, the key prompt on a
 # console, a batch file that reads %ERRORLEVEL%, a preview that finds a
-# problem and the line on standard error that explains a failure, and the
-# contributed batch file that runs several file sets.
+# problem and the line on standard error that explains a failure, a run in
+# the Windows and System folders, the contributed batch file that runs
+# several file sets (awkward folder names, installed in Program Files) and
+# the shipped task's logon and command.
 # Usage: windows_cases_test.sh WINE KEPSTAMP.EXE HOLD_FILE.EXE LIBFAKETIME
-#        [KEPSTAMP-ALL.BAT]
+#        [KEPSTAMP-ALL.BAT LAUNCH.EXE]
 set -u
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 wine=$1
@@ -17,6 +19,7 @@ exe=$(absolute "$2")
 hold=$(absolute "$3")
 faketime=$4
 run_all=${5:+$(absolute "$5")}
+launch=${6:+$(absolute "$6")}
 [ -n "$faketime" ] || { echo "libfaketime not found: skipped"; exit 77; }
 # Only the one error of wine's that names a failed start is shown.
 export WINEDEBUG=-all,err+virtual LC_ALL=C.UTF-8 WINEDLLOVERRIDES='mscoree,mshtml='
@@ -27,8 +30,12 @@ export WINEDEBUG=-all,err+virtual LC_ALL=C.UTF-8 WINEDLLOVERRIDES='mscoree,mshtm
 faketime_mark
 root=$(TMPDIR=/tmp mktemp -d /tmp/kepstamp-windows-test.XXXXXX) || exit 1
 holders=
+made_installed=
 cleanup() {
   for pid in $holders; do kill "$pid" 2>/dev/null; done
+  [ -z "$made_installed" ] || rm -rf "$WINEPREFIX/drive_c/Program Files/kepstamp"
+  rm -f "$WINEPREFIX/drive_c/windows/KSTEST.001" \
+    "$WINEPREFIX/drive_c/windows/system32/KSTEST.001"
   rm -rf "$root"
   faketime_tidy
 }
@@ -311,24 +318,66 @@ case $err in
 esac
 expect_file KEPSTAMP.LOG "earlier line$cr"
 
+# A run in Windows' own folders (where a task whose "Start in" folder is
+# lost, or cmd refused a UNC folder, starts) writes nothing there and says
+# why: here the wine prefix's Windows and System folders, each with a
+# member of the set.
+for folder in windows windows/system32; do
+  case_name=in-$(echo "$folder" | tr / -)
+  dir=$WINEPREFIX/drive_c/$folder
+  printf 'system ledger\n' >"$dir/KSTEST.001"
+  before=$(ls -a "$dir")
+  err=$(cd "$dir" && LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" \
+    NO_FAKE_STAT=1 TZ=UTC timeout 120 "$wine" "$exe" KSTEST /C 2>&1 \
+    >"$root/.out")
+  code=$?
+  out=$(cat "$root/.out"; echo "#")
+  out=${out%#}
+  expect_report "Path not found" 0002:0030
+  case $folder in
+    windows) said="the Windows folder" ;;
+    *) said="the System folder" ;;
+  esac
+  case $err in
+    "kepstamp: cannot read the directory C:\\"*": it is $said, where kepstamp writes nothing ("*) ;;
+    *) fail "standard error does not say why: $err" ;;
+  esac
+  [ "$(ls -a "$dir")" = "$before" ] || fail "files were written in $folder"
+  rm -f "$dir/KSTEST.001" "$root/.out"
+done
+
 if [ -n "$run_all" ]; then
-  # Folders in quotes and without, with a blank and with an & in them, and
-  # a missing one: each is named whole, and no part of one runs as a
-  # command.
+  # Folders whose names cmd would take apart or expand (a blank, & ^ % !
+  # and parentheses), each beside the folder it would become if it were
+  # expanded again or its caret or ! taken away, and a missing one: each is
+  # named whole, no part of one runs as a command, and every set runs after
+  # one that failed.
   start_case batch-file-for-several-sets
-  mkdir "$dir/data two" "$dir/R&D"
+  for folder in 'data two' 'R&D' 'P%Q%R' PXXR 'A^B' AB 'Sales (2024)' \
+      '50!' 50; do
+    mkdir "$dir/$folder"
+    printf 'ledger of %s\n' "$folder" >"$dir/$folder/SALES.001"
+  done
   printf 'stock\n' >"$dir/data two/STOCK.001"
-  printf 'research\n' >"$dir/R&D/SALES.001"
   cp "$exe" "$dir/kepstamp.exe"
   cp "$run_all" "$dir/kepstamp-all.bat"
   here=$(windows_path "$dir")
-  printf '; the sets\r\n%s SALES /C\r\n  "%s" STOCK /D\r\n"%s" SALES\r\n' \
-    "$here" "$here\\data two" "$here\\R&D" >"$dir/good.txt"
-  printf '"%s" BAD*NAME\r\n"%s" BAD*NAME\r\n"%s" SALES\r\n"%s" STOCK /D\r\n' \
-    "$here" "$here\\R&D" "$here\\No&Such" "$here\\data two" >"$dir/bad.txt"
+  {
+    printf '; the sets\r\n\r\n%s | SALES /C\r\n' "$here"
+    printf '%s\\data two    | STOCK /D\r\n' "$here"
+    printf '%s\\R&D | SALES\r\n%s\\P%%Q%%R | SALES\r\n' "$here" "$here"
+    printf '%s\\A^B|SALES\r\n%s\\Sales (2024)   | SALES\r\n' "$here" "$here"
+    printf '%s\\50! | SALES /D\r\n' "$here"
+  } >"$dir/good.txt"
+  {
+    printf '%s | BAD*NAME\r\n%s\\R&D | BAD*NAME\r\n' "$here" "$here"
+    printf '%s\\No&Such | SALES\r\n%s\\A^B SALES\r\n' "$here" "$here"
+    printf '%s\\data two | STOCK /D' "$here"  # the last line without its end
+  } >"$dir/bad.txt"
   for list in good bad; do
-    out=$(cd "$dir" && LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" \
-      NO_FAKE_STAT=1 TZ=UTC timeout 120 "$wine" cmd /c kepstamp-all.bat $list.txt 2>&1)
+    out=$(cd "$dir" && Q=XX LD_PRELOAD=$faketime \
+      FAKETIME="1995-01-31 23:58:00" NO_FAKE_STAT=1 TZ=UTC timeout 120 \
+      "$wine" cmd /c kepstamp-all.bat $list.txt 2>&1)
     eval "${list}_code=$?"
     eval "${list}_out=\$out"
   done
@@ -337,13 +386,21 @@ if [ -n "$run_all" ]; then
   [ "$bad_code" = 255 ] || fail "a set failed, yet it ended with $bad_code"
   expect_file SALE0195.001 'ledger one'
   expect_file "data two/SK013195.001" 'stock'
-  expect_file "R&D/SALE0195.001" 'research'
+  for folder in 'R&D' 'P%Q%R' 'A^B' 'Sales (2024)'; do
+    expect_file "$folder/SALE0195.001" "ledger of $folder"
+  done
+  expect_file "50!/SS013195.001" 'ledger of 50!'
+  for folder in PXXR AB 50; do
+    [ -z "$(ls "$dir/$folder" | grep -v '^SALES\.001$')" ] ||
+      fail "kepstamp ran in $folder: $(ls "$dir/$folder")"
+  done
   case $(cat "$dir/data two/Kepstamp.log") in
     *STOCK*STOCK*) ;;
-    *) fail "the second set did not run after the failed one" ;;
+    *) fail "the last set did not run after the failed ones" ;;
   esac
   for said in "kepstamp failed in \"$here\"" \
-      "kepstamp failed in \"$here\\R&D\"" "no folder \"$here\\No&Such\""; do
+      "kepstamp failed in \"$here\\R&D\"" "no folder \"$here\\No&Such\"" \
+      "no bar between a folder and kepstamp's arguments in \"$here\\A^B SALES\""; do
     case $bad_out in
       *"kepstamp-all: $said"*) ;;
       *) fail "the batch file did not say: $said, but: $bad_out" ;;
@@ -353,13 +410,39 @@ if [ -n "$run_all" ]; then
     *recogni*) fail "a part of a name ran as a command: $good_out$bad_out" ;;
   esac
 
+  # Unpacked as the zip's README says (kepstamp.exe and kepstamp-all.bat
+  # in C:\Program Files\kepstamp, the list beside them) and started as the
+  # task starts it, in the System folder: the batch file finds the program
+  # and its list beside itself.
+  start_case unpacked-in-program-files
+  installed="$WINEPREFIX/drive_c/Program Files/kepstamp"
+  if [ -e "$installed" ]; then
+    fail "$installed exists already"
+  else
+    made_installed=yes
+    mkdir "$installed"
+    cp "$exe" "$installed/kepstamp.exe"
+    cp "$run_all" "$installed/kepstamp-all.bat"
+    printf '%s | SALES /C\r\n' "$(windows_path "$dir")" \
+      >"$installed/kepstamp-list.txt"
+    out=$(cd "$WINEPREFIX/drive_c/windows/system32" &&
+      LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" NO_FAKE_STAT=1 \
+      TZ=UTC timeout 120 "$wine" cmd /c \
+      'C:\Program Files\kepstamp\kepstamp-all.bat' 2>&1)
+    code=$?
+    [ "$code" = 0 ] || fail "it ended with $code: $out"
+    expect_file SALE0195.001 'ledger one'
+    expect_file Kepstamp.log "$line"
+    rm -rf "$installed"
+  fi
+
   # On a console, a set that fails does not wait for a key: the batch file
   # gives kepstamp no console input, as a scheduled task must.
   if command -v script >/dev/null 2>&1; then
     start_case batch-file-on-a-console
     cp "$exe" "$dir/kepstamp.exe"
     cp "$run_all" "$dir/kepstamp-all.bat"
-    printf '"%s" BAD*NAME\r\n' "$(windows_path "$dir")" >"$dir/list.txt"
+    printf '%s | BAD*NAME\r\n' "$(windows_path "$dir")" >"$dir/list.txt"
     out=$(cd "$dir" && { sleep 3; printf 'x'; } | timeout 60 script -qec \
       "'$wine' cmd /c kepstamp-all.bat list.txt" /dev/null; echo "#$?")
     code=${out##*#}
@@ -370,6 +453,33 @@ if [ -n "$run_all" ]; then
       *) fail "no report: $out" ;;
     esac
 
+    # The network folder's task, as the task's XML gives its command: cmd
+    # started by Task Scheduler with that very line (no prompt parses it),
+    # in the System folder, enters the folder with pushd, here a local
+    # folder whose name cmd would take apart if it stood unquoted.
+    start_case scheduled-task-with-pushd
+    task=$(dirname "$run_all")/kepstamp-sales.xml
+    mkdir "$dir/R&D (1) 50!"
+    printf 'research\n' >"$dir/R&D (1) 50!/SALES.001"
+    cp "$exe" "$dir/kepstamp.exe"
+    command=$(sed -n 's:.*<Arguments>\(/c "pushd .*\)</Arguments>.*:\1:p' \
+      "$task" | sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&amp;/\&/g')
+    share='\\server\share\Accounts'
+    program='C:\Program Files\kepstamp\kepstamp.exe'
+    case $command in
+      *"\"$share\""*"\"$program\""*) ;;
+      *) fail "no pushd line for a network folder in the task: $command" ;;
+    esac
+    command=${command%%"$share"*}$(windows_path "$dir")\\R\&D\ \(1\)\ 50!${command#*"$share"}
+    command=${command%%"$program"*}$(windows_path "$dir")\\kepstamp.exe${command#*"$program"}
+    out=$(cd "$WINEPREFIX/drive_c/windows/system32" &&
+      LD_PRELOAD=$faketime FAKETIME="1995-01-31 23:58:00" NO_FAKE_STAT=1 \
+      TZ=UTC timeout 120 "$wine" "$launch" 'C:\windows\system32\cmd.exe' \
+      "$command" 2>&1)
+    code=$?
+    [ "$code" = 0 ] || fail "it ended with $code: $out"
+    expect_file "R&D (1) 50!/SALE0195.001" 'research'
+
     # Nor does the shipped task's command: cmd /c with the program's input
     # from NUL, here with this kepstamp.exe and a log it cannot write.
     start_case scheduled-task-on-a-console
@@ -377,8 +487,15 @@ if [ -n "$run_all" ]; then
     printf 'earlier line\r\n' >"$dir/Kepstamp.log"
     chmod a-w "$dir/Kepstamp.log"
     task=$(dirname "$run_all")/kepstamp-sales.xml
-    arguments=$(sed -n 's:.*<Arguments>\(.*\)</Arguments>.*:\1:p' "$task" |
-      sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&amp;/\&/g')
+    # The task as Task Scheduler reads it: well-formed, with a stored
+    # password's logon (which reaches network folders and encrypted files).
+    xmllint --noout "$task" || fail "the task's XML is not well-formed"
+    task_field() {
+      xmllint --xpath "string(//*[local-name()='$1'])" "$task"
+    }
+    [ "$(task_field LogonType)" = Password ] ||
+      fail "the task logs on as $(task_field LogonType), not with a password"
+    arguments=$(task_field Arguments)
     program='C:\Program Files\kepstamp\kepstamp.exe'
     case $arguments in
       *"$program"*) ;;

@@ -1,0 +1,113 @@
+// What a copying run would touch, which the preview's check looks at.
+#include "app/files_touched.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/unit/fake_system.h"
+
+namespace kepstamp {
+namespace {
+
+using testing::Listing;
+
+std::string Outline(const FilesTouched& touched) {
+  std::string text = touched.creates_files ? "creates" : "creates nothing";
+  for (const TouchedFile& file : touched.files) {
+    switch (file.touch) {
+      case Touch::kRefused:
+        text += ", refused " + file.name + " -> " + file.target;
+        break;
+      case Touch::kRead:
+        text += ", read " + file.name;
+        break;
+      case Touch::kReplace:
+        text += ", replace " + file.name;
+        break;
+      case Touch::kWrite:
+        text += ", write " + file.name;
+        break;
+    }
+  }
+  return text;
+}
+
+// A copying day of 31 January 1995, planned as a run plans it.
+RunState CopyingDayOf(const std::string& search_name, Period period,
+                      const std::vector<std::string>& names) {
+  RunState state;
+  state.command.search_name = search_name;
+  state.command.period = period;
+  const DateTime day{1995, 1, 31, 23, 58, 0, 3};
+  state.copying_day =
+      CopyingDay{day, BuildTargetBase(search_name, period, day)};
+  state.listing = Listing(names);
+  state.record_names = FindRecordNamesIn(state.listing);
+  state.copy_plan =
+      PlanCopies(state.listing, search_name, state.copying_day->target_base);
+  return state;
+}
+
+TEST(FilesTheRunTouches, TheCopyingDaysMembersTargetsAndRecordFiles) {
+  struct Case {
+    std::string search_name;
+    std::vector<std::string> names;
+    std::string touched;
+  };
+  const Case cases[] = {
+      {"SALES",
+       {"SALES.001", "SALE0195.001", "SALES.BAK", "sales.001", "KEPSTAMP.LOG",
+        "Kepstamp.run"},
+       "creates, read SALES.001, replace SALE0195.001, refused sales.001 -> "
+       "SALE0195.001, write KEPSTAMP.LOG, write Kepstamp.run"},
+      // A member that is its own copy is read, and makes no new name.
+      {"SALE0195",
+       {"SALE0195.001", "Kepstamp.log", "Kepstamp.run"},
+       "creates nothing, read SALE0195.001, write Kepstamp.log, write "
+       "Kepstamp.run"},
+      // A record file that is not there is made.
+      {"SALE0195",
+       {"SALE0195.001", "Kepstamp.log"},
+       "creates, read SALE0195.001, write Kepstamp.log"},
+      {"SALES",
+       {"Kepstamp.log", "Kepstamp.run"},
+       "creates nothing, write Kepstamp.log, write Kepstamp.run"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Outline(FilesTheRunTouches(
+                  CopyingDayOf(c.search_name, Period::kMonthly, c.names))),
+              c.touched)
+        << c.touched;
+  }
+}
+
+TEST(FilesTheRunTouches, TheCatchUpsCopiesAfterTodaysEachMemberReadOnce) {
+  RunState state = CopyingDayOf(
+      "SALE0195", Period::kMonthly,
+      {"SALE0195.001", "SALE0195.002", "Kepstamp.log", "Kepstamp.run"});
+  CatchUpPlan plan;
+  plan.period.target_base = "SALE1294";
+  plan.copies = {
+      {"SALE0195.001", "SALE1294.001", CatchUpDecision::kMake, {}},
+      {"SALE0195.002", "SALE1294.002", CatchUpDecision::kChangedAfter, {}},
+      {"sale0195.002", "SALE1294.002", CatchUpDecision::kRefused,
+       MemberDecision::kTwinTarget},
+  };
+  state.catch_up_plans = {plan};
+  // Made in the catch-up alone, a copy is a new name all the same.
+  EXPECT_EQ(Outline(FilesTheRunTouches(state)),
+            "creates, read SALE0195.001, read SALE0195.002, refused "
+            "sale0195.002 -> SALE1294.002, write Kepstamp.log, write "
+            "Kepstamp.run");
+}
+
+TEST(FilesTheRunTouches, NothingWhenNoDayClosesThePeriod) {
+  RunState state = CopyingDayOf("SALES", Period::kNone, {"SALES.001"});
+  state.copying_day.reset();
+  EXPECT_EQ(Outline(FilesTheRunTouches(state)), "creates nothing");
+}
+
+}  // namespace
+}  // namespace kepstamp
