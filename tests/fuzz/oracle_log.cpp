@@ -93,14 +93,14 @@ History ReadHistory(std::string_view log, std::string_view search_name,
   const std::size_t window_start = cut ? log.size() - kHistoryWindow : 0;
   // The lines, each from its start to its line feed (or the log's end).
   std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= log.size(); ++i) {
-    if (i < log.size() && log[i] != '\n') continue;
+  for (std::size_t start = 0; start <= log.size();) {
+    std::size_t end = log.find('\n', start);
+    if (end == std::string_view::npos) end = log.size();
     // A line read must start inside the window, after a line end there,
     // or the window must start the log.
     if (start > window_start || (!cut && start == 0))
-      lines.push_back(log.substr(start, i - start));
-    start = i + 1;
+      lines.push_back(log.substr(start, end - start));
+    start = end + 1;
   }
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     std::optional<History> history =

@@ -38,16 +38,18 @@ void CheckNames(const RunRecord& run) {
   for (const Event& event : run.system.events) {
     switch (event.call) {
       case Call::kCopyFile:
-        Expect(IsPlainName(event.target), 1,
-               "a copy's target is no plain name: " + Quoted(event.target));
+        ExpectThat(IsPlainName(event.target), 1, [&] {
+          return "a copy's target is no plain name: " + Quoted(event.target);
+        });
         [[fallthrough]];
       case Call::kModificationTime:
       case Call::kWriteRecordLine:
       case Call::kTruncateRecordFile:
-        Expect(IsPlainName(event.name), 1,
-               std::string(CallName(event.call)) +
-                   " asked for a name that is no plain name: " +
-                   Quoted(event.name));
+        ExpectThat(IsPlainName(event.name), 1, [&] {
+          return std::string(CallName(event.call)) +
+                 " asked for a name that is no plain name: " +
+                 Quoted(event.name);
+        });
         break;
       default:
         break;
@@ -61,13 +63,17 @@ void CheckFiles(const RunRecord& run) {
   const FileSystem& after = run.system.files;
   // The member that another program rewrites may be known outside too.
   const std::optional<NodeId> changing = Rewritten(run);
-  for (const auto& [path, id] : before.outside) {
+  for (const auto& entry : before.outside) {
+    const auto& path = entry.first;
+    const auto& id = entry.second;
     if (changing && *changing == id) continue;
     auto now = after.outside.find(path);
-    Expect(now != after.outside.end() && now->second == id &&
-               SameContent(before.nodes[static_cast<std::size_t>(id)],
-                           after.nodes[static_cast<std::size_t>(id)]),
-           1, "the file " + path + " outside the directory changed");
+    ExpectThat(now != after.outside.end() && now->second == id &&
+                   SameContent(before.nodes[static_cast<std::size_t>(id)],
+                               after.nodes[static_cast<std::size_t>(id)]),
+               1, [&] {
+                 return "the file " + path + " outside the directory changed";
+               });
   }
   std::vector<std::string> copied;
   std::vector<std::string> records;  // the names written as record files
@@ -85,39 +91,53 @@ void CheckFiles(const RunRecord& run) {
         return true;
     return false;
   };
-  for (const auto& [name, id] : before.directory) {
+  for (const auto& entry : before.directory) {
+    const auto& name = entry.first;
+    const auto& id = entry.second;
     if (Raced(run, name)) continue;
     const std::optional<NodeId> now = after.Find(name);
-    Expect(now.has_value(), 1, Quoted(name) + " is gone from the directory");
+    ExpectThat(now.has_value(), 1,
+               [&] { return Quoted(name) + " is gone from the directory"; });
     if (*now != id) {
-      Expect(among(copied, name), 1,
-             Quoted(name) + " was replaced, and not by a copy");
+      ExpectThat(among(copied, name), 1, [&] {
+        return Quoted(name) + " was replaced, and not by a copy";
+      });
       continue;
     }
     const Node& was = before.nodes[static_cast<std::size_t>(id)];
     const Node& is = after.nodes[static_cast<std::size_t>(id)];
     if (SameContent(was, is) || (changing && *changing == id)) continue;
-    Expect(among(records, name) && IsRecordFile(name), 1,
-           Quoted(name) + " changed, and it is no record file");
+    ExpectThat(among(records, name) && IsRecordFile(name), 1, [&] {
+      return Quoted(name) + " changed, and it is no record file";
+    });
     // A copy may have taken the other name away first.
-    Expect(after.LinkCount(id) == 1, 1,
-           "a record file with another hard link was written: " + Quoted(name));
-    Expect(
-        was.type == NodeType::kRegular, 1,
-        "a record file that is no regular file was written: " + Quoted(name));
-    Expect(was.mode == is.mode && was.owner == is.owner &&
-               was.group == is.group && was.access_list == is.access_list,
-           1, "a record file's mode or owner changed: " + Quoted(name));
+    ExpectThat(after.LinkCount(id) == 1, 1, [&] {
+      return "a record file with another hard link was written: " +
+             Quoted(name);
+    });
+    ExpectThat(was.type == NodeType::kRegular, 1, [&] {
+      return "a record file that is no regular file was written: " +
+             Quoted(name);
+    });
+    ExpectThat(was.mode == is.mode && was.owner == is.owner &&
+                   was.group == is.group && was.access_list == is.access_list,
+               1, [&] {
+                 return "a record file's mode or owner changed: " +
+                        Quoted(name);
+               });
   }
-  for (const auto& [name, id] : after.directory) {
+  for (const auto& entry : after.directory) {
+    const auto& name = entry.first;
     if (before.Find(name) || Raced(run, name) || among(copied, name)) continue;
     const bool record_made = among(records, name) &&
                              (name == "Kepstamp.log" || name == "Kepstamp.run");
-    Expect(record_made, 4,
-           Quoted(name) + " was left in the directory, which no rule makes");
-    Expect(SpellingsBefore(run, name).empty(), 4,
-           "a record file was made beside another spelling of it: " +
-               Quoted(name));
+    ExpectThat(record_made, 4, [&] {
+      return Quoted(name) + " was left in the directory, which no rule makes";
+    });
+    ExpectThat(SpellingsBefore(run, name).empty(), 4, [&] {
+      return "a record file was made beside another spelling of it: " +
+             Quoted(name);
+    });
   }
 }
 
@@ -139,84 +159,110 @@ void CheckCopies(const RunRecord& run, const oracle::Expectation& expected) {
     if (!IsCopy(copy)) continue;
     const bool catch_up = copy.CatchUpCopy();
     const std::string phase = catch_up ? "catch-up " : "";
-    auto [first, fresh] = sources[catch_up ? 0 : 1].emplace(
+    const auto placed = sources[catch_up ? 0 : 1].emplace(
         oracle::Upper(copy.target), copy.name);
-    Expect(fresh || first->second == copy.name, 2,
-           "two members went to one " + phase +
-               "target: " + Quoted(first->second) + " and " +
-               Quoted(copy.name) + " to " + Quoted(copy.target));
-    Expect(oracle::IsMember(copy.name, search) && oracle::IsCopied(copy.name),
-           2,
-           "a copy of a file that is no copied member: " + Quoted(copy.name));
+    const auto first = placed.first;
+    const bool fresh = placed.second;
+    ExpectThat(fresh || first->second == copy.name, 2, [&] {
+      return "two members went to one " + phase +
+             "target: " + Quoted(first->second) + " and " + Quoted(copy.name) +
+             " to " + Quoted(copy.target);
+    });
+    ExpectThat(
+        oracle::IsMember(copy.name, search) && oracle::IsCopied(copy.name), 2,
+        [&] {
+          return "a copy of a file that is no copied member: " +
+                 Quoted(copy.name);
+        });
     const std::optional<NodeId> member = BeforeRace(run, copy.name);
-    Expect(member.has_value() || Raced(run, copy.name), 2,
-           "a copy of a file the directory did not hold: " + Quoted(copy.name));
+    ExpectThat(member.has_value() || Raced(run, copy.name), 2, [&] {
+      return "a copy of a file the directory did not hold: " +
+             Quoted(copy.name);
+    });
     std::optional<std::size_t> end;
     if (catch_up) {
       end = MissedEndOf(expected, copy);
-      Expect(end.has_value() && !copy.conditions.replace_target, 5,
-             "a catch-up copy not bound to the end of a missed period end's "
-             "day, or allowed to replace: " +
-                 Quoted(copy.name) + " to " + Quoted(copy.target));
+      ExpectThat(end.has_value() && !copy.conditions.replace_target, 5, [&] {
+        return "a catch-up copy not bound to the end of a missed period end's "
+               "day, or allowed to replace: " +
+               Quoted(copy.name) + " to " + Quoted(copy.target);
+      });
       const std::string& base = expected.missed[*end].base;
-      Expect(oracle::SameName(copy.target, oracle::TargetName(base, copy.name)),
-             5,
-             "a catch-up copy not under its period end's name " + Quoted(base) +
-                 ": " + Quoted(copy.name) + " to " + Quoted(copy.target));
+      ExpectThat(
+          oracle::SameName(copy.target, oracle::TargetName(base, copy.name)), 5,
+          [&] {
+            return "a catch-up copy not under its period end's name " +
+                   Quoted(base) + ": " + Quoted(copy.name) + " to " +
+                   Quoted(copy.target);
+          });
       if (*end > 0) Features().insert("catch-up of a second period");
     } else {
       const std::string& base = expected.todays_base;
-      Expect(!base.empty() &&
-                 oracle::SameName(copy.target,
-                                  oracle::TargetName(base, copy.name)),
-             2,
-             "a copy not under today's name: " + Quoted(copy.name) + " to " +
-                 Quoted(copy.target));
-      Expect(expected.copy_due && !expected.command.preview, 3,
-             "a copy on a day that closes no period: " + Quoted(copy.name));
+      ExpectThat(
+          !base.empty() && oracle::SameName(copy.target, oracle::TargetName(
+                                                             base, copy.name)),
+          2, [&] {
+            return "a copy not under today's name: " + Quoted(copy.name) +
+                   " to " + Quoted(copy.target);
+          });
+      ExpectThat(expected.copy_due && !expected.command.preview, 3, [&] {
+        return "a copy on a day that closes no period: " + Quoted(copy.name);
+      });
     }
     if (!Made(copy)) continue;
 
-    Expect(!oracle::IsMember(copy.target, search), 2,
-           "a copy took a member's name: " + Quoted(copy.name) + " to " +
-               Quoted(copy.target));
+    ExpectThat(!oracle::IsMember(copy.target, search), 2, [&] {
+      return "a copy took a member's name: " + Quoted(copy.name) + " to " +
+             Quoted(copy.target);
+    });
     const std::vector<std::string> spellings =
         SpellingsBefore(run, copy.target);
     if (catch_up) {
       Features().insert("catch-up copy made");
-      Expect(!copy.replaced, 5,
-             "the catch-up replaced an existing file: " + Quoted(copy.target));
-      Expect(spellings.empty(), 5,
-             "the catch-up made " + Quoted(copy.target) +
-                 " where a copy of that name was");
-      Expect(copy.copied.modified < expected.missed[*end].closed_at, 5,
-             "the catch-up copied " + Quoted(copy.name) +
-                 ", changed after the period end");
+      ExpectThat(!copy.replaced, 5, [&] {
+        return "the catch-up replaced an existing file: " + Quoted(copy.target);
+      });
+      ExpectThat(spellings.empty(), 5, [&] {
+        return "the catch-up made " + Quoted(copy.target) +
+               " where a copy of that name was";
+      });
+      ExpectThat(copy.copied.modified < expected.missed[*end].closed_at, 5,
+                 [&] {
+                   return "the catch-up copied " + Quoted(copy.name) +
+                          ", changed after the period end";
+                 });
     } else {
-      Expect(spellings.empty() || run.before.Find(copy.target).has_value(), 2,
-             "a second spelling of a target was made: " + Quoted(copy.target));
+      ExpectThat(spellings.empty() || run.before.Find(copy.target).has_value(),
+                 2, [&] {
+                   return "a second spelling of a target was made: " +
+                          Quoted(copy.target);
+                 });
     }
     if (member && records.count(copy.name) == 0 && Rewritten(run) != member)
-      Expect(SameContent(copy.copied,
-                         after.nodes[static_cast<std::size_t>(*member)]),
-             2,
-             "the copy of " + Quoted(copy.name) +
-                 " was taken from other data than the member's");
+      ExpectThat(SameContent(copy.copied,
+                             after.nodes[static_cast<std::size_t>(*member)]),
+                 2, [&] {
+                   return "the copy of " + Quoted(copy.name) +
+                          " was taken from other data than the member's";
+                 });
     if (last_made[copy.target] != i || records.count(copy.target) != 0)
       continue;
     const std::optional<NodeId> now = after.Find(copy.target);
-    Expect(now.has_value(), 2,
-           "a copy made is not there: " + Quoted(copy.target));
+    ExpectThat(now.has_value(), 2, [&] {
+      return "a copy made is not there: " + Quoted(copy.target);
+    });
     const Node& made = after.nodes[static_cast<std::size_t>(*now)];
     const Node& from = copy.copied;
-    Expect(made.type == NodeType::kRegular && made.data == from.data &&
-               made.has_holes == from.has_holes &&
-               made.mode == (from.mode & 0777) && made.owner == from.owner &&
-               made.group == from.group && made.modified == from.modified &&
-               made.access_list == from.access_list,
-           2,
-           "the copy " + Quoted(copy.target) + " differs from its member " +
-               Quoted(copy.name));
+    ExpectThat(made.type == NodeType::kRegular && made.data == from.data &&
+                   made.has_holes == from.has_holes &&
+                   made.mode == (from.mode & 0777) &&
+                   made.owner == from.owner && made.group == from.group &&
+                   made.modified == from.modified &&
+                   made.access_list == from.access_list,
+               2, [&] {
+                 return "the copy " + Quoted(copy.target) +
+                        " differs from its member " + Quoted(copy.name);
+               });
   }
 
   // A member that changed while it was copied is copied again from the
@@ -228,10 +274,11 @@ void CheckCopies(const RunRecord& run, const oracle::Expectation& expected) {
     if (TriedAgain(events, i)) continue;
     const bool gave_up = events[i].status == CopyOutcome::kChangedWhileCopied;
     if (attempts > 1) Features().insert("copied again");
-    Expect(attempts <= 3 && (!gave_up || attempts == 3), 2,
-           "the copy of " + Quoted(events[i].name) +
-               " that changed was tried " + std::to_string(attempts) +
-               " times, not 3 in all");
+    ExpectThat(attempts <= 3 && (!gave_up || attempts == 3), 2, [&] {
+      return "the copy of " + Quoted(events[i].name) +
+             " that changed was tried " + std::to_string(attempts) +
+             " times, not 3 in all";
+    });
     attempts = 0;
   }
 }
@@ -260,9 +307,10 @@ void CheckCopyLines(const RunRecord& run) {
                                : text == expected;
       named = named || (events[j].call == Call::kWriteConsole && line);
     }
-    Expect(named, 4,
-           (failed ? "a failed copy of " : "the copy onto itself of ") +
-               Quoted(copy.name) + " is not named on the console");
+    ExpectThat(named, 4, [&] {
+      return (failed ? "a failed copy of " : "the copy onto itself of ") +
+             Quoted(copy.name) + " is not named on the console";
+    });
   }
 }
 
@@ -286,9 +334,10 @@ void CheckRecordName(const std::vector<Event>& events, std::size_t at,
     name_found = name_found || spelling == name;
   }
   const bool right = found.empty() || usual_found ? name == usual : name_found;
-  Expect(right, 3,
-         "the record file " + Quoted(name) + " is not the " +
-             std::string(usual) + " that the listing found");
+  ExpectThat(right, 3, [&] {
+    return "the record file " + Quoted(name) + " is not the " +
+           std::string(usual) + " that the listing found";
+  });
 }
 
 // The base a log line names: "NAME was Copied to BASE on ...".
@@ -350,12 +399,14 @@ void CheckCopiesBeforeLine(const RunRecord& run,
       catch_up ? expected.missed[*end].base : expected.todays_base;
   const std::string what = catch_up ? "the catch-up line" : "today's line";
   const PeriodCopies& period = catch_up ? copies.missed[*end] : copies.today;
-  Expect(!period.last || *period.last < line, 3,
-         what + " came before a copy of its period: " +
-             Quoted(events[period.last.value_or(0)].name));
-  Expect(!period.failed, 3,
-         what + " was written though the copy of " +
-             Quoted(events[period.failed.value_or(0)].name) + " failed");
+  ExpectThat(!period.last || *period.last < line, 3, [&] {
+    return what + " came before a copy of its period: " +
+           Quoted(events[period.last.value_or(0)].name);
+  });
+  ExpectThat(!period.failed, 3, [&] {
+    return what + " was written though the copy of " +
+           Quoted(events[period.failed.value_or(0)].name) + " failed";
+  });
   if (catch_up) {
     Expect(period.made, 3, "a catch-up line without a catch-up copy");
     Expect(!copies.first_of_today || *copies.first_of_today > line, 3,
@@ -366,9 +417,10 @@ void CheckCopiesBeforeLine(const RunRecord& run,
   for (std::size_t j : copies.refusals)
     if (j < line &&
         oracle::Upper(events[j].text).find(refused_target) != std::string::npos)
-      Expect(false, 3,
-             what + " was written though a copy was refused: " +
-                 Escaped(events[j].text));
+      ExpectThat(false, 3, [&] {
+        return what + " was written though a copy was refused: " +
+               Escaped(events[j].text);
+      });
 }
 
 // 3: the record lines, the marker, and the log's bytes.
@@ -420,11 +472,12 @@ void CheckRecords(const RunRecord& run, const oracle::Expectation& expected) {
       if (base == expected.missed[k].base) end = k;
     const bool today =
         !end && !expected.todays_base.empty() && base == expected.todays_base;
-    Expect(
+    ExpectThat(
         (today || end) && event.text == oracle::LogLine(search, base, *reading),
-        3,
-        "the log line \"" + Escaped(event.text) +
-            "\" is not one the oracle gives");
+        3, [&] {
+          return "the log line \"" + Escaped(event.text) +
+                 "\" is not one the oracle gives";
+        });
     if (end) {
       Features().insert("catch-up line");
       Expect(!todays_line, 3, "a catch-up line after today's");
@@ -455,20 +508,23 @@ void CheckRecords(const RunRecord& run, const oracle::Expectation& expected) {
       Features().insert("line over an end mark");
     log = with;
   }
-  for (const auto& [name, bytes] : logs) {
+  for (const auto& entry : logs) {
+    const auto& name = entry.first;
+    const auto& bytes = entry.second;
     const std::optional<NodeId> now = run.system.files.Find(name);
     if (!now) continue;  // a link or nothing there: nothing was written
     const Node& log = run.system.files.nodes[static_cast<std::size_t>(*now)];
     const bool rewritten = Rewritten(run) == now;
     if (log.type != NodeType::kRegular || rewritten) continue;
-    Expect(log.data == bytes, 3,
-           "the log " + Quoted(name) +
-               " is not its old bytes with the lines where the rule puts "
-               "them: \"" +
-               Escaped(log.data.size() > 400
-                           ? "..." + log.data.substr(log.data.size() - 400)
-                           : log.data) +
-               "\"");
+    ExpectThat(log.data == bytes, 3, [&] {
+      return "the log " + Quoted(name) +
+             " is not its old bytes with the lines where the rule puts "
+             "them: \"" +
+             Escaped(log.data.size() > 400
+                         ? "..." + log.data.substr(log.data.size() - 400)
+                         : log.data) +
+             "\"";
+    });
   }
 }
 
@@ -507,8 +563,12 @@ void CheckQuietRuns(const RunRecord& run, const oracle::Expectation& expected) {
            "copy");
   if (run.exit_code != kExitNormal) return;
   for (const Event& event : run.system.events)
-    Expect(event.call != Call::kWriteConsole || event.text == kCopiedOntoItself,
-           4, "a run that ended well printed \"" + Escaped(event.text) + "\"");
+    ExpectThat(
+        event.call != Call::kWriteConsole || event.text == kCopiedOntoItself, 4,
+        [&] {
+          return "a run that ended well printed \"" + Escaped(event.text) +
+                 "\"";
+        });
 }
 
 }  // namespace

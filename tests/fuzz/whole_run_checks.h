@@ -58,6 +58,12 @@ void CheckPreviewMatchesRun(const RunRecord& preview,
 // A broken invariant: the report names it and the situation, then aborts,
 // which libFuzzer and the replay both take for a failure.
 void Expect(bool holds, int invariant, const std::string& what);
+// The same, with the words made only when it is broken: for the checks
+// made once a call, whose words would cost more than the check.
+template <typename Words>
+void ExpectThat(bool holds, int invariant, Words&& what) {
+  if (!holds) Expect(false, invariant, what());
+}
 // How to describe the situation that runs, should a report need it: the
 // words are made only then.
 void SetSituationText(std::function<std::string()> describe);

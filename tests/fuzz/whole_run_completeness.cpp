@@ -147,7 +147,7 @@ bool Named(const Event& event) {
 
 // The failure before any phase that ends the run at once.
 std::optional<FailureSeen> EarlyFailure(const RunRecord& run,
-                                   const Expectation& expected) {
+                                        const Expectation& expected) {
   const std::vector<Event>& events = run.system.events;
   bool first_reading = true;
   bool first_listing = true;
@@ -157,23 +157,24 @@ std::optional<FailureSeen> EarlyFailure(const RunRecord& run,
     const int number = event.failure;
     switch (event.call) {
       case Call::kIgnoreInterrupts:
-        if (number) return FailureSeen{number, oracle::kSignalsPoint, i, "", ""};
+        if (number)
+          return FailureSeen{number, oracle::kSignalsPoint, i, "", ""};
         break;
       case Call::kReadClock:
         if (!first_reading) break;
         first_reading = false;
         if (number) return FailureSeen{number, oracle::kClockPoint, i, "", ""};
         if (!expected.in_range)
-          return FailureSeen{oracle::kIllegalFunctionCall, oracle::kClockPoint, i,
-                        "", ""};
+          return FailureSeen{oracle::kIllegalFunctionCall, oracle::kClockPoint,
+                             i, "", ""};
         if (expected.name_failure != 0) {
           const bool drive = expected.name_failure == 68;
           for (std::size_t j = i + 1; j < events.size(); ++j)
             Expect(events[j].call != Call::kListDirectory, 4,
                    "the directory was read for a bad set name");
           return FailureSeen{expected.name_failure,
-                        drive ? oracle::kDrivePoint : oracle::kNamePoint, i, "",
-                        ""};
+                             drive ? oracle::kDrivePoint : oracle::kNamePoint,
+                             i, "", ""};
         }
         break;
       case Call::kListDirectory:
@@ -193,7 +194,7 @@ std::optional<FailureSeen> EarlyFailure(const RunRecord& run,
 
 // The failure of one call inside a phase, if it is one.
 std::optional<FailureSeen> PhaseFailure(const RunRecord& run, std::size_t i,
-                                   bool catch_up) {
+                                        bool catch_up) {
   const std::vector<Event>& events = run.system.events;
   const Event& event = events[i];
   const std::uint32_t copy_point =
@@ -202,7 +203,7 @@ std::optional<FailureSeen> PhaseFailure(const RunRecord& run, std::size_t i,
     case Call::kCopyFile:
       if (FailedForGood(events, i))
         return FailureSeen{event.failure, copy_point, i, ShownName(event.name),
-                      ShownName(event.target)};
+                           ShownName(event.target)};
       break;
     case Call::kWriteConsole:
       if (IsRefusalLine(event)) {
@@ -211,20 +212,21 @@ std::optional<FailureSeen> PhaseFailure(const RunRecord& run, std::size_t i,
         const std::size_t to = line.find(" to ");
         const std::size_t colon = line.find(": ", to);
         return FailureSeen{oracle::kAccessError, copy_point, i,
-                      line.substr(12, to - 12),
-                      line.substr(to + 4, colon - to - 4)};
+                           line.substr(12, to - 12),
+                           line.substr(to + 4, colon - to - 4)};
       }
       break;
     case Call::kSyncDirectory:
       if (event.failure)
-        return FailureSeen{event.failure, oracle::kDirectoryFlushPoint, i, "", ""};
+        return FailureSeen{event.failure, oracle::kDirectoryFlushPoint, i, "",
+                           ""};
       break;
     case Call::kReadClock:
       if (event.failure)
         return FailureSeen{event.failure, oracle::kLogClockPoint, i, "", ""};
       if (event.clock.year < 1753 || event.clock.year > 2078)
-        return FailureSeen{oracle::kIllegalFunctionCall, oracle::kLogClockPoint, i,
-                      "", ""};
+        return FailureSeen{oracle::kIllegalFunctionCall, oracle::kLogClockPoint,
+                           i, "", ""};
       break;
     case Call::kListDirectory:
       if (event.failure)
@@ -234,7 +236,8 @@ std::optional<FailureSeen> PhaseFailure(const RunRecord& run, std::size_t i,
       if (event.failure) {
         const std::uint32_t point =
             event.step == kepstamp::Failed::kLogOpen ? oracle::kLogOpenPoint
-            : event.step == kepstamp::Failed::kLogLock || event.step == kepstamp::Failed::kLogWrite
+            : event.step == kepstamp::Failed::kLogLock ||
+                    event.step == kepstamp::Failed::kLogWrite
                 ? oracle::kLogWritePoint
                 : oracle::kLogClosePoint;
         return FailureSeen{event.failure, point, i, "", ""};
@@ -242,10 +245,12 @@ std::optional<FailureSeen> PhaseFailure(const RunRecord& run, std::size_t i,
       if (event.text.empty()) {
         // The line belongs over the mark, where an append-only log cannot
         // take it: nothing is written, and the run fails there.
-        Expect(AppendOnlyWithMark(run, event.name), 7,
-               "the log " + Quoted(event.name) +
-                   " was opened for the line, and no line was written");
-        return FailureSeen{oracle::kAccessError, oracle::kLogOpenPoint, i, "", ""};
+        ExpectThat(AppendOnlyWithMark(run, event.name), 7, [&] {
+          return "the log " + Quoted(event.name) +
+                 " was opened for the line, and no line was written";
+        });
+        return FailureSeen{oracle::kAccessError, oracle::kLogOpenPoint, i, "",
+                           ""};
       }
       break;
     case Call::kTruncateRecordFile:
@@ -309,10 +314,11 @@ void CheckNotMadeForAReason(const RunRecord& run, const Event& copy) {
       Raced(run, copy.target) || Raced(run, copy.name) ||
       (Rewritten(run) && Rewritten(run) == run.before.Find(copy.name)) ||
       record;
-  Expect(explained, 7,
-         "the due catch-up copy of " + Quoted(copy.name) + " to " +
-             Quoted(copy.target) +
-             " was answered as not allowed, though nothing changed it");
+  ExpectThat(explained, 7, [&] {
+    return "the due catch-up copy of " + Quoted(copy.name) + " to " +
+           Quoted(copy.target) +
+           " was answered as not allowed, though nothing changed it";
+  });
 }
 
 // 4: standard error holds warnings, and after a failure report one line
@@ -324,26 +330,29 @@ void CheckStandardError(const RunRecord& run, const Expectation& expected,
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find('\n', start);
-    Expect(end != std::string::npos, 4,
-           "standard error does not end in a line feed: \"" + Escaped(text) +
-               "\"");
+    ExpectThat(end != std::string::npos, 4, [&] {
+      return "standard error does not end in a line feed: \"" + Escaped(text) +
+             "\"";
+    });
     lines.push_back(text.substr(start, end + 1 - start));
     start = end + 1;
   }
   if (reported && !lines.empty()) lines.pop_back();
   for (const std::string& line : lines)
-    Expect(StartsWith(line, "kepstamp: warning: "), 4,
-           "standard error holds a line that is no warning: \"" +
-               Escaped(line) + "\"");
+    ExpectThat(StartsWith(line, "kepstamp: warning: "), 4, [&] {
+      return "standard error holds a line that is no warning: \"" +
+             Escaped(line) + "\"";
+    });
   const bool valid_command =
       expected.command.runs &&
       expected.command.period != oracle::Period::kNone &&
       expected.command.search_name.find(' ') == std::string::npos;
   if (valid_command && expected.planned && !expected.copy_due && !reported)
-    Expect(text.empty(), 4,
-           "a valid command line on a day that closes no period wrote to "
-           "standard error: \"" +
-               Escaped(text) + "\"");
+    ExpectThat(text.empty(), 4, [&] {
+      return "a valid command line on a day that closes no period wrote to "
+             "standard error: \"" +
+             Escaped(text) + "\"";
+    });
 }
 
 // 4: the exit code, the report, the prompt and the line on standard error.
@@ -361,17 +370,21 @@ void CheckReport(const RunRecord& run, const Expectation& expected,
   Expect(waits == (prompt ? 1 : 0), 4, "a key was waited for out of place");
   CheckStandardError(run, expected, reported.has_value());
   if (!reported) {
-    Expect(run.exit_code == kExitNormal ||
-               (run.exit_code == kExitProblems && expected.command.runs &&
-                expected.command.preview),
-           4, "a run without a failure exits " + std::to_string(run.exit_code));
+    ExpectThat(run.exit_code == kExitNormal ||
+                   (run.exit_code == kExitProblems && expected.command.runs &&
+                    expected.command.preview),
+               4, [&] {
+                 return "a run without a failure exits " +
+                        std::to_string(run.exit_code);
+               });
     Expect(console.find(" in module KEPSTAMP at address ") == std::string::npos,
            4, "a failure report on a run without a failure");
     return;
   }
-  Expect(run.exit_code == kExitFailure, 4,
-         "a run whose first failure is " + Words(*reported) + " exits " +
-             std::to_string(run.exit_code));
+  ExpectThat(run.exit_code == kExitFailure, 4, [&] {
+    return "a run whose first failure is " + Words(*reported) + " exits " +
+           std::to_string(run.exit_code);
+  });
   char point[16];
   std::snprintf(point, sizeof point, "%04X:%04X", reported->point >> 16,
                 reported->point & 0xFFFF);
@@ -379,10 +392,11 @@ void CheckReport(const RunRecord& run, const Expectation& expected,
   const std::string report = oracle::Report(reported->number, reported->point) +
                              (prompt ? std::string(kPrompt) : std::string());
   const std::size_t shown = std::min<std::size_t>(console.size(), 160);
-  Expect(EndsWith(console, report), 4,
-         "the report is not that of the first failure, " + Words(*reported) +
-             "; the console ends \"" +
-             Escaped(console.substr(console.size() - shown)) + "\"");
+  ExpectThat(EndsWith(console, report), 4, [&] {
+    return "the report is not that of the first failure, " + Words(*reported) +
+           "; the console ends \"" +
+           Escaped(console.substr(console.size() - shown)) + "\"";
+  });
 
   // Standard error ends with the line of that failure.
   const std::string& text = run.system.diagnostics;
@@ -393,13 +407,15 @@ void CheckReport(const RunRecord& run, const Expectation& expected,
                                : text.substr(start + 1);
   const std::string where = " (" + oracle::FailureWords(reported->number) +
                             " at " + oracle::Address(reported->point) + ")\n";
-  Expect(StartsWith(last, "kepstamp: ") &&
-             !StartsWith(last, "kepstamp: warning: ") && EndsWith(last, where),
-         4,
-         "standard error does not end with the line of the failure "
-         "reported (\"" +
-             where.substr(0, where.size() - 1) + "\"): \"" + Escaped(text) +
-             "\"");
+  ExpectThat(
+      StartsWith(last, "kepstamp: ") &&
+          !StartsWith(last, "kepstamp: warning: ") && EndsWith(last, where),
+      4, [&] {
+        return "standard error does not end with the line of the failure "
+               "reported (\"" +
+               where.substr(0, where.size() - 1) + "\"): \"" + Escaped(text) +
+               "\"";
+      });
   if (reported->point == oracle::kCopyPoint ||
       reported->point == oracle::kCatchUpCopyPoint) {
     const std::string& source = reported->source;
@@ -409,10 +425,11 @@ void CheckReport(const RunRecord& run, const Expectation& expected,
             ? "kepstamp: cannot copy " + source + " to " + target + " in "
             : "kepstamp: cannot make the catch-up copy of " + source + " as " +
                   target + " in ";
-    Expect(
-        StartsWith(last, names), 4,
-        "the line on standard error does not name the first failed copy (\"" +
-            Escaped(names) + "...\"): \"" + Escaped(last) + "\"");
+    ExpectThat(StartsWith(last, names), 4, [&] {
+      return "the line on standard error does not name the first failed copy "
+             "(\"" +
+             Escaped(names) + "...\"): \"" + Escaped(last) + "\"";
+    });
   }
 }
 
@@ -437,10 +454,11 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
     const Event& event = events[i];
     if (Named(event)) {
       const std::optional<std::size_t> named = finder.Of(event);
-      Expect(named.has_value(), 7,
-             std::string(CallName(event.call)) + " " + Quoted(event.name) +
-                 " \"" + Escaped(event.text) +
-                 "\" belongs to no period end the oracle says is due");
+      ExpectThat(named.has_value(), 7, [&] {
+        return std::string(CallName(event.call)) + " " + Quoted(event.name) +
+               " \"" + Escaped(event.text) +
+               "\" belongs to no period end the oracle says is due";
+      });
       Expect(!current || *named >= *current, 7,
              "the run went back to an earlier period end");
       if (!first_named) first_named = i;
@@ -459,8 +477,9 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
       copies_failed[*current] = true;
   }
   if (early)
-    Expect(!first_named || *first_named < early->at, 7,
-           "the run went on after its failure " + Words(*early));
+    ExpectThat(!first_named || *first_named < early->at, 7, [&] {
+      return "the run went on after its failure " + Words(*early);
+    });
 
   std::optional<FailureSeen> held;   // the first failed catch-up's
   std::optional<FailureSeen> today;  // today's first
@@ -471,18 +490,22 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
         catch_up ? "the catch-up of " + Quoted(phase.base) : "today's copies";
     if (stopped && catch_up) {
       if (!phase.jobs.empty()) Features().insert("due after a failed one");
-      Expect(phase.events.empty(), 7,
-             what + " was made after a period end that failed");
+      ExpectThat(phase.events.empty(), 7, [&] {
+        return what + " was made after a period end that failed";
+      });
       continue;
     }
     if (early) {
-      Expect(phase.events.empty(), 7, what + " came after " + Words(*early));
+      ExpectThat(phase.events.empty(), 7,
+                 [&] { return what + " came after " + Words(*early); });
       continue;
     }
     const std::vector<MemberFate> attempts = Attempts(events, phase);
-    Expect(SameJobs(attempts, phase.jobs), 7,
-           what + " tried other copies than are due; due:" +
-               Listed(phase.jobs) + "; tried:" + Listed(attempts));
+    ExpectThat(SameJobs(attempts, phase.jobs), 7, [&] {
+      return what +
+             " tried other copies than are due; due:" + Listed(phase.jobs) +
+             "; tried:" + Listed(attempts);
+    });
     std::optional<FailureSeen> first;
     int made = 0;
     bool copy_failed = false;
@@ -504,12 +527,14 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
     const bool line_due = !copy_failed && (!catch_up || made > 0);
     // A line due may still be stopped by its clock or the search for the
     // log before it is written.
-    Expect(line_tried || !line_due || first, 7,
-           what + " wrote no line, though every copy of it succeeded" +
-               (catch_up ? " and one was made" : ""));
-    Expect(!line_tried || line_due, 7,
-           what + " wrote a line, though " +
-               (copy_failed ? "a copy of it failed" : "it made no copy"));
+    ExpectThat(line_tried || !line_due || first, 7, [&] {
+      return what + " wrote no line, though every copy of it succeeded" +
+             (catch_up ? " and one was made" : "");
+    });
+    ExpectThat(!line_tried || line_due, 7, [&] {
+      return what + " wrote a line, though " +
+             (copy_failed ? "a copy of it failed" : "it made no copy");
+    });
     if (catch_up) {
       Features().insert(first ? "catch-up period failed" : "catch-up period");
       if (first) {
@@ -524,7 +549,8 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
   std::optional<FailureSeen> console;
   for (std::size_t i = 0; i < events.size() && !console; ++i)
     if (events[i].call == Call::kWriteConsole && events[i].failure)
-      console = FailureSeen{events[i].failure, oracle::kConsolePoint, i, "", ""};
+      console =
+          FailureSeen{events[i].failure, oracle::kConsolePoint, i, "", ""};
 
   std::optional<FailureSeen> reported = early;
   if (!reported && kTodaysFailureBeforeHeldCatchUp) reported = today;

@@ -37,9 +37,10 @@ void CheckFlushes(const RunRecord& run) {
       written.insert(event.name);
   }
   for (const Event& event : run.system.events)
-    Expect(!LineWritten(event) || event.flushed, 8,
-           "the line \"" + Escaped(event.text) + "\" was written to " +
-               Quoted(event.name) + " and not flushed to disk");
+    ExpectThat(!LineWritten(event) || event.flushed, 8, [&] {
+      return "the line \"" + Escaped(event.text) + "\" was written to " +
+             Quoted(event.name) + " and not flushed to disk";
+    });
   // A flush that failed is reported, or a failure before it is.
   if (flush_failed) return;
   for (const std::string& name : run.system.entries_not_flushed) {
@@ -47,9 +48,10 @@ void CheckFlushes(const RunRecord& run) {
     if (record && written.count(name) == 0) continue;
     if (kMarkerFailureSkipsTheFlush && marker_failed && oracle::IsLogName(name))
       continue;
-    Expect(false, 8,
-           "the run made " + Quoted(name) +
-               " and ended without flushing the directory's entries");
+    ExpectThat(false, 8, [&] {
+      return "the run made " + Quoted(name) +
+             " and ended without flushing the directory's entries";
+    });
   }
 }
 

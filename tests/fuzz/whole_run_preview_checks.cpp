@@ -69,10 +69,11 @@ void CheckProblemsForetellTheRun(const std::vector<std::string>& problems,
     }
     bool found = false;
     for (const std::string& start : starts) found = found || listed(start);
-    Expect(found, 6,
-           "the run failed where the preview could see it, and it listed no "
-           "problem starting \"" +
-               Escaped(starts.front()) + "\"");
+    ExpectThat(found, 6, [&] {
+      return "the run failed where the preview could see it, and it listed no "
+             "problem starting \"" +
+             Escaped(starts.front()) + "\"";
+    });
   }
 }
 
@@ -102,17 +103,20 @@ void CheckPreviewMatchesRun(const RunRecord& preview,
   Features().insert("preview compared");
   const std::string& console = preview.system.console;
   const std::string lines = oracle::PreviewText(expected);
-  Expect(StartsWith(console, lines), 6,
-         "the preview's lines are not the oracle's: " +
-             FirstDifference(lines, console));
+  ExpectThat(StartsWith(console, lines), 6, [&] {
+    return "the preview's lines are not the oracle's: " +
+           FirstDifference(lines, console);
+  });
   const std::optional<std::vector<std::string>> problems =
       ProblemsAfter(console, lines.size());
-  Expect(problems.has_value(), 6,
-         "the preview's problems are not in their layout: \"" +
-             Escaped(console.substr(lines.size())) + "\"");
-  Expect(preview.exit_code == (problems->empty() ? 0 : 1), 6,
-         "the preview exits " + std::to_string(preview.exit_code) + " with " +
-             std::to_string(problems->size()) + " problems listed");
+  ExpectThat(problems.has_value(), 6, [&] {
+    return "the preview's problems are not in their layout: \"" +
+           Escaped(console.substr(lines.size())) + "\"";
+  });
+  ExpectThat(preview.exit_code == (problems->empty() ? 0 : 1), 6, [&] {
+    return "the preview exits " + std::to_string(preview.exit_code) + " with " +
+           std::to_string(problems->size()) + " problems listed";
+  });
   // The run itself, when nothing disturbed it, on a copying day.
   SetRunChecked(&run.system);
   if (run.system.injection_hit || run.system.raced ||

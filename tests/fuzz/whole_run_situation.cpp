@@ -308,13 +308,20 @@ std::string FileData(InputReader& in, bool* has_holes) {
   int size = in.Pick(kSizes);
   if (size < 0) size = in.Below(3000);
   const unsigned seed = in.Byte();
-  std::string data(static_cast<std::size_t>(size), '\0');
-  for (std::size_t i = 0; i < data.size(); ++i)
-    data[i] = static_cast<char>((seed * 131 + i * 17 + i / 7) & 0xFF);
+  // A block of 61 bytes made from the seed, repeated: the fuzzer's own
+  // tracing makes a loop over every byte of a file cost more than the run.
+  std::string block(61, '\0');
+  for (std::size_t i = 0; i < block.size(); ++i)
+    block[i] = static_cast<char>((seed * 131 + i * 17 + i / 7) & 0xFF);
+  std::string data;
+  data.reserve(static_cast<std::size_t>(size));
+  while (data.size() + block.size() <= static_cast<std::size_t>(size))
+    data += block;
+  data += block.substr(0, static_cast<std::size_t>(size) - data.size());
   *has_holes = size >= 8 && in.Chance(15);
   if (*has_holes)
-    for (std::size_t i = data.size() / 4; i < data.size() / 2; ++i)
-      data[i] = '\0';
+    data.replace(data.size() / 4, data.size() / 2 - data.size() / 4,
+                 data.size() / 2 - data.size() / 4, '\0');
   return data;
 }
 
@@ -553,7 +560,9 @@ void DecodeEntry(InputReader& in, SimulatedSystem& system, const Bases& bases,
 // directory of years of copies holds them.
 void DecodeManyEntries(InputReader& in, SimulatedSystem& system,
                        const Bases& bases) {
-  const int count = in.Below(201);
+  // A daily set may catch up a year of period ends, each planned over the
+  // members: fewer of them there, so that such an input stays quick.
+  const int count = in.Below(201) / (bases.period == Period::kDaily ? 5 : 1);
   std::minstd_rand random(in.Byte() + 1u);
   // Times about the last period end only: a year of daily period ends for
   // each of two hundred members is the product the plan avoids, and would
