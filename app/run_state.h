@@ -48,8 +48,10 @@ struct RunState {
   std::optional<DateTime> last_run;
   // With /C, one plan for each missed period end, oldest first.
   std::vector<CatchUpPlan> catch_up_plans;
-  // With /P, the lines that name the problems its check found.
+  // With /P, the lines that name the problems its check found, and those of
+  // its warnings.
   std::vector<std::string> problems;
+  std::vector<std::string> warnings;
   DirectoryPath directory_path;
 };
 

@@ -8,6 +8,7 @@
 #include "app/files_touched.h"
 #include "app/preview.h"
 #include "app/preview_problems.h"
+#include "app/preview_warnings.h"
 #include "app/usage.h"
 #include "app/warnings.h"
 #include "calendar/calendar_rules.h"
@@ -276,8 +277,19 @@ void LookForProblems(RunState& state, Directory& directory) {
   for (const TouchedFile& file : touched.files) add(ProblemOf(file, directory));
 }
 
+void LookForWarnings(RunState& state, Directory& directory) {
+  auto add = [&state](std::string warning) {
+    if (!warning.empty()) state.warnings.push_back(std::move(warning));
+  };
+  // Only a copying day writes a line for a set with nothing to copy.
+  if (state.copying_day && HasNothingToCopy(state.copy_plan))
+    add(NothingToCopy(state.command.search_name, state.copy_plan,
+                      state.directory_path.Get(directory)));
+}
+
 void ShowPreview(const RunState& state, Console& console) {
-  Show(console, FormatPreview(state) + FormatProblems(state.problems));
+  Show(console, FormatPreview(state) + FormatProblems(state.problems) +
+                    FormatWarnings(state.warnings));
 }
 
 Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system) {

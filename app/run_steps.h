@@ -31,7 +31,11 @@ Failure PrepareCatchUp(RunState& state, const System& system);
 // With /P: looks, without writing, at each file the run would touch today
 // or on the next copying day, and keeps the problems found.
 void LookForProblems(RunState& state, Directory& directory);
-// Prints what the run would do, then the problems found; writes nothing.
+// With /P: what the set's owner should know though no run fails on it, as
+// warnings, after the problems.
+void LookForWarnings(RunState& state, Directory& directory);
+// Prints what the run would do, then the problems and the warnings found;
+// writes nothing.
 void ShowPreview(const RunState& state, Console& console);
 // Makes the copies of each missed period end, oldest first, and writes the
 // log line of each that got a copy; stops after a period that failed.

@@ -10,6 +10,7 @@ Expectation Expect(const Situation& situation) {
   expected.command = ReadCommand(situation.command_text);
   const Command& command = expected.command;
   expected.reading = situation.reading;
+  expected.directory_path = situation.directory_path;
   if (!command.runs || !situation.reading) return expected;
   expected.today = DayOf(*situation.reading);
   const Day& today = expected.today;

@@ -35,6 +35,9 @@ struct Situation {
   std::optional<DateTime> reading;
   // The first second of a local day, in seconds since the epoch.
   std::function<std::int64_t(const Day&)> start_of_day;
+  // The current directory's path as the machine names it; empty when it
+  // cannot tell.
+  std::string directory_path;
 };
 
 struct CaughtUpEnd {
@@ -66,6 +69,7 @@ struct Expectation {
   std::string copying_base;
   std::vector<MemberFate> copying_plan;
   std::optional<Day> replaced_saturday;
+  std::string directory_path;  // as the situation gives it
 };
 
 Expectation Expect(const Situation& situation);

@@ -68,6 +68,20 @@ std::string CatchUpLines(const CaughtUpEnd& end) {
 
 }  // namespace
 
+std::vector<std::string> PreviewWarnings(const Expectation& expected) {
+  if (!expected.copying_day) return {};
+  for (const MemberFate& member : expected.copying_plan)
+    if (member.fate == Fate::kCopy || Refused(member.fate)) return {};
+  const std::string where = expected.directory_path.empty()
+                                ? "the current directory"
+                                : ShownName(expected.directory_path);
+  return {"the set \"" + ShownName(expected.command.search_name) + "\" " +
+          (expected.copying_plan.empty() ? "has no member"
+                                         : "has no member to copy") +
+          " in " + where +
+          ": nothing is copied, yet the log line is written, as on DOS"};
+}
+
 std::string PreviewText(const Expectation& expected) {
   const Command& command = expected.command;
   std::string text = "File set: " + ShownName(command.search_name) + ", " +

@@ -371,7 +371,7 @@ void CheckReport(const RunRecord& run, const Expectation& expected,
   CheckStandardError(run, expected, reported.has_value());
   if (!reported) {
     ExpectThat(run.exit_code == kExitNormal ||
-                   (run.exit_code == kExitProblems && expected.command.runs &&
+                   (run.exit_code == kExitListed && expected.command.runs &&
                     expected.command.preview),
                4, [&] {
                  return "a run without a failure exits " +

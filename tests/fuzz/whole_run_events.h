@@ -16,7 +16,7 @@
 namespace kepstamp::fuzz {
 
 inline constexpr int kExitNormal = 0;
-inline constexpr int kExitProblems = 1;
+inline constexpr int kExitListed = 1;  // a preview listed problems or warnings
 inline constexpr int kExitFailure = 255;
 
 std::string Quoted(std::string_view name);

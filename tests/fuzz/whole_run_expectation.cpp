@@ -55,6 +55,8 @@ oracle::Expectation ExpectationOf(const RunRecord& run) {
     situation.directory.push_back(listed);
   }
   situation.log = LogBefore(run);
+  // The machine's one answer to CurrentPath.
+  situation.directory_path = "/srv/simulated";
   const SimulatedSystem& system = run.system;
   situation.start_of_day = [&system](const oracle::Day& day) {
     DateTime midnight;

@@ -15,22 +15,31 @@
 namespace kepstamp::fuzz {
 namespace {
 
-// The problems the preview lists after its lines, without their indent;
-// none when the console holds anything else after them.
-std::optional<std::vector<std::string>> ProblemsAfter(
-    const std::string& console, std::size_t from) {
+// The preview's lists after its lines: "Problems:" and "Warnings:", each
+// with one indented line an item and left out when empty; none when the
+// console holds anything else after the lines.
+struct Lists {
   std::vector<std::string> problems;
-  if (from == console.size()) return problems;
-  if (console.compare(from, 10, "Problems:\n") != 0) return std::nullopt;
-  for (std::size_t at = from + 10; at < console.size();) {
-    const std::size_t end = console.find('\n', at);
-    if (end == std::string::npos || console.compare(at, 2, "  ") != 0)
-      return std::nullopt;
-    problems.push_back(console.substr(at + 2, end - at - 2));
-    at = end + 1;
-  }
-  if (problems.empty()) return std::nullopt;
-  return problems;
+  std::vector<std::string> warnings;
+};
+
+std::optional<Lists> ListsAfter(const std::string& console, std::size_t from) {
+  Lists lists;
+  auto read = [&](std::string_view heading, std::vector<std::string>* items) {
+    if (console.compare(from, heading.size(), heading) != 0) return true;
+    from += heading.size();
+    while (from < console.size() && console.compare(from, 2, "  ") == 0) {
+      const std::size_t end = console.find('\n', from);
+      if (end == std::string::npos) return false;
+      items->push_back(console.substr(from + 2, end - from - 2));
+      from = end + 1;
+    }
+    return !items->empty();
+  };
+  if (!read("Problems:\n", &lists.problems) ||
+      !read("Warnings:\n", &lists.warnings) || from != console.size())
+    return std::nullopt;
+  return lists;
 }
 
 // On a copying day, each failure of the run that nothing disturbed which
@@ -107,22 +116,31 @@ void CheckPreviewMatchesRun(const RunRecord& preview,
     return "the preview's lines are not the oracle's: " +
            FirstDifference(lines, console);
   });
-  const std::optional<std::vector<std::string>> problems =
-      ProblemsAfter(console, lines.size());
-  ExpectThat(problems.has_value(), 6, [&] {
-    return "the preview's problems are not in their layout: \"" +
+  const std::optional<Lists> lists = ListsAfter(console, lines.size());
+  ExpectThat(lists.has_value(), 6, [&] {
+    return "the preview's problems and warnings are not in their layout: \"" +
            Escaped(console.substr(lines.size())) + "\"";
   });
-  ExpectThat(preview.exit_code == (problems->empty() ? 0 : 1), 6, [&] {
+  const std::vector<std::string> warnings = oracle::PreviewWarnings(expected);
+  ExpectThat(lists->warnings == warnings, 6, [&] {
+    std::string text;
+    for (const std::string& warning : warnings)
+      text += " \"" + Escaped(warning) + "\"";
+    return "the preview's warnings are not the oracle's:" +
+           (text.empty() ? std::string(" none") : text);
+  });
+  const bool listed = !lists->problems.empty() || !lists->warnings.empty();
+  ExpectThat(preview.exit_code == (listed ? kExitListed : kExitNormal), 6, [&] {
     return "the preview exits " + std::to_string(preview.exit_code) + " with " +
-           std::to_string(problems->size()) + " problems listed";
+           std::to_string(lists->problems.size()) + " problems and " +
+           std::to_string(lists->warnings.size()) + " warnings listed";
   });
   // The run itself, when nothing disturbed it, on a copying day.
   SetRunChecked(&run.system);
   if (run.system.injection_hit || run.system.raced ||
       run.system.changes_made > 0 || !expected.copy_due)
     return;
-  CheckProblemsForetellTheRun(*problems, run);
+  CheckProblemsForetellTheRun(lists->problems, run);
 }
 
 }  // namespace kepstamp::fuzz
