@@ -433,17 +433,14 @@ void CheckReport(const RunRecord& run, const Expectation& expected,
   }
 }
 
-}  // namespace
-
-void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
-  const std::vector<Event>& events = run.system.events;
-  const std::optional<FailureSeen> early = EarlyFailure(run, expected);
-  std::vector<Phase> phases = PhasesOf(expected);
-
-  // Each call to its phase: by what it names, else the phase before it; a
-  // clock reading for a line belongs to the phase whose copies came just
-  // before it, when their line is still to come, else to today's (a day
-  // with nothing to copy still writes its line).
+// Each call to its phase: by what it names, else the phase before it; a
+// clock reading for a line belongs to the phase whose copies came just
+// before it, when their line is still to come, else to today's (a day
+// with nothing to copy still writes its line). Answers the first call
+// that names a phase.
+std::optional<std::size_t> AssignCalls(const std::vector<Event>& events,
+                                       const Expectation& expected,
+                                       std::vector<Phase>& phases) {
   std::optional<std::size_t> current;
   std::optional<std::size_t> first_named;
   bool first_reading = true;
@@ -476,6 +473,63 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
     if ((IsCopy(event) && FailedForGood(events, i)) || IsRefusalLine(event))
       copies_failed[*current] = true;
   }
+  return first_named;
+}
+
+// One phase that the run reached: it tried its due copies, in order, and
+// wrote its line exactly when due. Answers its first failure.
+std::optional<FailureSeen> CheckPhase(const RunRecord& run,
+                                      const Phase& phase) {
+  const std::vector<Event>& events = run.system.events;
+  const bool catch_up = phase.end.has_value();
+  const std::string what =
+      catch_up ? "the catch-up of " + Quoted(phase.base) : "today's copies";
+  const std::vector<MemberFate> attempts = Attempts(events, phase);
+  ExpectThat(SameJobs(attempts, phase.jobs), 7, [&] {
+    return what +
+           " tried other copies than are due; due:" + Listed(phase.jobs) +
+           "; tried:" + Listed(attempts);
+  });
+  std::optional<FailureSeen> first;
+  int made = 0;
+  bool copy_failed = false;
+  bool line_tried = false;
+  for (std::size_t i : phase.events) {
+    const Event& event = events[i];
+    if (Made(event)) ++made;
+    if (IsCopy(event) && catch_up && !TriedAgain(events, i))
+      CheckNotMadeForAReason(run, event);
+    if (event.call == Call::kWriteRecordLine) line_tried = true;
+    const std::optional<FailureSeen> failed = PhaseFailure(run, i, catch_up);
+    if (!failed) continue;
+    if (!line_tried && (IsCopy(event) || IsRefusalLine(event) ||
+                        event.call == Call::kSyncDirectory))
+      copy_failed = true;
+    if (first && copy_failed) Features().insert("two failures in a phase");
+    if (!first) first = failed;
+  }
+  const bool line_due = !copy_failed && (!catch_up || made > 0);
+  // A line due may still be stopped by its clock or the search for the
+  // log before it is written.
+  ExpectThat(line_tried || !line_due || first, 7, [&] {
+    return what + " wrote no line, though every copy of it succeeded" +
+           (catch_up ? " and one was made" : "");
+  });
+  ExpectThat(!line_tried || line_due, 7, [&] {
+    return what + " wrote a line, though " +
+           (copy_failed ? "a copy of it failed" : "it made no copy");
+  });
+  return first;
+}
+
+}  // namespace
+
+void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
+  const std::vector<Event>& events = run.system.events;
+  const std::optional<FailureSeen> early = EarlyFailure(run, expected);
+  std::vector<Phase> phases = PhasesOf(expected);
+  const std::optional<std::size_t> first_named =
+      AssignCalls(events, expected, phases);
   if (early)
     ExpectThat(!first_named || *first_named < early->at, 7, [&] {
       return "the run went on after its failure " + Words(*early);
@@ -486,55 +540,22 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
   bool stopped = early.has_value();
   for (const Phase& phase : phases) {
     const bool catch_up = phase.end.has_value();
-    const std::string what =
-        catch_up ? "the catch-up of " + Quoted(phase.base) : "today's copies";
     if (stopped && catch_up) {
       if (!phase.jobs.empty()) Features().insert("due after a failed one");
       ExpectThat(phase.events.empty(), 7, [&] {
-        return what + " was made after a period end that failed";
+        return "the catch-up of " + Quoted(phase.base) +
+               " was made after a period end that failed";
       });
       continue;
     }
     if (early) {
-      ExpectThat(phase.events.empty(), 7,
-                 [&] { return what + " came after " + Words(*early); });
+      ExpectThat(phase.events.empty(), 7, [&] {
+        return "the copies of " + Quoted(phase.base) + " came after " +
+               Words(*early);
+      });
       continue;
     }
-    const std::vector<MemberFate> attempts = Attempts(events, phase);
-    ExpectThat(SameJobs(attempts, phase.jobs), 7, [&] {
-      return what +
-             " tried other copies than are due; due:" + Listed(phase.jobs) +
-             "; tried:" + Listed(attempts);
-    });
-    std::optional<FailureSeen> first;
-    int made = 0;
-    bool copy_failed = false;
-    bool line_tried = false;
-    for (std::size_t i : phase.events) {
-      const Event& event = events[i];
-      if (Made(event)) ++made;
-      if (IsCopy(event) && catch_up && !TriedAgain(events, i))
-        CheckNotMadeForAReason(run, event);
-      if (event.call == Call::kWriteRecordLine) line_tried = true;
-      const std::optional<FailureSeen> failed = PhaseFailure(run, i, catch_up);
-      if (!failed) continue;
-      if (!line_tried && (IsCopy(event) || IsRefusalLine(event) ||
-                          event.call == Call::kSyncDirectory))
-        copy_failed = true;
-      if (first && copy_failed) Features().insert("two failures in a phase");
-      if (!first) first = failed;
-    }
-    const bool line_due = !copy_failed && (!catch_up || made > 0);
-    // A line due may still be stopped by its clock or the search for the
-    // log before it is written.
-    ExpectThat(line_tried || !line_due || first, 7, [&] {
-      return what + " wrote no line, though every copy of it succeeded" +
-             (catch_up ? " and one was made" : "");
-    });
-    ExpectThat(!line_tried || line_due, 7, [&] {
-      return what + " wrote a line, though " +
-             (copy_failed ? "a copy of it failed" : "it made no copy");
-    });
+    const std::optional<FailureSeen> first = CheckPhase(run, phase);
     if (catch_up) {
       Features().insert(first ? "catch-up period failed" : "catch-up period");
       if (first) {
