@@ -181,7 +181,9 @@ DateTime DecodeToday(InputReader& in, const SimulatedSystem& system) {
              day.month)
     --days;
   bool to_saturday = false;
-  switch (in.Below(8)) {
+  // With summer time, a day after the clocks changed is what the zone is
+  // there for: three choices in ten.
+  switch (in.Below(system.daylight_saving ? 10 : 8)) {
     case 0:
       day.day = days;
       break;
@@ -422,7 +424,7 @@ std::string LogData(InputReader& in, const Bases& bases) {
     default:
       break;
   }
-  if (in.Chance(6)) data = LongPrefix(in, bases, data.size()) + data;
+  if (in.Chance(10)) data = LongPrefix(in, bases, data.size()) + data;
   return data;
 }
 
