@@ -2,7 +2,7 @@
 // page; scripts may read it, so it changes only with them.
 #include "app/preview.h"
 
-#include "app/warnings.h"
+#include "app/pruning.h"
 #include "calendar/date_text.h"
 #include "calendar/repeated_weekly_name.h"
 #include "copyset/copy_plan.h"
@@ -89,9 +89,9 @@ std::string OldCopyLines(const RunState& state) {
                                std::to_string(kept) + " newest period ends:";
   if (!state.copying_day) return text + " none, no period\n";
   if (!state.pruning) {
-    return text + (HasNothingToCopy(state.copy_plan)
-                       ? " none removed, as no copy is made\n"
-                       : " none removed, as a copy is refused\n");
+    return text + (CopiesOfThePlan(state.copy_plan) == PlannedCopies::kRefused
+                       ? " none removed, as a copy is refused\n"
+                       : " none removed, as no copy is made\n");
   }
   if (!state.pruning->none_removed.empty())
     return text + " none removed (see the warnings)\n";

@@ -151,6 +151,18 @@ Pruning FindOldCopies(const PruningRun& run, const NamedPeriodEnds& ends,
   return pruning;
 }
 
+PlannedCopies CopiesOfThePlan(const CopyPlan& plan) {
+  PlannedCopies copies = PlannedCopies::kNone;
+  for (const PlannedMember& member : plan) {
+    if (IsRefused(member.decision)) return PlannedCopies::kRefused;
+    // A member under its own name as its target is left as it is.
+    if (member.decision == MemberDecision::kCopy &&
+        !SameDosName(member.source, member.target))
+      copies = PlannedCopies::kSome;
+  }
+  return copies;
+}
+
 std::string NotRemoved(const std::string& name, const std::string& reason) {
   return "cannot remove the old copy " + ShownName(name) + ": " + reason;
 }

@@ -13,6 +13,7 @@
 
 #include "calendar/named_period_ends.h"
 #include "calendar/period.h"
+#include "copyset/copy_plan.h"
 #include "copyset/old_copies.h"
 #include "core/date_time.h"
 #include "core/file_look.h"
@@ -64,6 +65,13 @@ Pruning FindOldCopies(const PruningRun& run, const NamedPeriodEnds& ends,
                       const std::vector<FileThere>& files,
                       const RecordNames& record_names, Directory& directory,
                       Clock& clock, RecordFiles& records);
+
+// What the copying day's plan comes to for the removal of old copies: a
+// refused copy fails the run; a plan without a copy, or whose each copy is
+// its member itself (a set named as its own copies are), makes none; only
+// a run that makes one removes old copies.
+enum class PlannedCopies { kRefused, kNone, kSome };
+PlannedCopies CopiesOfThePlan(const CopyPlan& plan);
 
 // The warning of a copy that could not be removed, without its prefix.
 std::string NotRemoved(const std::string& name, const std::string& reason);

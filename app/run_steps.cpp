@@ -328,15 +328,11 @@ void LookForProblems(RunState& state, Directory& directory) {
 }
 
 void FindOldCopiesToShow(RunState& state, const System& system) {
-  if (state.command.keep == 0 || !state.copying_day) return;
   // Only a copying day that makes a copy removes old ones; one with a
   // refused copy fails.
-  bool copies = false;
-  for (const PlannedMember& member : state.copy_plan) {
-    if (IsRefused(member.decision)) return;
-    copies = copies || member.decision == MemberDecision::kCopy;
-  }
-  if (!copies) return;
+  if (state.command.keep == 0 || !state.copying_day ||
+      CopiesOfThePlan(state.copy_plan) != PlannedCopies::kSome)
+    return;
   const PruningRun run = PruningRunOf(state, state.copying_day->date);
   const NamedPeriodEnds ends(run.search_name, run.period, run.day);
   state.pruning = FindOldCopies(run, ends, FilesAfterTheCopies(state, system),
