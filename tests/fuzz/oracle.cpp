@@ -29,8 +29,13 @@ Expectation Expect(const Situation& situation) {
   if (command.catch_up && period != Period::kNone) {
     if (situation.log)
       expected.history = ReadHistory(*situation.log, name, period, today);
-    for (const MissedEnd& end :
-         MissedPeriodEnds(name, period, today, expected.history)) {
+    std::vector<MissedEnd> ends =
+        MissedPeriodEnds(name, period, today, expected.history);
+    // With /K:n the last n only: older ones would be removed at once.
+    if (command.keep > 0 &&
+        ends.size() > static_cast<std::size_t>(command.keep))
+      ends.erase(ends.begin(), ends.end() - command.keep);
+    for (const MissedEnd& end : ends) {
       CaughtUpEnd caught_up;
       caught_up.day = end.day;
       caught_up.base = end.base;

@@ -26,6 +26,20 @@ bool Holds(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
 }
 
+// The n of "/K:n" or "/KEEP:n", 1 to 9999; 0 for any other /K word.
+int KeepCount(const std::string& word) {
+  std::string digits;
+  if (word.rfind("/K:", 0) == 0) digits = word.substr(3);
+  if (word.rfind("/KEEP:", 0) == 0) digits = word.substr(6);
+  if (digits.empty() || digits.size() > 9) return 0;
+  long count = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    count = count * 10 + (c - '0');
+  }
+  return count >= 1 && count <= 9999 ? static_cast<int>(count) : 0;
+}
+
 }  // namespace
 
 Command ReadCommand(std::string_view raw) {
@@ -40,18 +54,28 @@ Command ReadCommand(std::string_view raw) {
     command.version = true;
     return command;
   }
-  // A word that starts with /P or /C runs to the next blank or "/".
+  // A word that starts with /P, /C or /K runs to the next blank or "/".
   std::string rest;
+  int largest_kept = 0;
   for (std::size_t at = 0; at < text.size();) {
     if (text[at] == '/' && at + 1 < text.size() &&
-        (text[at + 1] == 'P' || text[at + 1] == 'C')) {
-      (text[at + 1] == 'P' ? command.preview : command.catch_up) = true;
+        (text[at + 1] == 'P' || text[at + 1] == 'C' || text[at + 1] == 'K')) {
+      const char letter = text[at + 1];
+      const std::size_t start = at;
       ++at;
       while (at < text.size() && text[at] != ' ' && text[at] != '/') ++at;
+      if (letter == 'P') command.preview = true;
+      if (letter == 'C') command.catch_up = true;
+      if (letter == 'K') {
+        const int count = KeepCount(text.substr(start, at - start));
+        if (count == 0) command.keep_refused = true;
+        if (count > largest_kept) largest_kept = count;
+      }
       continue;
     }
     rest += text[at++];
   }
+  if (!command.keep_refused) command.keep = largest_kept;
   rest = Normalized(rest);
   if (rest.empty()) {
     command.messages = {

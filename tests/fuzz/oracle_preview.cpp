@@ -68,6 +68,27 @@ std::string CatchUpLines(const CaughtUpEnd& end) {
 
 }  // namespace
 
+std::string OldCopiesHead(const Expectation& expected) {
+  const int kept = expected.command.keep;
+  if (kept == 0) return "";
+  if (kept == 1) return "Old copies, keeping those of the newest period end:";
+  return "Old copies, keeping those of the " + std::to_string(kept) +
+         " newest period ends:";
+}
+
+std::optional<std::string> OldCopiesKnownEnd(const Expectation& expected) {
+  if (!expected.copying_day) return " none, no period\n";
+  bool copies = false;
+  for (const MemberFate& member : expected.copying_plan) {
+    if (Refused(member.fate)) return " none removed, as a copy is refused\n";
+    // A member that is its own target is left as it is: no copy made.
+    copies = copies || (member.fate == Fate::kCopy &&
+                        !SameName(member.member, member.target));
+  }
+  if (!copies) return " none removed, as no copy is made\n";
+  return std::nullopt;
+}
+
 std::vector<std::string> PreviewWarnings(const Expectation& expected) {
   if (!expected.copying_day) return {};
   for (const MemberFate& member : expected.copying_plan)

@@ -81,6 +81,19 @@ constexpr const char* kNotRegular = "not a regular file";
 constexpr const char* kNoSuchFile = "No such file or directory";
 constexpr const char* kBadMessage = "Bad message";
 
+// What a look that follows no link sees of a node: its identity is its
+// number.
+FileLook LookOf(const Node& node, NodeId id) {
+  FileLook look;
+  look.kind = node.type == NodeType::kRegular   ? LookedKind::kRegular
+              : node.type == NodeType::kSymlink ? LookedKind::kLink
+                                                : LookedKind::kOther;
+  look.modified = node.modified;
+  look.volume = 1;
+  look.index = static_cast<std::uint64_t>(id);
+  return look;
+}
+
 }  // namespace
 
 const char* CallName(Call call) {
@@ -91,7 +104,8 @@ const char* CallName(Call call) {
       "ModificationTime", "StartOfLocalDay",     "SyncDirectory",
       "WriteRecordLine",  "TruncateRecordFile",  "ConsoleFailureReason",
       "WriteDiagnostic",  "CurrentPath",         "MayWriteDirectory",
-      "ProbeFile",        "ReadRecordTail"};
+      "ProbeFile",        "ReadRecordTail",      "LookAtFile",
+      "RemoveFile"};
   return kNames[static_cast<int>(call)];
 }
 
@@ -617,6 +631,54 @@ SystemResult SimulatedSystem::ProbeFile(const std::string& name, FileUse,
       probe->kind = FileKind::kOther;
       break;
   }
+  return Succeeded();
+}
+
+SystemResult SimulatedSystem::LookAtFile(const std::string& name,
+                                         FileLook* look) {
+  Event event;
+  event.name = name;
+  *look = FileLook{};
+  if (std::optional<int> failure = Begin(Call::kLookAtFile, event))
+    return Answer(*failure, "Input/output error");
+  const std::optional<NodeId> found = files.Find(name);
+  if (!found) return Succeeded();
+  const Node& node = files.nodes[static_cast<std::size_t>(*found)];
+  if (node.type == NodeType::kDamaged)  // its inode cannot be read
+    return Answer(kPathFileAccessError, kBadMessage);
+  *look = LookOf(node, *found);
+  return Succeeded();
+}
+
+SystemResult SimulatedSystem::RemoveFile(const std::string& name,
+                                         const FileLook& looked,
+                                         bool* removed) {
+  Event event;
+  event.name = name;
+  *removed = false;
+  if (std::optional<int> failure = Begin(Call::kRemoveFile, event))
+    return Answer(*failure, "Permission denied");
+  const std::optional<NodeId> found = files.Find(name);
+  if (!found) return Succeeded();
+  const Node& node = files.nodes[static_cast<std::size_t>(*found)];
+  if (node.type == NodeType::kDamaged)
+    return Answer(kPathFileAccessError, kBadMessage);
+  const FileLook now = LookOf(node, *found);
+  if (!SameFileLooked(now, looked) ||
+      (now.kind != LookedKind::kRegular && now.kind != LookedKind::kLink))
+    return Succeeded();
+  for (const auto& [entry, id] : files.directory) {
+    if (id == *found &&
+        (entry == name || (files.case_blind && SameAsciiName(entry, name)))) {
+      Last().target = entry;
+      break;
+    }
+  }
+  Last().copied = node;
+  Last().removed = true;
+  files.Unbind(name);
+  entries_not_flushed.erase(Last().target);
+  *removed = true;
   return Succeeded();
 }
 

@@ -105,6 +105,8 @@ enum class Call {
   kMayWriteDirectory,
   kProbeFile,
   kReadRecordTail,
+  kLookAtFile,
+  kRemoveFile,
 };
 
 // The call's name, as above.
@@ -128,7 +130,8 @@ struct Event {
   std::vector<DirectoryEntry> listing;  // what a listing answered
   bool injected = false;                // the failure was the injected one
   bool replaced = false;                // a copy took a name that was there
-  Node copied;                          // the member as a copy took it
+  Node copied;  // the member as a copy took it; the file a removal removed
+  bool removed = false;  // a removal took the name away (target: its spelling)
 
   // A copy made for the catch-up: one that may not replace, or is bound
   // to the time the period closed.
@@ -209,6 +212,11 @@ class SimulatedSystem final : public testing::DefaultSystem {
   SystemResult MayWriteDirectory() override;
   SystemResult ProbeFile(const std::string& name, FileUse use,
                          FileProbe* probe) override;
+  SystemResult LookAtFile(const std::string& name, FileLook* look) override;
+  // Unlinks the name, never what a link names, only while it is the file
+  // looked at and a regular file or a link, as the POSIX layer does.
+  SystemResult RemoveFile(const std::string& name, const FileLook& looked,
+                          bool* removed) override;
 
   // The local time a reading shows, in seconds since the epoch, and back;
   // a local time that the clocks skip is taken an hour later, one they

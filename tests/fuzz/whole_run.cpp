@@ -20,6 +20,8 @@ bool IsPreviewOf(const std::string& preview, const std::string& command) {
   return with.preview && !without.preview &&
          with.search_name == without.search_name &&
          with.period == without.period && with.catch_up == without.catch_up &&
+         with.keep == without.keep &&
+         with.keep_refused == without.keep_refused &&
          with.runs == without.runs && with.messages == without.messages;
 }
 

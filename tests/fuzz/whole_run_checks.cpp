@@ -94,7 +94,8 @@ void CheckFiles(const RunRecord& run) {
   for (const auto& entry : before.directory) {
     const auto& name = entry.first;
     const auto& id = entry.second;
-    if (Raced(run, name)) continue;
+    // An old copy that /K:n removed is checked with the removals (9).
+    if (Raced(run, name) || RemovedByTheRun(run, name)) continue;
     const std::optional<NodeId> now = after.Find(name);
     ExpectThat(now.has_value(), 1,
                [&] { return Quoted(name) + " is gone from the directory"; });
@@ -245,7 +246,9 @@ void CheckCopies(const RunRecord& run, const oracle::Expectation& expected) {
                    return "the copy of " + Quoted(copy.name) +
                           " was taken from other data than the member's";
                  });
-    if (last_made[copy.target] != i || records.count(copy.target) != 0)
+    // A catch-up copy older than the period ends kept may go at once.
+    if (last_made[copy.target] != i || records.count(copy.target) != 0 ||
+        RemovedByTheRun(run, copy.target))
       continue;
     const std::optional<NodeId> now = after.Find(copy.target);
     ExpectThat(now.has_value(), 2, [&] {
@@ -606,6 +609,7 @@ void CheckRun(const RunRecord& run, const oracle::Expectation& expected) {
   CheckCopyLines(run);
   CheckCompleteness(run, expected);
   CheckFlushes(run);
+  CheckOldCopies(run, expected);
   CheckQuietRuns(run, expected);
   NoteWaypoints(run, expected);
 }

@@ -151,7 +151,8 @@ std::optional<FailureSeen> EarlyFailure(const RunRecord& run,
   const std::vector<Event>& events = run.system.events;
   bool first_reading = true;
   bool first_listing = true;
-  for (std::size_t i = 0; i < events.size(); ++i) {
+  const std::size_t removal = RemovalStarts(events);
+  for (std::size_t i = 0; i < removal; ++i) {
     const Event& event = events[i];
     if (Named(event)) break;
     const int number = event.failure;
@@ -344,7 +345,7 @@ void CheckStandardError(const RunRecord& run, const Expectation& expected,
              Escaped(line) + "\"";
     });
   const bool valid_command =
-      expected.command.runs &&
+      expected.command.runs && !expected.command.keep_refused &&
       expected.command.period != oracle::Period::kNone &&
       expected.command.search_name.find(' ') == std::string::npos;
   if (valid_command && expected.planned && !expected.copy_due && !reported)
@@ -447,7 +448,10 @@ std::optional<std::size_t> AssignCalls(const std::vector<Event>& events,
   std::vector<bool> line_seen(phases.size(), false);
   std::vector<bool> copies_failed(phases.size(), false);
   const PhaseFinder finder(phases, expected);
-  for (std::size_t i = 0; i < events.size(); ++i) {
+  // The removal of old copies after the last marker belongs to no phase:
+  // its failures are warnings (9).
+  const std::size_t removal = RemovalStarts(events);
+  for (std::size_t i = 0; i < removal; ++i) {
     const Event& event = events[i];
     if (Named(event)) {
       const std::optional<std::size_t> named = finder.Of(event);

@@ -34,7 +34,33 @@ bool Writes(const Event& event) {
          event.call == Call::kWriteRecordLine ||
          event.call == Call::kTruncateRecordFile ||
          event.call == Call::kSyncDirectory ||
-         event.call == Call::kTidyAbandonedCopies;
+         event.call == Call::kTidyAbandonedCopies ||
+         event.call == Call::kRemoveFile;
+}
+
+bool RemovedByTheRun(const RunRecord& run, std::string_view name) {
+  for (const Event& event : run.system.events)
+    if (event.call == Call::kRemoveFile && event.removed &&
+        event.target == name)
+      return true;
+  return false;
+}
+
+std::size_t RemovalStarts(const std::vector<Event>& events) {
+  auto of_removal = [](const Event& event) {
+    return event.call == Call::kLookAtFile || event.call == Call::kRemoveFile;
+  };
+  // A copying run's begins after its last marker, with the listing it
+  // makes for it; a preview's, with its first look.
+  for (std::size_t i = events.size(); i-- > 0;) {
+    if (events[i].call != Call::kTruncateRecordFile) continue;
+    for (std::size_t j = i + 1; j < events.size(); ++j)
+      if (of_removal(events[j])) return i + 1;
+    return events.size();
+  }
+  for (std::size_t i = 0; i < events.size(); ++i)
+    if (of_removal(events[i])) return i;
+  return events.size();
 }
 
 bool AskedFor(const Event& event) {

@@ -63,6 +63,14 @@ std::optional<NodeId> Rewritten(const RunRecord& run);
 std::vector<std::string> SpellingsBefore(const RunRecord& run,
                                          std::string_view name);
 
+// Whether the run removed the name (an old copy, with /K:n), as the
+// directory spelt it.
+bool RemovedByTheRun(const RunRecord& run, std::string_view name);
+// Where the calls of the removal of old copies begin (their failures are
+// warnings): after a copying run's last marker, when a look or a removal
+// follows it; in a preview, at its first look; else at the end.
+std::size_t RemovalStarts(const std::vector<Event>& events);
+
 // The calls of a run, one a line, for the report of a broken invariant.
 std::string CallsOf(const SimulatedSystem& system);
 

@@ -11,9 +11,13 @@ namespace {
 // The log the run reads its history from: the one spelt Kepstamp.log, or
 // the first of its other spellings; its bytes when it can be read.
 std::optional<std::string> LogBefore(const RunRecord& run) {
-  for (const Event& event : run.system.events)
-    if (event.call == Call::kReadRecordTail && event.failure != kNoFailure)
-      return std::nullopt;
+  // The first read is the history's; a later one, the removal's of old
+  // copies, reads the log whole for its sets.
+  for (const Event& event : run.system.events) {
+    if (event.call != Call::kReadRecordTail) continue;
+    if (event.failure != kNoFailure) return std::nullopt;
+    break;
+  }
   std::optional<NodeId> log;
   for (const auto& [name, id] : run.before.directory) {
     if (name == "Kepstamp.log") {

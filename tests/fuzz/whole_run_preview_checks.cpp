@@ -1,6 +1,7 @@
 // 6: the preview shows exactly the oracle's lines for the situation, and
 // on a copying day lists each failure of the run that it could see
-// without writing.
+// without writing; with /K:n, its old copies are checked with the
+// removals (9).
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,11 +117,28 @@ void CheckPreviewMatchesRun(const RunRecord& preview,
     return "the preview's lines are not the oracle's: " +
            FirstDifference(lines, console);
   });
-  const std::optional<Lists> lists = ListsAfter(console, lines.size());
+  bool removal_warned = false;
+  std::optional<std::vector<std::string>> old_copies;
+  const std::size_t after = CheckOldCopyLines(preview, expected, lines.size(),
+                                              &removal_warned, &old_copies);
+  std::optional<Lists> lists = ListsAfter(console, after);
   ExpectThat(lists.has_value(), 6, [&] {
     return "the preview's problems and warnings are not in their layout: \"" +
-           Escaped(console.substr(lines.size())) + "\"";
+           Escaped(console.substr(after)) + "\"";
   });
+  // The warning of why the copying day removes no old copy comes last; its
+  // words are the program's to choose.
+  if (removal_warned) {
+    ExpectThat(
+        !lists->warnings.empty() &&
+            StartsWith(lists->warnings.back(), "no old copy is removed: "),
+        9, [&] {
+          return std::string(
+              "the preview removes no old copy \"(see the warnings)\" "
+              "and no warning says why");
+        });
+    lists->warnings.pop_back();
+  }
   const std::vector<std::string> warnings = oracle::PreviewWarnings(expected);
   ExpectThat(lists->warnings == warnings, 6, [&] {
     std::string text;
@@ -129,7 +147,8 @@ void CheckPreviewMatchesRun(const RunRecord& preview,
     return "the preview's warnings are not the oracle's:" +
            (text.empty() ? std::string(" none") : text);
   });
-  const bool listed = !lists->problems.empty() || !lists->warnings.empty();
+  const bool listed =
+      !lists->problems.empty() || !lists->warnings.empty() || removal_warned;
   ExpectThat(preview.exit_code == (listed ? kExitListed : kExitNormal), 6, [&] {
     return "the preview exits " + std::to_string(preview.exit_code) + " with " +
            std::to_string(lists->problems.size()) + " problems and " +
@@ -137,6 +156,7 @@ void CheckPreviewMatchesRun(const RunRecord& preview,
   });
   // The run itself, when nothing disturbed it, on a copying day.
   SetRunChecked(&run.system);
+  CheckRemovalsAsPreviewed(old_copies, expected, run);
   if (run.system.injection_hit || run.system.raced ||
       run.system.changes_made > 0 || !expected.copy_due)
     return;

@@ -650,6 +650,71 @@ void DecodeDisturbances(InputReader& in, SimulatedSystem& system,
   system.interactive = in.Chance(10);
 }
 
+// With /K:n: the word at the command's end, old copies of the earlier
+// period ends (some with newer data, a link or a directory of a copy's
+// name), perhaps a line of another set whose copies can take the set's
+// names, and perhaps a look or a removal that fails.
+void DecodeKeep(InputReader& in, SimulatedSystem& system, const Bases& bases) {
+  if (!in.Chance(35)) return;
+  system.command_text +=
+      in.PickText({" /K:1", " /K:2", " /K:3", " /KEEP:2", " /k:4", " /K:9999",
+                   " /K", " /K:0", " /K:10000"});
+  FileSystem& files = system.files;
+  const int copies = bases.earlier_ends.empty() ? 0 : in.Below(7);
+  for (int i = 0; i < copies; ++i) {
+    const std::size_t end = static_cast<std::size_t>(
+        in.Below(static_cast<int>(bases.earlier_ends.size())));
+    const std::uint8_t recased = in.Byte();
+    const std::string extension =
+        in.PickText({"001", "USE", "002", "BAK", "log", "2024"});
+    const std::string name =
+        Recased(bases.earlier_bases[end], recased) + "." + extension;
+    Node node;
+    node.data = "old copy " + name;
+    const std::int64_t closed = bases.earlier_closes[end];
+    node.modified = in.Pick(std::vector<std::int64_t>{
+        closed - 3600, closed - 1, closed, closed + kDay, closed - 40 * kDay});
+    node.changed = node.modified;
+    switch (in.Below(10)) {
+      case 0:
+        node.type = NodeType::kSymlink;
+        node.data = "/etc/shadow";
+        break;
+      case 1:
+        node.type = NodeType::kDirectory;
+        node.data.clear();
+        break;
+      default:
+        break;
+    }
+    if (!Usable(name) || files.Find(name)) continue;
+    files.directory.emplace_back(name, files.Add(node));
+  }
+  if (in.Chance(30) && !bases.earlier_ends.empty()) {
+    const std::string set =
+        in.PickText({"STATS", "SALEM", "SAL1", "SS01", "AB12", "A", "OTHER"});
+    const Period period = in.Pick(std::vector<Period>{
+        Period::kDaily, Period::kWeekly, Period::kMonthly, bases.period});
+    const Day& day = bases.earlier_ends.front();
+    DateTime at;
+    at.hour = 23;
+    at.minute = 58;
+    const std::string line = oracle::LogLine(
+        set, oracle::TargetBase(set, period, day), AtDay(day, at));
+    if (std::optional<NodeId> log = files.Find("Kepstamp.log")) {
+      Node& node = files.nodes[static_cast<std::size_t>(*log)];
+      if (node.type == NodeType::kRegular) node.data = line + node.data;
+    }
+  }
+  if (!system.injection.call && in.Chance(15)) {
+    system.injection.call =
+        in.Chance(50) ? Call::kLookAtFile : Call::kRemoveFile;
+    system.injection.nth = in.Below(3);
+    system.injection.failure =
+        in.Chance(50) ? kPathFileAccessError : kDeviceIoError;
+  }
+}
+
 }  // namespace
 
 std::string Escaped(std::string_view text) {
@@ -699,6 +764,7 @@ SimulatedSystem DecodeSituation(const std::uint8_t* data, std::size_t size) {
   for (int i = 0; i < entries; ++i) DecodeEntry(in, system, bases);
   if (in.Chance(8)) DecodeManyEntries(in, system, bases);
   DecodeDisturbances(in, system, bases);
+  DecodeKeep(in, system, bases);
   return system;
 }
 

@@ -7,6 +7,7 @@ set(KEPSTAMP_WHOLE_RUN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/oracle_failures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oracle_log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oracle_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oracle_old_copies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oracle_plan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oracle_preview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/simulated_system.cpp
@@ -16,6 +17,7 @@ set(KEPSTAMP_WHOLE_RUN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_events.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_expectation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_flushes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/whole_run_old_copies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_preview_checks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_situation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_waypoints.cpp)
