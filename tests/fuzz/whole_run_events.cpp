@@ -47,19 +47,36 @@ bool RemovedByTheRun(const RunRecord& run, std::string_view name) {
 }
 
 std::size_t RemovalStarts(const std::vector<Event>& events) {
-  auto of_removal = [](const Event& event) {
-    return event.call == Call::kLookAtFile || event.call == Call::kRemoveFile;
-  };
-  // A copying run's begins after its last marker, with the listing it
-  // makes for it; a preview's, with its first look.
+  // A copying run's begins after its last marker with the listing it makes
+  // for it, and reads no clock, copies nothing and writes no line, as the
+  // next period end's work would.
   for (std::size_t i = events.size(); i-- > 0;) {
     if (events[i].call != Call::kTruncateRecordFile) continue;
-    for (std::size_t j = i + 1; j < events.size(); ++j)
-      if (of_removal(events[j])) return i + 1;
-    return events.size();
+    bool removal = false;
+    for (std::size_t j = i + 1; j < events.size(); ++j) {
+      switch (events[j].call) {
+        case Call::kReadClock:
+        case Call::kCopyFile:
+        case Call::kWriteRecordLine:
+        case Call::kTidyAbandonedCopies:
+          return events.size();
+        case Call::kListDirectory:
+        case Call::kReadRecordTail:
+        case Call::kLookAtFile:
+        case Call::kRemoveFile:
+          removal = true;
+          break;
+        default:
+          break;
+      }
+    }
+    return removal && events[i].failure == kNoFailure ? i + 1 : events.size();
   }
+  // A preview's, with its first look.
   for (std::size_t i = 0; i < events.size(); ++i)
-    if (of_removal(events[i])) return i;
+    if (events[i].call == Call::kLookAtFile ||
+        events[i].call == Call::kRemoveFile)
+      return i;
   return events.size();
 }
 
