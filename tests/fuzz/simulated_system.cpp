@@ -269,9 +269,11 @@ SystemResult SimulatedSystem::TidyAbandonedCopies() {
   return Succeeded();
 }
 
-CopyAnswer SimulatedSystem::CopyFile(const std::string& source,
-                                     const std::string& target,
-                                     const CopyConditions& conditions) {
+CopyAnswer SimulatedSystem::PrepareCopy(const std::string& source,
+                                        const std::string& target,
+                                        const CopyConditions& conditions,
+                                        std::unique_ptr<PendingCopy>* pending) {
+  pending->reset();  // each copy is made whole at once
   RaceOnce();
   Event event;
   event.name = source;

@@ -179,8 +179,10 @@ class SimulatedSystem final : public testing::DefaultSystem {
       const std::function<bool(std::string_view)>& wanted,
       std::vector<DirectoryEntry>* entries) override;
   SystemResult TidyAbandonedCopies() override;
-  CopyAnswer CopyFile(const std::string& source, const std::string& target,
-                      const CopyConditions& conditions) override;
+  std::size_t PendingCopiesAtOnce() override { return 1; }
+  CopyAnswer PrepareCopy(const std::string& source, const std::string& target,
+                         const CopyConditions& conditions,
+                         std::unique_ptr<PendingCopy>* pending) override;
   SystemResult ModificationTime(const std::string& name,
                                 std::int64_t* seconds) override;
   SystemResult StartOfLocalDay(const DateTime& date,
