@@ -208,12 +208,19 @@ Failure SearchDirectory(RunState& state, Directory& directory) {
   if (Failure name = NameFailure(search_name)) return name;
   state.copy_names = TargetBaseForm(search_name, state.command.period);
   const TargetBaseForm& copies = state.copy_names;
+  // Most days copy nothing, show nothing and catch nothing up: the
+  // directory is read to its end all the same, so that one that cannot be
+  // read fails the run on every day, but no step after this one reads the
+  // listing, and nothing of it is kept.
+  const bool kept =
+      state.copy_due || state.command.preview ||
+      (state.command.catch_up && state.command.period != Period::kNone);
   // The record files too: the catch-up reads the log, the preview looks at
   // both.
   SystemResult listed = directory.ListDirectory(
-      [&search_name, &copies](std::string_view name) {
-        return WantedInListing(name, search_name, copies) ||
-               IsRecordFileName(name);
+      [kept, &search_name, &copies](std::string_view name) {
+        return kept && (WantedInListing(name, search_name, copies) ||
+                        IsRecordFileName(name));
       },
       &state.listing);
   if (!listed.ok()) return FailureOf(listed, Failed::kListing);

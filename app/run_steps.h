@@ -21,7 +21,8 @@ Failure ReadTodaysDate(RunState& state, Clock& clock);
 // preview speaks of, with its target base.
 void ChooseCopyingDay(RunState& state);
 // Checks the name, then lists the directory once, for every plan, the
-// log's history and the preview.
+// log's history and the preview; a run that needs none of them reads the
+// directory through and keeps nothing.
 Failure SearchDirectory(RunState& state, Directory& directory);
 // Plans the copying day's copies, once, for the copies and the preview.
 void PlanCopyingDay(RunState& state);

@@ -6,11 +6,13 @@
 // shell (a shell's own start would weigh on the quickest runs), unless it
 // begins with "sh:", when /bin/sh runs the rest. A prepare step, empty for
 // none, runs through /bin/sh before each run of its command and is not
-// timed. Prints one line per command:
+// timed. A command's output goes to /dev/null. Prints one line per
+// command:
 //   NAME wall_min wall_median user_median sys_median maxrss_median_kib
-// (times in microseconds), then
+// (times in microseconds, the memory peak in KiB), then
 //   ratio wall_min_ratio wall_median_ratio
 // and exits non-zero when a run fails.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -68,6 +70,9 @@ bool Run(const std::string& directory, const std::vector<std::string>& words,
   const pid_t child = fork();
   if (child < 0) return false;
   if (child == 0) {
+    // Output goes nowhere, as a scheduled run's does.
+    const int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || dup2(null, STDOUT_FILENO) < 0) _exit(126);
     if (chdir(directory.c_str()) != 0) _exit(126);
     execvp(argv[0], argv.data());
     _exit(127);
