@@ -150,6 +150,9 @@ struct RunResult {
   std::string out;
   std::string err;
   bool timed_out = false;
+  // The most memory the process started held at once, in KiB: the
+  // program's own, or its wrapper's.
+  long peak_memory_kib = 0;
 };
 
 class SharedClock;
