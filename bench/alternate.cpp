@@ -9,7 +9,10 @@
 // timed. A command's output goes to /dev/null. Prints one line per
 // command:
 //   NAME wall_min wall_median user_median sys_median maxrss_median_kib
-// (times in microseconds, the memory peak in KiB), then
+//        user_mean sys_mean
+// (times in microseconds, the memory peak in KiB; the kernel samples the
+// split of a run's time between user and system at its clock tick, so a
+// short run's user time is known only as a mean over many), then
 //   ratio wall_min_ratio wall_median_ratio
 // and exits non-zero when a run fails.
 #include <fcntl.h>
@@ -110,6 +113,12 @@ double Median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double value : values) sum += value;
+  return sum / static_cast<double>(values.size());
+}
+
 double Min(const std::vector<double>& values) {
   return *std::min_element(values.begin(), values.end());
 }
@@ -148,11 +157,13 @@ int main(int argc, char** argv) {
     const std::vector<Sample>& samples = i == 0 ? of_a : of_b;
     wall_min[i] = Min(Column(samples, &Sample::wall));
     wall_median[i] = Median(Column(samples, &Sample::wall));
-    std::printf("%s %.0f %.0f %.0f %.0f %.0f\n", i == 0 ? "a" : "b",
+    std::printf("%s %.0f %.0f %.0f %.0f %.0f %.0f %.0f\n", i == 0 ? "a" : "b",
                 wall_min[i], wall_median[i],
                 Median(Column(samples, &Sample::user)),
                 Median(Column(samples, &Sample::sys)),
-                Median(Column(samples, &Sample::maxrss)));
+                Median(Column(samples, &Sample::maxrss)),
+                Mean(Column(samples, &Sample::user)),
+                Mean(Column(samples, &Sample::sys)));
   }
   std::printf("ratio %.4f %.4f\n", wall_min[0] / wall_min[1],
               wall_median[0] / wall_median[1]);
