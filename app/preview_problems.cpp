@@ -4,6 +4,7 @@
 #include "app/preview_problems.h"
 
 #include "app/directory_words.h"
+#include "app/preview_list.h"
 #include "core/shown_name.h"
 
 namespace kepstamp {
@@ -87,10 +88,7 @@ std::string RefusalProblem(const std::string& source, const std::string& target,
 }
 
 std::string FormatProblems(const std::vector<std::string>& problems) {
-  if (problems.empty()) return {};
-  std::string text = "Problems:\n";
-  for (const std::string& problem : problems) text += "  " + problem + "\n";
-  return text;
+  return PreviewList("Problems", problems);
 }
 
 }  // namespace kepstamp

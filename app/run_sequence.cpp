@@ -37,6 +37,7 @@ Failure RunSteps(RunState& state, const System& system) {
   steps::PlanCopyingDay(state);
   if (Failure failure = steps::PrepareCatchUp(state, system)) return failure;
   if (state.command.preview) {
+    steps::LookForWarnings(state, system.directory);
     steps::ShowPreview(state, system);
     return Failure{};
   }
@@ -67,7 +68,8 @@ int RunKepstamp(const System& system) {
   if (failure)
     return ReportFailure(console, failure,
                          state.directory_path.Get(system.directory));
-  return state.problems.empty() ? kExitNormal : kExitProblems;
+  const bool listed = !state.problems.empty() || !state.warnings.empty();
+  return listed ? kExitListed : kExitNormal;
 }
 
 }  // namespace kepstamp

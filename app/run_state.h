@@ -51,8 +51,10 @@ struct RunState {
   // With /C, one plan for each of them, when the run copies: a preview
   // plans each only as it shows it.
   std::vector<CatchUpPlan> catch_up_plans;
-  // With /P, the lines that name the problems its check found.
+  // With /P, the lines that name the problems its check found, and those of
+  // its warnings.
   std::vector<std::string> problems;
+  std::vector<std::string> warnings;
   DirectoryPath directory_path;
 };
 

@@ -6,6 +6,7 @@
 #include "app/files_touched.h"
 #include "app/preview.h"
 #include "app/preview_problems.h"
+#include "app/preview_warnings.h"
 #include "app/usage.h"
 #include "app/warnings.h"
 #include "calendar/calendar_rules.h"
@@ -290,6 +291,16 @@ Failure PrepareCatchUp(RunState& state, const System& system) {
   return Failure{};
 }
 
+void LookForWarnings(RunState& state, Directory& directory) {
+  auto add = [&state](std::string warning) {
+    if (!warning.empty()) state.warnings.push_back(std::move(warning));
+  };
+  // Only a copying day writes a line for a set with nothing to copy.
+  if (state.copying_day && HasNothingToCopy(state.copy_plan))
+    add(NothingToCopy(state.command.search_name, state.copy_plan,
+                      state.directory_path.Get(directory)));
+}
+
 void ShowPreview(RunState& state, const System& system) {
   Show(system.console, FormatPreviewHead(state));
   FilesTheRunTouches touched(state);
@@ -324,7 +335,8 @@ void ShowPreview(RunState& state, const System& system) {
           DirectoryProblem(may_write,
                            state.directory_path.Get(system.directory)));
   }
-  Show(system.console, FormatProblems(state.problems));
+  Show(system.console,
+       FormatProblems(state.problems) + FormatWarnings(state.warnings));
 }
 
 Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system) {

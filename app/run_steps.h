@@ -30,10 +30,13 @@ void PlanCopyingDay(RunState& state);
 // tells, when each closed in local time, and, for a run that copies, the
 // plan of each.
 Failure PrepareCatchUp(RunState& state, const System& system);
+// With /P: what the set's owner should know though no run fails on it, as
+// warnings, which the preview lists after its problems.
+void LookForWarnings(RunState& state, Directory& directory);
 // With /P: prints what the run would do, each caught-up period as it is
 // planned, looking without writing at each file the run would touch today
-// or on the next copying day; then the problems found, which it keeps.
-// Writes nothing.
+// or on the next copying day; then the problems found, which it keeps, and
+// the warnings. Writes nothing.
 void ShowPreview(RunState& state, const System& system);
 // Makes the copies of each missed period end, oldest first, and writes the
 // log line of each that got a copy; stops after a period that failed.

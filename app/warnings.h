@@ -24,9 +24,15 @@ std::vector<std::string> CommandLineWarnings(const ParsedCommandLine& command);
 // to: a refused copy is a failed one).
 bool HasNothingToCopy(const CopyPlan& plan);
 
-// On a copying day, the warning for a plan with nothing to copy (the log
-// line is still written, as on DOS); empty when it has something. directory
-// is the current directory's path, empty when it is not known.
+// What a copying day with nothing to copy comes to (the log line is still
+// written, as on DOS), without a line end; empty when the plan has
+// something. directory is the current directory's path, empty when it is
+// not known. The run warns of it, and the preview lists it.
+std::string NothingToCopy(const std::string& search_name, const CopyPlan& plan,
+                          std::string_view directory);
+
+// On a copying day, the warning for a plan with nothing to copy, as a line
+// on standard error; empty when it has something.
 std::string NothingToCopyWarning(const std::string& search_name,
                                  const CopyPlan& plan,
                                  std::string_view directory);

@@ -865,10 +865,10 @@ void CheckDiagnostics(const RunRecord& run, const Facts& facts,
 void CheckReport(const RunRecord& run, const Facts& facts) {
   const std::vector<Event>& events = run.system.events;
   const std::string& console = run.system.console;
-  Expect(run.exit_code == kExitNormal || run.exit_code == kExitFailure ||
-             (run.exit_code == kExitProblems && facts.runs &&
-              facts.command.preview),
-         4, "exit code " + std::to_string(run.exit_code));
+  Expect(
+      run.exit_code == kExitNormal || run.exit_code == kExitFailure ||
+          (run.exit_code == kExitListed && facts.runs && facts.command.preview),
+      4, "exit code " + std::to_string(run.exit_code));
   int waits = 0;
   for (const Event& event : events) {
     waits += event.call == Call::kWaitForKey ? 1 : 0;
@@ -958,6 +958,7 @@ struct PreviewLines {
   std::optional<std::string> log_line;
   std::vector<std::string> catch_up;
   std::vector<std::string> problems;  // without their indent
+  std::vector<std::string> warnings;  // the same
 };
 
 std::optional<PreviewLines> ReadPreview(const std::string& console) {
@@ -999,6 +1000,11 @@ std::optional<PreviewLines> ReadPreview(const std::string& console) {
     for (++at; at < lines.size() && StartsWith(lines[at], "  "); ++at)
       preview.problems.push_back(lines[at].substr(2));
     if (preview.problems.empty()) return std::nullopt;
+  }
+  if (at < lines.size() && lines[at] == "Warnings:") {
+    for (++at; at < lines.size() && StartsWith(lines[at], "  "); ++at)
+      preview.warnings.push_back(lines[at].substr(2));
+    if (preview.warnings.empty()) return std::nullopt;
   }
   if (at != lines.size()) return std::nullopt;
   return preview;
@@ -1127,9 +1133,11 @@ void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
   Expect(lines.has_value(), 6,
          "the preview's lines are not in their layout: \"" +
              Escaped(preview.system.console) + "\"");
-  Expect(preview.exit_code == (lines->problems.empty() ? 0 : 1), 6,
+  const bool listed = !lines->problems.empty() || !lines->warnings.empty();
+  Expect(preview.exit_code == (listed ? 1 : 0), 6,
          "the preview exits " + std::to_string(preview.exit_code) + " with " +
-             std::to_string(lines->problems.size()) + " problems listed");
+             std::to_string(lines->problems.size()) + " problems and " +
+             std::to_string(lines->warnings.size()) + " warnings listed");
   Expect(lines->copy_due == facts.copy_due, 6,
          "the preview is wrong about whether today closes the period");
 
