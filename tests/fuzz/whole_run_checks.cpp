@@ -170,11 +170,15 @@ bool AskedFor(const Event& event) {
 }
 
 // A copy that failed for good: not an outcome its conditions ask for, and
-// not a change while it was copied that the next copy tried again.
+// not one that the next copy tried again: a change while it was copied,
+// or no file free while others of its batch held theirs (67), made again
+// once they were finished.
 bool FailedForGood(const std::vector<Event>& events, std::size_t i) {
   const Event& copy = events[i];
   if (copy.failure == kNoFailure || AskedFor(copy)) return false;
-  if (copy.status != CopyOutcome::kChangedWhileCopied) return true;
+  if (copy.status != CopyOutcome::kChangedWhileCopied &&
+      copy.failure != kTooManyFiles)
+    return true;
   for (std::size_t j = i + 1; j < events.size(); ++j) {
     const Event& next = events[j];
     if (!IsCopy(next)) continue;
@@ -490,32 +494,49 @@ void CheckCopies(const RunRecord& run, const Facts& facts) {
 }
 
 // 4: every copy that failed is named on a line of its own, with a reason,
-// before the next copy; a member that is its own copy says so.
+// and a member that is its own copy says so: in the copies' order, within
+// their copy loop (a batch's lines come once the batch is finished, after
+// copies made behind them).
 void CheckCopyLines(const RunRecord& run) {
   const std::vector<Event>& events = run.system.events;
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    const Event& copy = events[i];
-    if (!IsCopy(copy)) continue;
-    const bool failed = FailedForGood(events, i);
-    const bool same =
-        copy.failure == kNoFailure && copy.status == CopyOutcome::kSameFile;
-    if (!failed && !same) continue;
-    const std::string expected = failed ? "Cannot copy " +
-                                              ShownName(copy.name) + " to " +
-                                              ShownName(copy.target) + ": "
-                                        : std::string(kCopiedOntoItself);
-    bool named = false;
-    for (std::size_t j = i + 1; j < events.size() && !IsCopy(events[j]); ++j) {
-      const std::string& text = events[j].text;
-      const bool line = failed ? StartsWith(text, expected) &&
-                                     text.size() > expected.size() + 1 &&
-                                     EndsWith(text, "\n")
-                               : text == expected;
-      named = named || (events[j].call == Call::kWriteConsole && line);
+  for (std::size_t start = 0; start < events.size();) {
+    if (!IsCopy(events[start])) {
+      ++start;
+      continue;
     }
-    Expect(named, 4,
-           (failed ? "a failed copy of " : "the copy onto itself of ") +
-               Quoted(copy.name) + " is not named on the console");
+    // One copy loop: its copies and the console's lines among and after
+    // them.
+    std::size_t end = start;
+    while (end < events.size() &&
+           (IsCopy(events[end]) || events[end].call == Call::kWriteConsole))
+      ++end;
+    std::size_t line = start;  // the next console line to match
+    for (std::size_t i = start; i < end; ++i) {
+      const Event& copy = events[i];
+      if (!IsCopy(copy)) continue;
+      const bool failed = FailedForGood(events, i);
+      const bool same =
+          copy.failure == kNoFailure && copy.status == CopyOutcome::kSameFile;
+      if (!failed && !same) continue;
+      const std::string expected = failed ? "Cannot copy " +
+                                                ShownName(copy.name) + " to " +
+                                                ShownName(copy.target) + ": "
+                                          : std::string(kCopiedOntoItself);
+      bool named = false;
+      for (; line < end && !named; ++line) {
+        const std::string& text = events[line].text;
+        named = events[line].call == Call::kWriteConsole &&
+                (failed ? StartsWith(text, expected) &&
+                              text.size() > expected.size() + 1 &&
+                              EndsWith(text, "\n")
+                        : text == expected);
+      }
+      Expect(named, 4,
+             (failed ? "a failed copy of " : "the copy onto itself of ") +
+                 Quoted(copy.name) +
+                 " is not named on the console in the copies' order");
+    }
+    start = end;
   }
 }
 
