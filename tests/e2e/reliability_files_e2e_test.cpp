@@ -320,6 +320,8 @@ namespace {
 // preview without /C here).
 TEST_F(Files, APreviewOfManyMissedPeriodsHoldsOnePeriodAtATime) {
   if (UnderWrapper()) GTEST_SKIP() << "measures the program's own memory";
+  if (KEPSTAMP_SANITIZED)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back from reuse";
   constexpr int kMembers = 20000;
   for (int i = 0; i < kMembers; ++i) {
     char name[16];
