@@ -44,7 +44,9 @@ std::string MemberLines(const CopyPlan& plan) {
   return text;
 }
 
-std::string CatchUpLines(const CatchUpPlan& plan) {
+}  // namespace
+
+std::string FormatCaughtUpPeriod(const CatchUpPlan& plan) {
   const std::string end = Slashed(plan.period.period_end);
   std::string text = "Catch-up for " + end + ", as " +
                      ShownName(plan.period.target_base) + ":";
@@ -71,6 +73,8 @@ std::string CatchUpLines(const CatchUpPlan& plan) {
   return text;
 }
 
+namespace {
+
 // ", replacing the copy of mm/dd/yy" when a weekly copying day takes the
 // name of the Saturday before it; empty otherwise.
 std::string ReplacedCopyNote(Period period, const DateTime& copying_day) {
@@ -80,32 +84,9 @@ std::string ReplacedCopyNote(Period period, const DateTime& copying_day) {
   return ", replacing the copy of " + Slashed(*earlier);
 }
 
-// What the copying day's run removes with /K:n, after its copies.
-std::string OldCopyLines(const RunState& state) {
-  const int kept = state.command.keep;
-  std::string text = kept == 1
-                         ? "Old copies, keeping those of the newest period end:"
-                         : "Old copies, keeping those of the " +
-                               std::to_string(kept) + " newest period ends:";
-  if (!state.copying_day) return text + " none, no period\n";
-  if (!state.pruning) {
-    return text + (CopiesOfThePlan(state.copy_plan) == PlannedCopies::kRefused
-                       ? " none removed, as a copy is refused\n"
-                       : " none removed, as no copy is made\n");
-  }
-  if (!state.pruning->none_removed.empty())
-    return text + " none removed (see the warnings)\n";
-  if (state.pruning->old_copies.empty()) return text + " none to remove\n";
-  text += "\n";
-  for (const NamedCopy& old : state.pruning->old_copies)
-    text += "  " + ShownName(old.name) + ", of " + Slashed(old.period_end) +
-            ": to be removed\n";
-  return text;
-}
-
 }  // namespace
 
-std::string FormatPreview(const RunState& state) {
+std::string FormatPreviewHead(const RunState& state) {
   const ParsedCommandLine& command = state.command;
   std::string text = "File set: " + ShownName(command.search_name) + ", " +
                      PeriodName(command.period) + "\n";
@@ -134,17 +115,39 @@ std::string FormatPreview(const RunState& state) {
                                     copying->date)) +
             "\n";
   }
-  if (command.catch_up) {
-    for (const CatchUpPlan& plan : state.catch_up_plans)
-      text += CatchUpLines(plan);
-    if (command.period == Period::kNone)
-      text += "Catch-up: none, no period\n";
-    else if (state.catch_up_plans.empty() && state.last_run)
-      text += "Catch-up: none missed since " + Slashed(*state.last_run) + "\n";
-    else if (state.catch_up_plans.empty())
-      text += "Catch-up: none\n";
+  return text;
+}
+
+std::string FormatNoCatchUp(const RunState& state) {
+  if (!state.command.catch_up) return "";
+  if (state.command.period == Period::kNone)
+    return "Catch-up: none, no period\n";
+  if (!state.catch_up_periods.empty()) return "";
+  if (state.last_run)
+    return "Catch-up: none missed since " + Slashed(*state.last_run) + "\n";
+  return "Catch-up: none\n";
+}
+
+std::string FormatOldCopies(const RunState& state) {
+  if (state.command.keep == 0) return "";
+  const int kept = state.command.keep;
+  std::string text = kept == 1
+                         ? "Old copies, keeping those of the newest period end:"
+                         : "Old copies, keeping those of the " +
+                               std::to_string(kept) + " newest period ends:";
+  if (!state.copying_day) return text + " none, no period\n";
+  if (!state.pruning) {
+    return text + (CopiesOfThePlan(state.copy_plan) == PlannedCopies::kRefused
+                       ? " none removed, as a copy is refused\n"
+                       : " none removed, as no copy is made\n");
   }
-  if (command.keep > 0) text += OldCopyLines(state);
+  if (!state.pruning->none_removed.empty())
+    return text + " none removed (see the warnings)\n";
+  if (state.pruning->old_copies.empty()) return text + " none to remove\n";
+  text += "\n";
+  for (const NamedCopy& old : state.pruning->old_copies)
+    text += "  " + ShownName(old.name) + ", of " + Slashed(old.period_end) +
+            ": to be removed\n";
   return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -47,10 +48,15 @@ struct RunState {
   // With /C, the date of the set's last copying run as the log tells it;
   // none when it tells none.
   std::optional<DateTime> last_run;
-  // With /C, one plan for each missed period end, oldest first.
+  // With /C, the missed period ends, oldest first.
+  std::vector<CatchUpPeriod> catch_up_periods;
+  // With /C, one plan for each of them, when the run copies: a preview
+  // plans each only as it shows it.
   std::vector<CatchUpPlan> catch_up_plans;
-  // With /P /K:n, the old copies the copying day would remove; none when
-  // that day would remove none, making no copy.
+  // With /P /K:n, the copies the catch-up's periods make (member, target),
+  // which the copying day keeps or removes with the others; and the old
+  // copies that day would remove, none when it would make no copy.
+  std::vector<std::pair<std::string, std::string>> catch_up_copies;
   std::optional<Pruning> pruning;
   // With /P, the lines that name the problems its check found, and those of
   // its warnings.
