@@ -189,6 +189,9 @@ TEST_F(KeepCopies, TheCatchUpMakesOnlyTheLastPeriodEndsKept) {
   Put({"SALES.001", Utc(1995, 9, 1)}, "member\n");
   dir_.Write("Kepstamp.log",
              "SALES was Copied to SS092095 on 09/20/95 at 11:00 PM\r\n");
+  // The preview counts the catch-up's copies with today's.
+  EXPECT_EQ(PreviewRemoving({"SALES", "/D", "/C", "/K:3"}),
+            std::set<std::string>{"SS092795.001"});
   RunResult result =
       RunKepstamp(dir_, {"SALES", "/D", "/C", "/K:3"}, At(kCopyingDay));
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
