@@ -12,20 +12,6 @@
 namespace kepstamp {
 namespace {
 
-std::string PeriodName(Period period) {
-  switch (period) {
-    case Period::kDaily:
-      return "daily";
-    case Period::kWeekly:
-      return "weekly";
-    case Period::kMonthly:
-      return "monthly";
-    case Period::kNone:
-      break;
-  }
-  return "no period";
-}
-
 std::string Slashed(const DateTime& date) {
   return DateText(date, DatePattern::kSlashedDate);
 }
@@ -89,7 +75,7 @@ std::string ReplacedCopyNote(Period period, const DateTime& copying_day) {
 std::string FormatPreviewHead(const RunState& state) {
   const ParsedCommandLine& command = state.command;
   std::string text = "File set: " + ShownName(command.search_name) + ", " +
-                     PeriodName(command.period) + "\n";
+                     std::string(PeriodName(command.period)) + "\n";
   // The copying run this preview speaks of: today's, or the next one; with
   // none, the plan's members have no period.
   const std::optional<CopyingDay>& copying = state.copying_day;

@@ -23,20 +23,6 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-std::string PeriodWord(Period period) {
-  switch (period) {
-    case Period::kDaily:
-      return "daily";
-    case Period::kWeekly:
-      return "weekly";
-    case Period::kMonthly:
-      return "monthly";
-    case Period::kNone:
-      break;
-  }
-  return "";
-}
-
 std::string NoneRemoved(std::string why) {
   return "no old copy is removed: " + why;
 }
@@ -45,8 +31,8 @@ std::string NoneRemoved(std::string why) {
 // set's own in another period, can take the names of the run's.
 std::string SharedNames(const LoggedSets& sets, const PruningRun& run,
                         const std::string& log) {
-  const std::string theirs = PeriodWord(sets.shares_in);
-  const std::string ours = PeriodWord(run.period);
+  const std::string theirs = std::string(PeriodName(sets.shares_in));
+  const std::string ours = std::string(PeriodName(run.period));
   if (SameDosName(sets.shares_names, run.search_name))
     return NoneRemoved(ShownName(log) + " names the set " +
                        Quoted(sets.shares_names) + " kept " + theirs +
