@@ -22,7 +22,8 @@ class TouchList {
       Read(member.source);
       if (member.target == member.source) continue;
       touched_.creates_files = true;
-      if (member.target_exists) Add(Touch::kReplace, member.target);
+      Add(member.target_exists ? Touch::kReplace : Touch::kCreate,
+          member.target);
     }
   }
 
@@ -31,8 +32,11 @@ class TouchList {
       if (copy.decision == CatchUpDecision::kRefused) {
         Refused(copy.source, copy.target, copy.refusal);
       } else if (copy.decision == CatchUpDecision::kMake) {
+        // Made only where no file has the name; the period's line follows.
         touched_.creates_files = true;
+        touched_.records_after_todays_copies = false;
         Read(copy.source);
+        Add(Touch::kCreate, copy.target);
       }
     }
   }
@@ -41,7 +45,7 @@ class TouchList {
   void AddRecordFiles(const RecordNames& records) {
     if (!records.log_exists || !records.marker_exists)
       touched_.creates_files = true;
-    if (records.log_exists) Add(Touch::kWrite, records.log);
+    if (records.log_exists) Add(Touch::kReadWrite, records.log);
     if (records.marker_exists) Add(Touch::kWrite, records.marker);
   }
 

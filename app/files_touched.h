@@ -14,10 +14,12 @@
 namespace kepstamp {
 
 enum class Touch {
-  kRefused,  // a copy the plan refuses: a failed copy, with nothing to open
-  kRead,     // a member the run copies, opened for reading
-  kReplace,  // a file there under a copy's name, which the copy replaces
-  kWrite,    // a record file there, opened for writing
+  kRefused,    // a copy the plan refuses: a failed copy, with nothing to open
+  kRead,       // a member the run copies, opened for reading
+  kReplace,    // a file there under a copy's name, which the copy replaces
+  kCreate,     // a copy's name that is not there, which the copy makes
+  kReadWrite,  // the log, there: opened for reading and writing
+  kWrite,      // the marker, there: opened for writing only
 };
 
 struct TouchedFile {
@@ -31,8 +33,13 @@ struct TouchedFile {
 struct FilesTouched {
   // New names in the directory: a copy, a catch-up copy, a record file.
   bool creates_files = false;
-  // The copying day's members in plan order, then the catch-up's, each
-  // member read once; then the record files that are there.
+  // Whether the run first opens the record files after today's copies,
+  // which may replace a name that a record file also has: not when a
+  // caught-up period's line is written before them.
+  bool records_after_todays_copies = true;
+  // The copying day's members in plan order, each followed by its copy's
+  // name, then the catch-up's, each member read once; then the record
+  // files that are there.
   std::vector<TouchedFile> files;
 };
 

@@ -133,29 +133,31 @@ std::vector<CatchUpPlan> PlanEachPeriod(
   return plans;
 }
 
-// Looks at one file as the run would use it: the problem's line, or none.
-std::string ProblemOf(const TouchedFile& file, Directory& directory) {
-  FileProbe probe;
+// Looks at one file as the run would use it, without writing.
+LookedAt LookAt(const TouchedFile& file, Directory& directory) {
+  LookedAt at{file, Succeeded(), {}};
+  FileUse use = FileUse::kRead;
   switch (file.touch) {
-    case Touch::kRefused:
-      return RefusalProblem(file.name, file.target, file.refusal);
-    case Touch::kRead: {
-      SystemResult looked =
-          directory.ProbeFile(file.name, FileUse::kRead, &probe);
-      return MemberProblem(file.name, looked, probe);
-    }
-    case Touch::kReplace: {
-      SystemResult looked =
-          directory.ProbeFile(file.name, FileUse::kNone, &probe);
-      return TargetProblem(file.name, looked, probe);
-    }
-    case Touch::kWrite: {
-      SystemResult looked =
-          directory.ProbeFile(file.name, FileUse::kWrite, &probe);
-      return RecordFileProblem(file.name, looked, probe);
-    }
+    case Touch::kRefused:  // the plan refuses it: nothing to look at
+      return at;
+    case Touch::kRead:
+      use = FileUse::kRead;
+      break;
+    case Touch::kReplace:
+      use = FileUse::kReplace;
+      break;
+    case Touch::kCreate:
+      use = FileUse::kCreate;
+      break;
+    case Touch::kReadWrite:
+      use = FileUse::kReadWrite;
+      break;
+    case Touch::kWrite:
+      use = FileUse::kWrite;
+      break;
   }
-  return {};
+  at.looked = directory.ProbeFile(file.name, use, &at.probe);
+  return at;
 }
 
 }  // namespace
@@ -274,7 +276,13 @@ void LookForProblems(RunState& state, Directory& directory) {
     if (!may_write.ok())
       add(DirectoryProblem(may_write, state.directory_path.Get(directory)));
   }
-  for (const TouchedFile& file : touched.files) add(ProblemOf(file, directory));
+  std::vector<LookedAt> looks;
+  looks.reserve(touched.files.size());
+  for (const TouchedFile& file : touched.files)
+    looks.push_back(LookAt(file, directory));
+  for (std::string& problem :
+       FileProblems(looks, touched.records_after_todays_copies))
+    add(std::move(problem));
 }
 
 void LookForWarnings(RunState& state, Directory& directory) {

@@ -547,6 +547,7 @@ SystemResult SimulatedSystem::ProbeFile(const std::string& name, FileUse,
     case NodeType::kRegular:
       probe->kind = FileKind::kRegular;
       probe->links = static_cast<std::uint64_t>(files.LinkCount(*found));
+      probe->identity = {0, static_cast<std::uint64_t>(*found)};
       break;
     case NodeType::kDamaged:  // its inode cannot be read
       return Answer(kPathFileAccessError, kBadMessage);

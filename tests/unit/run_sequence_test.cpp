@@ -529,8 +529,8 @@ TEST(RunKepstamp, ThePreviewListsTheProblemsItFindsAndExitsOne) {
   fine.directory = {RegularFile("SALES.001"), RegularFile("Kepstamp.log")};
   EXPECT_EQ(RunKepstamp(fine), 0);
   EXPECT_EQ(fine.console.find("Problems:"), std::string::npos);
-  EXPECT_EQ(fine.probed,
-            (std::vector<std::string>{"SALES.001", "Kepstamp.log"}));
+  EXPECT_EQ(fine.probed, (std::vector<std::string>{"SALES.001", "SALE0195.001",
+                                                   "Kepstamp.log"}));
   // No day ever copies: nothing would ever be written, nothing is looked at.
   FakeSystem never;
   never.command_text = "SALES /X /P";
