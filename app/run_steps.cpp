@@ -55,14 +55,30 @@ Failure NameFailure(const std::string& search_name) {
   return failure;
 }
 
-Failure CopyFailure(const CopiesMade& made, Failed copy) {
+// What failed in one kind of copy: the copy as a whole, or the part of it
+// that the copier names, so that the line tells the member from the
+// directory.
+struct CopyFailures {
+  Failed whole;
+  Failed reading;
+  Failed making;
+};
+constexpr CopyFailures kTodaysCopyFailed{Failed::kCopy, Failed::kCopyRead,
+                                         Failed::kCopyMake};
+constexpr CopyFailures kCatchUpCopyFailed{
+    Failed::kCatchUpCopy, Failed::kCatchUpRead, Failed::kCatchUpMake};
+
+Failure CopyFailure(const CopiesMade& made, const CopyFailures& copy) {
   if (made.failure == kNoFailure) return Failure{};
   if (made.failed_at_flush) {
     return FailureOf(FailedWith(made.failure, made.failure_reason),
                      Failed::kDirectoryFlush);
   }
+  Failed what = copy.whole;
+  if (made.failed_step == CopyStep::kReadMember) what = copy.reading;
+  if (made.failed_step == CopyStep::kMakeCopy) what = copy.making;
   Failure failure = FailureOf(FailedWith(made.failure, made.failure_reason),
-                              copy, made.failed_source);
+                              what, made.failed_source);
   failure.target = made.failed_target;
   return failure;
 }
@@ -311,8 +327,7 @@ Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system) {
                                        system.console, jobs, conditions);
     // A period that failed gets no line, and the catch-up stops there: a
     // later period's line would tell that the set was copied since.
-    if (Failure failure = CopyFailure(made, Failed::kCatchUpCopy))
-      return failure;
+    if (Failure failure = CopyFailure(made, kCatchUpCopyFailed)) return failure;
     if (made.made == 0) continue;
     if (Failure failure = RecordRun(state, system, plan.period.target_base))
       return failure;
@@ -339,7 +354,7 @@ Failure CopyTodaysMembers(const RunState& state, const System& system) {
   }
   return CopyFailure(MakeCopies(system.copier, system.directory, system.console,
                                 jobs, CopyConditions{}),
-                     Failed::kCopy);
+                     kTodaysCopyFailed);
 }
 
 Failure RecordTodaysRun(const RunState& state, const System& system) {

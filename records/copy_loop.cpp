@@ -71,12 +71,14 @@ CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
                       const std::vector<CopyJob>& copies,
                       const CopyConditions& conditions) {
   CopiesMade result;
-  auto failed = [&](const CopyJob& copy, const SystemResult& failure) {
+  auto failed = [&](const CopyJob& copy, const SystemResult& failure,
+                    CopyStep step) {
     ReportFailedCopy(console, copy, failure.reason);
     if (result.failure != kNoFailure) return;
     result.failure = failure.failure;
     result.failed_source = copy.source;
     result.failed_target = copy.target;
+    result.failed_step = step;
     result.failure_reason = failure.reason;
   };
   // Tidying is a courtesy: leftovers that cannot be looked for now are left
@@ -85,13 +87,17 @@ CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
   (void)copier.TidyAbandonedCopies();
   for (const CopyJob& copy : copies) {
     if (!copy.refusal.empty()) {
-      failed(copy, NotMade(copy.refusal));
+      failed(copy, NotMade(copy.refusal), CopyStep::kWhole);
       continue;
     }
     const CopyAnswer answer = CopyWhileUnchanged(copier, copy, conditions);
     const SystemResult failure = FailureOf(answer, conditions);
+    // Only the system's failures name a part of the copy; the program's own
+    // outcomes are the copy's as a whole.
     if (!failure.ok())
-      failed(copy, failure);
+      failed(copy, failure,
+             answer.outcome == CopyOutcome::kFailed ? answer.step
+                                                    : CopyStep::kWhole);
     else if (answer.outcome == CopyOutcome::kCopied)
       ++result.made;
     else if (answer.outcome == CopyOutcome::kSameFile)

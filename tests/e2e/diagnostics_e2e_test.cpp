@@ -130,8 +130,17 @@ TEST_F(Diagnostics, AFailureIsExplainedOnStandardError) {
        [](const TempDir& dir) { dir.Write("SALES.002", "secret\n", 0); },
        "Cannot copy SALES.002 to SALE0195.002: Permission denied\n"
        "\nPath/File access error in module KEPSTAMP at address 0003:0010\n",
-       "kepstamp: cannot copy SALES.002 to SALE0195.002 in DIR: Permission "
-       "denied (Path/File access error at 0003:0010)\n"},
+       "kepstamp: cannot read SALES.002: Permission denied (Path/File access "
+       "error at 0003:0010)\n"},
+      // The line tells the member from the directory.
+      {"a directory where the copy may not be made",
+       [](const TempDir& dir) {
+         ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+       },
+       "Cannot copy SALES.001 to SALE0195.001: Permission denied\n"
+       "\nPath/File access error in module KEPSTAMP at address 0003:0010\n",
+       "kepstamp: cannot make SALE0195.001 in DIR: Permission denied "
+       "(Path/File access error at 0003:0010)\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -167,8 +176,8 @@ TEST_F(Diagnostics, OnAReadOnlyFileSystem) {
   RunResult copies = RunKepstamp(dir, {"SALES"});
   EXPECT_EQ(copies.exit_code, 255);
   EXPECT_EQ(WithDirectoryAsDir(copies.err, dir),
-            "kepstamp: cannot copy SALES.001 to SALE0195.001 in DIR: Read-only "
-            "file system (Permission denied at 0003:0010)\n");
+            "kepstamp: cannot make SALE0195.001 in DIR: Read-only file system "
+            "(Permission denied at 0003:0010)\n");
 
   RunResult preview = RunKepstamp(dir, {"SALES", "/P"});
   EXPECT_EQ(preview.exit_code, 1);

@@ -278,8 +278,9 @@ CopyAnswer SimulatedSystem::CopyFile(const std::string& source,
   event.target = target;
   event.conditions = conditions;
   event.status = CopyOutcome::kFailed;
-  auto failed = [&](int failure, std::string reason) {
-    return CopyFailed(Answer(failure, std::move(reason)));
+  auto failed = [&](int failure, std::string reason,
+                    CopyStep step = CopyStep::kWhole) {
+    return CopyFailed(Answer(failure, std::move(reason)), step);
   };
   // A copy not made for a reason of the program's own is recorded as the
   // Path/File access error the run reports it as, with words for it.
@@ -295,10 +296,10 @@ CopyAnswer SimulatedSystem::CopyFile(const std::string& source,
     return failed(*failure, "Input/output error");
 
   const std::optional<NodeId> from = files.Find(source);
-  if (!from) return failed(kFileNotFound, kNoSuchFile);
+  if (!from) return failed(kFileNotFound, kNoSuchFile, CopyStep::kReadMember);
   Node& member = files.nodes[static_cast<std::size_t>(*from)];
   if (member.type == NodeType::kDamaged)
-    return failed(kPathFileAccessError, kBadMessage);
+    return failed(kPathFileAccessError, kBadMessage, CopyStep::kReadMember);
   if (!Regular(member))
     return came_to(CopyOutcome::kNotRegularFile, kNotRegular);
   if (!conditions.AllowModified(member.modified))
@@ -307,7 +308,7 @@ CopyAnswer SimulatedSystem::CopyFile(const std::string& source,
   const std::optional<NodeId> there = files.Find(target);
   if (there &&
       files.nodes[static_cast<std::size_t>(*there)].type == NodeType::kDamaged)
-    return failed(kPathFileAccessError, kBadMessage);
+    return failed(kPathFileAccessError, kBadMessage, CopyStep::kMakeCopy);
   // The member is its own copy only under its own name, in any case.
   if (there && *there == *from && SameDosName(source, target))
     return came_to(CopyOutcome::kSameFile, "");
@@ -328,7 +329,7 @@ CopyAnswer SimulatedSystem::CopyFile(const std::string& source,
     return came_to(CopyOutcome::kTargetExists, "a file of that name exists");
   if (there && files.nodes[static_cast<std::size_t>(*there)].type ==
                    NodeType::kDirectory)
-    return failed(kPathFileAccessError, "Is a directory");
+    return failed(kPathFileAccessError, "Is a directory", CopyStep::kMakeCopy);
   Last().replaced = there.has_value();
   Last().copied = member;
   files.Bind(target, files.Add(copy));

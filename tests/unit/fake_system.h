@@ -64,10 +64,12 @@ struct FakeCopy {
   CopyOutcome outcome = CopyOutcome::kCopied;
   int failure = kNoFailure;  // with kFailed
   std::string reason;
+  CopyStep step = CopyStep::kWhole;  // with kFailed: the part that failed
 };
 
-inline FakeCopy FailedCopy(int failure, const std::string& reason) {
-  return FakeCopy{CopyOutcome::kFailed, failure, reason};
+inline FakeCopy FailedCopy(int failure, const std::string& reason,
+                           CopyStep step = CopyStep::kWhole) {
+  return FakeCopy{CopyOutcome::kFailed, failure, reason, step};
 }
 
 // The primitives of a record file's handle, for a fault to strike at.
@@ -201,7 +203,7 @@ class FakeSystem : public DefaultSystem {
     else if (by_source != copy_outcomes.end())
       answer = by_source->second;
     if (answer.outcome == CopyOutcome::kFailed)
-      return CopyFailed(FailedWith(answer.failure, answer.reason));
+      return CopyFailed(FailedWith(answer.failure, answer.reason), answer.step);
     return CopyCameTo(answer.outcome);
   }
 

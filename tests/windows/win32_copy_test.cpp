@@ -180,5 +180,19 @@ TEST_F(Win32CopyTest, AHardLinkTargetIsReplacedByARealCopy) {
   EXPECT_EQ(Read(L"SALE0195.001"), "data");
 }
 
+// A failed copy names its part: the member that cannot be read, or the
+// copy that cannot be made in the directory.
+TEST_F(Win32CopyTest, AFailedCopyNamesThePartThatFailed) {
+  const CopyAnswer gone = copier_.CopyFile("SALES.001", "SALE0195.001", {});
+  EXPECT_EQ(gone.outcome, CopyOutcome::kFailed);
+  EXPECT_EQ(gone.step, CopyStep::kReadMember);
+  Write(L"SALES.001", "data");
+  ASSERT_NE(::CreateDirectoryW(L"SALE0195.001", nullptr), 0);
+  const CopyAnswer taken = copier_.CopyFile("SALES.001", "SALE0195.001", {});
+  EXPECT_EQ(taken.outcome, CopyOutcome::kFailed);
+  EXPECT_EQ(taken.step, CopyStep::kMakeCopy);
+  EXPECT_EQ(Count(L".kepstamp-*"), 0);
+}
+
 }  // namespace
 }  // namespace kepstamp
