@@ -63,9 +63,11 @@ DWORD CopyStream(const std::wstring& source_path,
                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!out.valid()) return ::GetLastError();
   bool ended_early = false;
-  if (DWORD error =
-          CopyData(in.get(), out.get(),
-                   static_cast<std::uint64_t>(size.QuadPart), &ended_early))
+  // A stream's failure is the copy's as a whole (CopyNamedStreams).
+  CopyStep failed = CopyStep::kWhole;
+  if (DWORD error = CopyData(in.get(), out.get(),
+                             static_cast<std::uint64_t>(size.QuadPart),
+                             &ended_early, &failed))
     return error;
   if (ended_early) *changed = true;
   if (!out.Close()) return ::GetLastError();
