@@ -216,6 +216,11 @@ SystemResult HostDirectory::ProbeFile(const std::string& name, FileUse use,
       break;
     case FileUse::kWrite:
       probe->use_refused = AccessRefused(name.c_str(), W_OK);
+      // The marker is cut, which an append-only file refuses whoever asks;
+      // the log is appended to, as such a log allows.
+      if (probe->use_refused.empty() &&
+          KeepingFlagOf(name.c_str()) == KeepingFlag::kAppendOnly)
+        probe->use_refused = "it is append-only";
       break;
     case FileUse::kReplace:
     case FileUse::kCreate:

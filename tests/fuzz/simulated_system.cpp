@@ -330,6 +330,10 @@ CopyAnswer SimulatedSystem::CopyFile(const std::string& source,
   if (there && files.nodes[static_cast<std::size_t>(*there)].type ==
                    NodeType::kDirectory)
     return failed(kPathFileAccessError, "Is a directory", CopyStep::kMakeCopy);
+  // An append-only file may not be renamed over.
+  if (there && files.nodes[static_cast<std::size_t>(*there)].append_only)
+    return failed(kPathFileAccessError, "Operation not permitted",
+                  CopyStep::kMakeCopy);
   Last().replaced = there.has_value();
   Last().copied = member;
   files.Bind(target, files.Add(copy));
@@ -534,7 +538,7 @@ SystemResult SimulatedSystem::MayWriteDirectory() {
   return Succeeded();
 }
 
-SystemResult SimulatedSystem::ProbeFile(const std::string& name, FileUse,
+SystemResult SimulatedSystem::ProbeFile(const std::string& name, FileUse use,
                                         FileProbe* probe) {
   Event event;
   event.name = name;
@@ -544,6 +548,9 @@ SystemResult SimulatedSystem::ProbeFile(const std::string& name, FileUse,
   const std::optional<NodeId> found = files.Find(name);
   if (!found) return Succeeded();
   const Node& node = files.nodes[static_cast<std::size_t>(*found)];
+  // An append-only file may be neither replaced nor cut.
+  if (node.append_only && (use == FileUse::kReplace || use == FileUse::kWrite))
+    probe->use_refused = "it is append-only";
   switch (node.type) {
     case NodeType::kRegular:
       probe->kind = FileKind::kRegular;
