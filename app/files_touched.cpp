@@ -1,82 +1,75 @@
 // The files a copying run would touch, from its plans and the listing.
 #include "app/files_touched.h"
 
-#include <set>
+#include <utility>
 
 namespace kepstamp {
-namespace {
 
-// The files in the order they are added, each member read once: a member
-// copied for today and for a caught-up period is opened by both, and is
-// looked at once.
-class TouchList {
- public:
-  void AddCopyingDay(const CopyPlan& plan) {
-    for (const PlannedMember& member : plan) {
-      if (IsRefused(member.decision)) {
-        Refused(member.source, member.target, member.decision);
-        continue;
-      }
-      if (member.decision != MemberDecision::kCopy) continue;
-      // Even a member that is its own copy is opened, to be known as such.
-      Read(member.source);
-      if (member.target == member.source) continue;
-      touched_.creates_files = true;
-      Add(member.target_exists ? Touch::kReplace : Touch::kCreate,
-          member.target);
+FilesTheRunTouches::FilesTheRunTouches(const RunState& state)
+    : state_(state), touches_(state.copying_day.has_value()) {}
+
+void FilesTheRunTouches::AddCopyingDay() {
+  if (!touches_) return;
+  const CopyPlan& plan = state_.copy_plan;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const PlannedMember& member = plan[i];
+    if (IsRefused(member.decision)) {
+      Refused(member.source, member.target, member.decision);
+      continue;
+    }
+    if (member.decision != MemberDecision::kCopy) continue;
+    // Even a member that is its own copy is opened, to be known as such.
+    Read(i, member.source);
+    if (member.target == member.source) continue;
+    creates_files_ = true;
+    Add(member.target_exists ? Touch::kReplace : Touch::kCreate, member.target);
+  }
+}
+
+void FilesTheRunTouches::AddCatchUp(const CatchUpPlan& plan) {
+  if (!touches_) return;
+  for (const CatchUpCopy& copy : plan.copies) {
+    if (copy.decision == CatchUpDecision::kRefused) {
+      Refused(copy.source, copy.target, copy.refusal);
+    } else if (copy.decision == CatchUpDecision::kMake) {
+      // Made only where no file has the name; the period's line follows.
+      creates_files_ = true;
+      records_after_todays_copies_ = false;
+      Read(copy.member, copy.source);
+      Add(Touch::kCreate, copy.target);
     }
   }
+}
 
-  void AddCatchUp(const CatchUpPlan& plan) {
-    for (const CatchUpCopy& copy : plan.copies) {
-      if (copy.decision == CatchUpDecision::kRefused) {
-        Refused(copy.source, copy.target, copy.refusal);
-      } else if (copy.decision == CatchUpDecision::kMake) {
-        // Made only where no file has the name; the period's line follows.
-        touched_.creates_files = true;
-        touched_.records_after_todays_copies = false;
-        Read(copy.source);
-        Add(Touch::kCreate, copy.target);
-      }
-    }
-  }
+void FilesTheRunTouches::AddRecordFiles() {
+  if (!touches_) return;
+  const RecordNames& records = state_.record_names;
+  if (!records.log_exists || !records.marker_exists) creates_files_ = true;
+  if (records.log_exists) Add(Touch::kReadWrite, records.log);
+  if (records.marker_exists) Add(Touch::kWrite, records.marker);
+}
 
-  // Those there are written; those not there are made.
-  void AddRecordFiles(const RecordNames& records) {
-    if (!records.log_exists || !records.marker_exists)
-      touched_.creates_files = true;
-    if (records.log_exists) Add(Touch::kReadWrite, records.log);
-    if (records.marker_exists) Add(Touch::kWrite, records.marker);
-  }
+std::vector<TouchedFile> FilesTheRunTouches::TakeFiles() {
+  std::vector<TouchedFile> taken;
+  taken.swap(files_);
+  return taken;
+}
 
-  FilesTouched Take() { return std::move(touched_); }
+void FilesTheRunTouches::Refused(const std::string& source,
+                                 const std::string& target,
+                                 MemberDecision refusal) {
+  files_.push_back({Touch::kRefused, source, target, refusal});
+}
 
- private:
-  void Refused(const std::string& source, const std::string& target,
-               MemberDecision refusal) {
-    touched_.files.push_back({Touch::kRefused, source, target, refusal});
-  }
-  void Read(const std::string& member) {
-    if (read_.insert(member).second) Add(Touch::kRead, member);
-  }
-  void Add(Touch touch, const std::string& name) {
-    touched_.files.push_back({touch, name, {}, {}});
-  }
+void FilesTheRunTouches::Read(std::size_t member, const std::string& name) {
+  if (member >= read_.size()) read_.resize(member + 1, false);
+  if (read_[member]) return;
+  read_[member] = true;
+  Add(Touch::kRead, name);
+}
 
-  FilesTouched touched_;
-  // A tree, not a hash: the names are whoever may write the directory's.
-  std::set<std::string> read_;
-};
-
-}  // namespace
-
-FilesTouched FilesTheRunTouches(const RunState& state) {
-  if (!state.copying_day) return FilesTouched{};
-  TouchList list;
-  list.AddCopyingDay(state.copy_plan);
-  for (const CatchUpPlan& plan : state.catch_up_plans) list.AddCatchUp(plan);
-  list.AddRecordFiles(state.record_names);
-  return list.Take();
+void FilesTheRunTouches::Add(Touch touch, const std::string& name) {
+  files_.push_back({touch, name, {}, {}});
 }
 
 }  // namespace kepstamp

@@ -1,14 +1,16 @@
 // What the copying run that a preview speaks of would do to the directory:
-// whether it makes new names there, and each file it would read, replace or
-// write, or refuse to copy. The preview's check looks at exactly these, so
-// that it names what the run would fail on and looks at nothing else.
+// whether it makes new names there, and each file it would read, replace,
+// make or write, or refuse to copy. The preview's check looks at exactly these,
+// so that it names what the run would fail on and looks at nothing else.
 #ifndef KEPSTAMP_APP_FILES_TOUCHED_H_
 #define KEPSTAMP_APP_FILES_TOUCHED_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "app/run_state.h"
+#include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
 
 namespace kepstamp {
@@ -30,21 +32,52 @@ struct TouchedFile {
   MemberDecision refusal = MemberDecision::kCopy;
 };
 
-struct FilesTouched {
-  // New names in the directory: a copy, a catch-up copy, a record file.
-  bool creates_files = false;
+// The files, gathered part by part in the order the list shows them: the
+// copying day's members in plan order, each followed by its copy's name,
+// then each caught-up period's, each member read once; then the record
+// files that are there. A preview looks
+// at each part as it shows it, and so holds one part's files at a time,
+// never those of every period at once.
+class FilesTheRunTouches {
+ public:
+  // Nothing at all when no day closes the period: no run ever writes then.
+  explicit FilesTheRunTouches(const RunState& state);
+
+  void AddCopyingDay();
+  void AddCatchUp(const CatchUpPlan& plan);
+  // Those there are written; those not there are made.
+  void AddRecordFiles();
+
+  // New names in the directory, so far: a copy, a catch-up copy, a record
+  // file.
+  bool creates_files() const { return creates_files_; }
   // Whether the run first opens the record files after today's copies,
   // which may replace a name that a record file also has: not when a
-  // caught-up period's line is written before them.
-  bool records_after_todays_copies = true;
-  // The copying day's members in plan order, each followed by its copy's
-  // name, then the catch-up's, each member read once; then the record
-  // files that are there.
-  std::vector<TouchedFile> files;
-};
+  // caught-up period's line is written before them. Known for the record
+  // files when they are added.
+  bool records_after_todays_copies() const {
+    return records_after_todays_copies_;
+  }
+  // The files added since the last call, in their order.
+  std::vector<TouchedFile> TakeFiles();
 
-// Nothing at all when no day closes the period: no run ever writes then.
-FilesTouched FilesTheRunTouches(const RunState& state);
+ private:
+  void Refused(const std::string& source, const std::string& target,
+               MemberDecision refusal);
+  // The member at that place of the plans, read once.
+  void Read(std::size_t member, const std::string& name);
+  void Add(Touch touch, const std::string& name);
+
+  const RunState& state_;
+  const bool touches_ = false;
+  bool creates_files_ = false;
+  bool records_after_todays_copies_ = true;
+  std::vector<TouchedFile> files_;
+  // A member copied for today and for a caught-up period is opened by
+  // both, and is looked at once: by its place in the plans, which is one
+  // place in all of them.
+  std::vector<bool> read_;
+};
 
 }  // namespace kepstamp
 

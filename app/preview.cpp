@@ -43,7 +43,9 @@ std::string MemberLines(const CopyPlan& plan) {
   return text;
 }
 
-std::string CatchUpLines(const CatchUpPlan& plan) {
+}  // namespace
+
+std::string FormatCaughtUpPeriod(const CatchUpPlan& plan) {
   const std::string end = Slashed(plan.period.period_end);
   std::string text = "Catch-up for " + end + ", as " +
                      ShownName(plan.period.target_base) + ":";
@@ -70,6 +72,8 @@ std::string CatchUpLines(const CatchUpPlan& plan) {
   return text;
 }
 
+namespace {
+
 // ", replacing the copy of mm/dd/yy" when a weekly copying day takes the
 // name of the Saturday before it; empty otherwise.
 std::string ReplacedCopyNote(Period period, const DateTime& copying_day) {
@@ -81,7 +85,7 @@ std::string ReplacedCopyNote(Period period, const DateTime& copying_day) {
 
 }  // namespace
 
-std::string FormatPreview(const RunState& state) {
+std::string FormatPreviewHead(const RunState& state) {
   const ParsedCommandLine& command = state.command;
   std::string text = "File set: " + ShownName(command.search_name) + ", " +
                      PeriodName(command.period) + "\n";
@@ -110,17 +114,17 @@ std::string FormatPreview(const RunState& state) {
                                     copying->date)) +
             "\n";
   }
-  if (command.catch_up) {
-    for (const CatchUpPlan& plan : state.catch_up_plans)
-      text += CatchUpLines(plan);
-    if (command.period == Period::kNone)
-      text += "Catch-up: none, no period\n";
-    else if (state.catch_up_plans.empty() && state.last_run)
-      text += "Catch-up: none missed since " + Slashed(*state.last_run) + "\n";
-    else if (state.catch_up_plans.empty())
-      text += "Catch-up: none\n";
-  }
   return text;
+}
+
+std::string FormatNoCatchUp(const RunState& state) {
+  if (!state.command.catch_up) return "";
+  if (state.command.period == Period::kNone)
+    return "Catch-up: none, no period\n";
+  if (!state.catch_up_periods.empty()) return "";
+  if (state.last_run)
+    return "Catch-up: none missed since " + Slashed(*state.last_run) + "\n";
+  return "Catch-up: none\n";
 }
 
 }  // namespace kepstamp

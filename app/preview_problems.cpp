@@ -103,24 +103,9 @@ std::string RefusalProblem(const std::string& source, const std::string& target,
          std::string(DecisionReason(refusal));
 }
 
-std::vector<std::string> FileProblems(const std::vector<LookedAt>& files,
-                                      bool records_after_todays_copies) {
-  // The names of a record file that today's copies replace before it is
-  // opened: targets there that are that very file, and that the copy may
-  // replace.
-  auto names_replaced = [&](const FileProbe& record) {
-    std::uint64_t replaced = 0;
-    if (!records_after_todays_copies) return replaced;
-    for (const LookedAt& other : files) {
-      if (other.file.touch == Touch::kReplace &&
-          other.probe.kind == FileKind::kRegular &&
-          other.probe.identity == record.identity &&
-          TargetProblem(other.file.name, other.looked, other.probe).empty())
-        ++replaced;
-    }
-    return replaced;
-  };
-  std::vector<std::string> problems;
+void FileProblems::Add(const std::vector<LookedAt>& files,
+                       bool records_after_todays_copies,
+                       std::vector<std::string>* problems) {
   for (const LookedAt& at : files) {
     const std::string& name = at.file.name;
     std::string problem;
@@ -133,20 +118,29 @@ std::vector<std::string> FileProblems(const std::vector<LookedAt>& files,
         break;
       case Touch::kReplace:
         problem = TargetProblem(name, at.looked, at.probe);
+        // A file that the copy may replace loses this name.
+        if (problem.empty() && at.probe.kind == FileKind::kRegular)
+          replaced_.push_back(at.probe.identity);
         break;
       case Touch::kCreate:
         problem = NewNameProblem(name, at.looked, at.probe);
         break;
       case Touch::kReadWrite:
-      case Touch::kWrite:
-        problem = RecordFileProblem(
-            name, at.file.touch, at.looked, at.probe,
-            at.probe.kind == FileKind::kRegular ? names_replaced(at.probe) : 0);
+      case Touch::kWrite: {
+        // Its names that today's copies replace before it is opened.
+        std::uint64_t names_replaced = 0;
+        if (records_after_todays_copies &&
+            at.probe.kind == FileKind::kRegular) {
+          for (const FileIdentity& identity : replaced_)
+            names_replaced += identity == at.probe.identity ? 1 : 0;
+        }
+        problem = RecordFileProblem(name, at.file.touch, at.looked, at.probe,
+                                    names_replaced);
         break;
+      }
     }
-    if (!problem.empty()) problems.push_back(std::move(problem));
+    if (!problem.empty()) problems->push_back(std::move(problem));
   }
-  return problems;
 }
 
 std::string FormatProblems(const std::vector<std::string>& problems) {

@@ -25,10 +25,22 @@ struct LookedAt {
   FileProbe probe;
 };
 
-// The problems of the files looked at, in their order.
-// records_after_todays_copies: as FilesTouched says.
-std::vector<std::string> FileProblems(const std::vector<LookedAt>& files,
-                                      bool records_after_todays_copies = true);
+// The problems of the files looked at, part by part in the list's order
+// (app/files_touched.h). Of each part it keeps only what a later part's
+// problems depend on: the files that today's copies replace, whose names a
+// record file may also have.
+class FileProblems {
+ public:
+  // Adds the problems of one part's files, in their order, to *problems.
+  // records_after_todays_copies: as FilesTheRunTouches says.
+  void Add(const std::vector<LookedAt>& files, bool records_after_todays_copies,
+           std::vector<std::string>* problems);
+
+ private:
+  // The regular files that today's copies replace, by identity, once for
+  // each name replaced.
+  std::vector<FileIdentity> replaced_;
+};
 
 // Each answers the problem's line, without its indent and line end, or an
 // empty text when there is no problem.

@@ -37,9 +37,8 @@ Failure RunSteps(RunState& state, const System& system) {
   steps::PlanCopyingDay(state);
   if (Failure failure = steps::PrepareCatchUp(state, system)) return failure;
   if (state.command.preview) {
-    steps::LookForProblems(state, system.directory);
     steps::LookForWarnings(state, system.directory);
-    steps::ShowPreview(state, system.console);
+    steps::ShowPreview(state, system);
     return Failure{};
   }
   // The missed period ends are caught up first, so that their lines come

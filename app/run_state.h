@@ -46,7 +46,10 @@ struct RunState {
   // With /C, the date of the set's last copying run as the log tells it;
   // none when it tells none.
   std::optional<DateTime> last_run;
-  // With /C, one plan for each missed period end, oldest first.
+  // With /C, the missed period ends, oldest first.
+  std::vector<CatchUpPeriod> catch_up_periods;
+  // With /C, one plan for each of them, when the run copies: a preview
+  // plans each only as it shows it.
   std::vector<CatchUpPlan> catch_up_plans;
   // With /P, the lines that name the problems its check found, and those of
   // its warnings.

@@ -2,8 +2,6 @@
 // rules, and stores their answer.
 #include "app/run_steps.h"
 
-#include <map>
-
 #include "app/command_line.h"
 #include "app/files_touched.h"
 #include "app/preview.h"
@@ -112,42 +110,60 @@ Failure RecordRun(const RunState& state, const System& system,
                        state.command.search_name, target_base));
 }
 
-// The plan of each caught-up period: a normal run's plan of that period,
-// from the run's one listing, and the catch-up's own decisions on top.
-std::vector<CatchUpPlan> PlanEachPeriod(
-    const RunState& state, const std::vector<CatchUpPeriod>& periods,
-    Directory& directory) {
-  // Each member's time is read once, for all the periods. By name in a
-  // tree, not a hash: the names are whoever may write the directory's.
-  std::map<std::string, std::optional<std::int64_t>> times;
-  auto modified_time = [&](const std::string& source) {
-    auto [known, added] = times.try_emplace(source);
-    std::int64_t seconds = 0;
-    // A time that cannot be read is not a failure of the run: the member
-    // is then not known to be unchanged, and its catch-up copy is not made.
-    if (added && directory.ModificationTime(source, &seconds).ok())
-      known->second = seconds;
-    return known->second;
-  };
-  const ListingByBase listing(state.listing, state.command.search_name);
-  std::vector<CatchUpPlan> plans;
-  for (const CatchUpPeriod& period : periods) {
-    const CopyPlan period_plan =
-        PlanCopies(listing.ForBase(period.target_base),
-                   state.command.search_name, period.target_base);
+// The plans of the caught-up periods, one period at a time: a normal run's
+// plan of that period, from the run's one listing, and the catch-up's own
+// decisions on top. Each member's time is read once, for all the periods.
+class CatchUpPlanner {
+ public:
+  CatchUpPlanner(const RunState& state, Directory& directory)
+      : search_name_(state.command.search_name),
+        listing_(state.listing, state.command.search_name),
+        directory_(directory) {}
+
+  CatchUpPlan Plan(const CatchUpPeriod& period) {
+    const CopyPlan period_plan = PlanCopies(
+        listing_.ForBase(period.target_base), search_name_, period.target_base);
     std::vector<std::optional<std::int64_t>> modified;
     modified.reserve(period_plan.size());
-    for (const PlannedMember& member : period_plan) {
+    for (std::size_t i = 0; i < period_plan.size(); ++i) {
+      const PlannedMember& member = period_plan[i];
       // Only a member that plan copies, and whose copy is not there,
       // needs it.
       const bool needed =
           member.decision == MemberDecision::kCopy && !member.target_exists;
-      modified.push_back(needed ? modified_time(member.source) : std::nullopt);
+      modified.push_back(needed ? ModifiedTime(i, member.source)
+                                : std::nullopt);
     }
-    plans.push_back(PlanCatchUp(period, period_plan, modified));
+    return PlanCatchUp(period, period_plan, modified);
   }
-  return plans;
-}
+
+ private:
+  // The time of the member at that place of the plans, which is its place
+  // in every period's plan.
+  std::optional<std::int64_t> ModifiedTime(std::size_t member,
+                                           const std::string& name) {
+    if (member >= times_.size()) times_.resize(member + 1);
+    MemberTime& known = times_[member];
+    if (known.read) return known.seconds;
+    known.read = true;
+    std::int64_t seconds = 0;
+    // A time that cannot be read is not a failure of the run: the member
+    // is then not known to be unchanged, and its catch-up copy is not made.
+    if (directory_.ModificationTime(name, &seconds).ok())
+      known.seconds = seconds;
+    return known.seconds;
+  }
+
+  struct MemberTime {
+    bool read = false;
+    std::optional<std::int64_t> seconds;
+  };
+
+  const std::string& search_name_;
+  const ListingByBase listing_;
+  Directory& directory_;
+  std::vector<MemberTime> times_;  // by the member's place in the plans
+};
 
 // Looks at one file as the run would use it, without writing.
 LookedAt LookAt(const TouchedFile& file, Directory& directory) {
@@ -227,12 +243,19 @@ Failure SearchDirectory(RunState& state, Directory& directory) {
   if (Failure name = NameFailure(search_name)) return name;
   state.copy_names = TargetBaseForm(search_name, state.command.period);
   const TargetBaseForm& copies = state.copy_names;
+  // Most days copy nothing, show nothing and catch nothing up: the
+  // directory is read to its end all the same, so that one that cannot be
+  // read fails the run on every day, but no step after this one reads the
+  // listing, and nothing of it is kept.
+  const bool kept =
+      state.copy_due || state.command.preview ||
+      (state.command.catch_up && state.command.period != Period::kNone);
   // The record files too: the catch-up reads the log, the preview looks at
   // both.
   SystemResult listed = directory.ListDirectory(
-      [&search_name, &copies](std::string_view name) {
-        return WantedInListing(name, search_name, copies) ||
-               IsRecordFileName(name);
+      [kept, &search_name, &copies](std::string_view name) {
+        return kept && (WantedInListing(name, search_name, copies) ||
+                        IsRecordFileName(name));
       },
       &state.listing);
   if (!listed.ok()) return FailureOf(listed, Failed::kListing);
@@ -276,29 +299,14 @@ Failure PrepareCatchUp(RunState& state, const System& system) {
     }
     periods.push_back(std::move(caught_up));
   }
-  // Most days a /C run missed nothing.
-  if (!periods.empty())
-    state.catch_up_plans = PlanEachPeriod(state, periods, system.directory);
+  state.catch_up_periods = std::move(periods);
+  // Most days a /C run missed nothing; a preview plans each period as it
+  // shows it.
+  if (state.catch_up_periods.empty() || state.command.preview) return Failure{};
+  CatchUpPlanner planner(state, system.directory);
+  for (const CatchUpPeriod& missed : state.catch_up_periods)
+    state.catch_up_plans.push_back(planner.Plan(missed));
   return Failure{};
-}
-
-void LookForProblems(RunState& state, Directory& directory) {
-  const FilesTouched touched = FilesTheRunTouches(state);
-  auto add = [&state](std::string problem) {
-    if (!problem.empty()) state.problems.push_back(std::move(problem));
-  };
-  if (touched.creates_files) {
-    SystemResult may_write = directory.MayWriteDirectory();
-    if (!may_write.ok())
-      add(DirectoryProblem(may_write, state.directory_path.Get(directory)));
-  }
-  std::vector<LookedAt> looks;
-  looks.reserve(touched.files.size());
-  for (const TouchedFile& file : touched.files)
-    looks.push_back(LookAt(file, directory));
-  for (std::string& problem :
-       FileProblems(looks, touched.records_after_todays_copies))
-    add(std::move(problem));
 }
 
 void LookForWarnings(RunState& state, Directory& directory) {
@@ -311,9 +319,43 @@ void LookForWarnings(RunState& state, Directory& directory) {
                       state.directory_path.Get(directory)));
 }
 
-void ShowPreview(const RunState& state, Console& console) {
-  Show(console, FormatPreview(state) + FormatProblems(state.problems) +
-                    FormatWarnings(state.warnings));
+void ShowPreview(RunState& state, const System& system) {
+  Show(system.console, FormatPreviewHead(state));
+  FilesTheRunTouches touched(state);
+  FileProblems problems;
+  auto look = [&state, &touched, &problems, &system] {
+    std::vector<LookedAt> looks;
+    for (const TouchedFile& file : touched.TakeFiles())
+      looks.push_back(LookAt(file, system.directory));
+    problems.Add(looks, touched.records_after_todays_copies(), &state.problems);
+  };
+  touched.AddCopyingDay();
+  look();
+  // Each period is shown as soon as it is planned, and its plan goes: the
+  // preview holds one period's members at a time, never every period's.
+  if (!state.catch_up_periods.empty()) {
+    CatchUpPlanner planner(state, system.directory);
+    for (const CatchUpPeriod& period : state.catch_up_periods) {
+      const CatchUpPlan plan = planner.Plan(period);
+      Show(system.console, FormatCaughtUpPeriod(plan));
+      touched.AddCatchUp(plan);
+      look();
+    }
+  }
+  Show(system.console, FormatNoCatchUp(state));
+  touched.AddRecordFiles();
+  look();
+  // Known only now that every part is seen, and named first.
+  if (touched.creates_files()) {
+    SystemResult may_write = system.directory.MayWriteDirectory();
+    if (!may_write.ok())
+      state.problems.insert(
+          state.problems.begin(),
+          DirectoryProblem(may_write,
+                           state.directory_path.Get(system.directory)));
+  }
+  Show(system.console,
+       FormatProblems(state.problems) + FormatWarnings(state.warnings));
 }
 
 Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system) {

@@ -21,22 +21,23 @@ Failure ReadTodaysDate(RunState& state, Clock& clock);
 // preview speaks of, with its target base.
 void ChooseCopyingDay(RunState& state);
 // Checks the name, then lists the directory once, for every plan, the
-// log's history and the preview.
+// log's history and the preview; a run that needs none of them reads the
+// directory through and keeps nothing.
 Failure SearchDirectory(RunState& state, Directory& directory);
 // Plans the copying day's copies, once, for the copies and the preview.
 void PlanCopyingDay(RunState& state);
 // With /C: the period ends missed since the set's last copy that the log
-// tells, when each closed in local time, and the plan of each.
+// tells, when each closed in local time, and, for a run that copies, the
+// plan of each.
 Failure PrepareCatchUp(RunState& state, const System& system);
-// With /P: looks, without writing, at each file the run would touch today
-// or on the next copying day, and keeps the problems found.
-void LookForProblems(RunState& state, Directory& directory);
 // With /P: what the set's owner should know though no run fails on it, as
-// warnings, after the problems.
+// warnings, which the preview lists after its problems.
 void LookForWarnings(RunState& state, Directory& directory);
-// Prints what the run would do, then the problems and the warnings found;
-// writes nothing.
-void ShowPreview(const RunState& state, Console& console);
+// With /P: prints what the run would do, each caught-up period as it is
+// planned, looking without writing at each file the run would touch today
+// or on the next copying day; then the problems found, which it keeps, and
+// the warnings. Writes nothing.
+void ShowPreview(RunState& state, const System& system);
 // Makes the copies of each missed period end, oldest first, and writes the
 // log line of each that got a copy; stops after a period that failed.
 // Answers that failure, which the run holds, so that today's copies are

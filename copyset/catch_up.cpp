@@ -26,6 +26,7 @@ CatchUpPlan PlanCatchUp(
     CatchUpCopy copy;
     copy.source = member.source;
     copy.target = member.target;
+    copy.member = i;
     if (IsRefused(member.decision)) {
       copy.decision = CatchUpDecision::kRefused;
       copy.refusal = member.decision;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/unit/fake_system.h"
@@ -13,9 +14,21 @@ namespace {
 
 using testing::Listing;
 
-std::string Outline(const FilesTouched& touched) {
-  std::string text = touched.creates_files ? "creates" : "creates nothing";
-  for (const TouchedFile& file : touched.files) {
+// Every part of the run, in its order.
+std::string Outline(const RunState& state) {
+  FilesTheRunTouches touched(state);
+  touched.AddCopyingDay();
+  std::vector<TouchedFile> files = touched.TakeFiles();
+  for (const CatchUpPlan& plan : state.catch_up_plans) {
+    touched.AddCatchUp(plan);
+    for (TouchedFile& file : touched.TakeFiles())
+      files.push_back(std::move(file));
+  }
+  touched.AddRecordFiles();
+  for (TouchedFile& file : touched.TakeFiles())
+    files.push_back(std::move(file));
+  std::string text = touched.creates_files() ? "creates" : "creates nothing";
+  for (const TouchedFile& file : files) {
     switch (file.touch) {
       case Touch::kRefused:
         text += ", refused " + file.name + " -> " + file.target;
@@ -56,7 +69,7 @@ RunState CopyingDayOf(const std::string& search_name, Period period,
   return state;
 }
 
-TEST(FilesTheRunTouches, TheCopyingDaysMembersTargetsAndRecordFiles) {
+TEST(FilesTouched, TheCopyingDaysMembersTargetsAndRecordFiles) {
   struct Case {
     std::string search_name;
     std::vector<std::string> names;
@@ -83,39 +96,42 @@ TEST(FilesTheRunTouches, TheCopyingDaysMembersTargetsAndRecordFiles) {
        "creates nothing, read and write Kepstamp.log, write Kepstamp.run"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Outline(FilesTheRunTouches(
-                  CopyingDayOf(c.search_name, Period::kMonthly, c.names))),
+    EXPECT_EQ(Outline(CopyingDayOf(c.search_name, Period::kMonthly, c.names)),
               c.touched)
         << c.touched;
   }
 }
 
-TEST(FilesTheRunTouches, TheCatchUpsCopiesAfterTodaysEachMemberReadOnce) {
+TEST(FilesTouched, TheCatchUpsCopiesAfterTodaysEachMemberReadOnce) {
   RunState state = CopyingDayOf(
       "SALE0195", Period::kMonthly,
       {"SALE0195.001", "SALE0195.002", "Kepstamp.log", "Kepstamp.run"});
   CatchUpPlan plan;
   plan.period.target_base = "SALE1294";
+  // Each member at its place in the plans.
   plan.copies = {
-      {"SALE0195.001", "SALE1294.001", CatchUpDecision::kMake, {}},
-      {"SALE0195.002", "SALE1294.002", CatchUpDecision::kChangedAfter, {}},
+      {"SALE0195.001", "SALE1294.001", CatchUpDecision::kMake, {}, 0},
+      {"SALE0195.002", "SALE1294.002", CatchUpDecision::kChangedAfter, {}, 1},
       {"sale0195.002", "SALE1294.002", CatchUpDecision::kRefused,
-       MemberDecision::kTwinTarget},
+       MemberDecision::kTwinTarget, 2},
   };
   state.catch_up_plans = {plan};
   // Made in the catch-up alone, a copy is a new name all the same; its
   // line opens the record files before today's copies.
-  EXPECT_FALSE(FilesTheRunTouches(state).records_after_todays_copies);
-  EXPECT_EQ(Outline(FilesTheRunTouches(state)),
+  EXPECT_EQ(Outline(state),
             "creates, read SALE0195.001, read SALE0195.002, make "
             "SALE1294.001, refused sale0195.002 -> SALE1294.002, read and "
             "write Kepstamp.log, write Kepstamp.run");
+  FilesTheRunTouches touched(state);
+  EXPECT_TRUE(touched.records_after_todays_copies());
+  touched.AddCatchUp(plan);
+  EXPECT_FALSE(touched.records_after_todays_copies());
 }
 
-TEST(FilesTheRunTouches, NothingWhenNoDayClosesThePeriod) {
+TEST(FilesTouched, NothingWhenNoDayClosesThePeriod) {
   RunState state = CopyingDayOf("SALES", Period::kNone, {"SALES.001"});
   state.copying_day.reset();
-  EXPECT_EQ(Outline(FilesTheRunTouches(state)), "creates nothing");
+  EXPECT_EQ(Outline(state), "creates nothing");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "core/failure_numbers.h"
@@ -31,6 +32,15 @@ class PosixCopy : public testing::InTemporaryDirectory {
     return count;
   }
 
+  // A copy made and, when it waits, finished.
+  CopyOutcome Copy(const CopyConditions& conditions) {
+    std::unique_ptr<PendingCopy> pending;
+    CopyAnswer answer =
+        copier_.PrepareCopy("SALES.001", "SALE0195.001", conditions, &pending);
+    if (answer.outcome != CopyOutcome::kPending) return answer.outcome;
+    return pending->Finish().outcome;
+  }
+
   HostCopier copier_;
   HostDirectory directory_;
 };
@@ -40,8 +50,7 @@ TEST_F(PosixCopy, ACopyThatMayNotReplaceLeavesAnExistingTargetAlone) {
   Write("SALE0195.001", "there first\n", 2000);
   CopyConditions conditions;
   conditions.replace_target = false;
-  EXPECT_EQ(copier_.CopyFile("SALES.001", "SALE0195.001", conditions).outcome,
-            CopyOutcome::kTargetExists);
+  EXPECT_EQ(Copy(conditions), CopyOutcome::kTargetExists);
   EXPECT_EQ(Read("SALE0195.001"), "there first\n");
   EXPECT_EQ(EntryCount(), 2);  // and no temporary file either
   std::vector<DirectoryEntry> all;
@@ -51,8 +60,7 @@ TEST_F(PosixCopy, ACopyThatMayNotReplaceLeavesAnExistingTargetAlone) {
   EXPECT_EQ(all.size(), 2u);
 
   ASSERT_EQ(::unlink("SALE0195.001"), 0);
-  EXPECT_EQ(copier_.CopyFile("SALES.001", "SALE0195.001", conditions).outcome,
-            CopyOutcome::kCopied);
+  EXPECT_EQ(Copy(conditions), CopyOutcome::kCopied);
   EXPECT_EQ(Read("SALE0195.001"), "new\n");
 }
 
@@ -60,12 +68,10 @@ TEST_F(PosixCopy, ACopyFromAnUnchangedMemberOnly) {
   Write("SALES.001", "data\n", 5000);
   CopyConditions conditions;
   conditions.modified_before = 5000;
-  EXPECT_EQ(copier_.CopyFile("SALES.001", "SALE0195.001", conditions).outcome,
-            CopyOutcome::kModifiedAfter);
+  EXPECT_EQ(Copy(conditions), CopyOutcome::kModifiedAfter);
   EXPECT_EQ(EntryCount(), 1);
   conditions.modified_before = 5001;
-  EXPECT_EQ(copier_.CopyFile("SALES.001", "SALE0195.001", conditions).outcome,
-            CopyOutcome::kCopied);
+  EXPECT_EQ(Copy(conditions), CopyOutcome::kCopied);
   std::int64_t modified = 0;
   EXPECT_TRUE(directory_.ModificationTime("SALE0195.001", &modified).ok());
   EXPECT_EQ(modified, 5000);
@@ -77,15 +83,17 @@ TEST_F(PosixCopy, ACopyFromAnUnchangedMemberOnly) {
 // A failed copy names its part: the member that cannot be read, or the
 // copy that cannot be made in the directory.
 TEST_F(PosixCopy, AFailedCopyNamesThePartThatFailed) {
-  const CopyAnswer gone =
-      copier_.CopyFile("SALES.001", "SALE0195.001", CopyConditions{});
+  std::unique_ptr<PendingCopy> pending;
+  const CopyAnswer gone = copier_.PrepareCopy("SALES.001", "SALE0195.001",
+                                              CopyConditions{}, &pending);
   EXPECT_EQ(gone.outcome, CopyOutcome::kFailed);
   EXPECT_EQ(gone.failure.failure, kFileNotFound);
   EXPECT_EQ(gone.step, CopyStep::kReadMember);
 
   Write("SALES.001", "data\n", 5000);
-  const CopyAnswer too_long = copier_.CopyFile(
-      "SALES.001", "SALE0195." + std::string(300, 'x'), CopyConditions{});
+  const CopyAnswer too_long =
+      copier_.PrepareCopy("SALES.001", "SALE0195." + std::string(300, 'x'),
+                          CopyConditions{}, &pending);
   EXPECT_EQ(too_long.outcome, CopyOutcome::kFailed);
   EXPECT_EQ(too_long.failure.failure, kBadFileName);
   EXPECT_EQ(too_long.step, CopyStep::kMakeCopy);

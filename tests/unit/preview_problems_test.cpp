@@ -97,6 +97,14 @@ TEST(PreviewProblems, ARecordFileThatIsThere) {
             "KEPSTAMP.LOG cannot be looked at: Structure needs cleaning");
 }
 
+// The problems of the files, as one part of the list.
+std::vector<std::string> ProblemsOf(const std::vector<LookedAt>& files,
+                                    bool records_after_todays_copies = true) {
+  std::vector<std::string> problems;
+  FileProblems().Add(files, records_after_todays_copies, &problems);
+  return problems;
+}
+
 // A record file's other name that a copy replaces is no name of it by the
 // time the run opens it; one the copy may not replace still is.
 TEST(PreviewProblems, NamesThatCopiesReplaceBeforeTheRecordFilesAreOpened) {
@@ -115,27 +123,30 @@ TEST(PreviewProblems, NamesThatCopiesReplaceBeforeTheRecordFilesAreOpened) {
     return at;
   };
   const LookedAt the_log = looked(Touch::kReadWrite, "Kepstamp.log", log);
-  EXPECT_EQ(
-      FileProblems({looked(Touch::kReplace, "SALE0195.001", log), the_log}),
-      std::vector<std::string>{});
-  EXPECT_EQ(FileProblems(
+  const std::vector<std::string> linked = {
+      "Kepstamp.log has another hard link, which the run refuses"};
+  EXPECT_EQ(ProblemsOf({looked(Touch::kReplace, "SALE0195.001", log), the_log}),
+            std::vector<std::string>{});
+  EXPECT_EQ(ProblemsOf(
                 {looked(Touch::kReplace, "SALE0195.001", other_file), the_log}),
-            std::vector<std::string>{
-                "Kepstamp.log has another hard link, which the run refuses"});
+            linked);
   EXPECT_EQ(
-      FileProblems({looked(Touch::kReplace, "SALE0195.001", kept), the_log}),
+      ProblemsOf({looked(Touch::kReplace, "SALE0195.001", kept), the_log}),
       (std::vector<std::string>{
-          "SALE0195.001 cannot be replaced: it is immutable",
-          "Kepstamp.log has another hard link, which the run refuses"}));
+          "SALE0195.001 cannot be replaced: it is immutable", linked[0]}));
   // Opened for a caught-up period's line before today's copies are made.
-  EXPECT_EQ(FileProblems(
-                {looked(Touch::kReplace, "SALE0195.001", log), the_log}, false),
-            std::vector<std::string>{
-                "Kepstamp.log has another hard link, which the run refuses"});
+  EXPECT_EQ(ProblemsOf({looked(Touch::kReplace, "SALE0195.001", log), the_log},
+                       false),
+            linked);
   // A member read is not replaced: its name stays.
-  EXPECT_EQ(FileProblems({looked(Touch::kRead, "SALES.001", log), the_log}),
-            std::vector<std::string>{
-                "Kepstamp.log has another hard link, which the run refuses"});
+  EXPECT_EQ(ProblemsOf({looked(Touch::kRead, "SALES.001", log), the_log}),
+            linked);
+  // The copying day and the record files as the parts of one list.
+  FileProblems parts;
+  std::vector<std::string> problems;
+  parts.Add({looked(Touch::kReplace, "SALE0195.001", log)}, true, &problems);
+  parts.Add({the_log}, true, &problems);
+  EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 TEST(PreviewProblems, ARefusedCopyAndTheList) {

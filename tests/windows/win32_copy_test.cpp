@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -23,7 +24,11 @@ class Win32CopyTest : public testing::InWin32TemporaryDirectory {
   CopyOutcome Copy(const char* source, const char* target,
                    const CopyConditions& conditions = {},
                    SystemResult* result = nullptr) {
-    CopyAnswer answer = copier_.CopyFile(source, target, conditions);
+    std::unique_ptr<PendingCopy> pending;
+    CopyAnswer answer =
+        copier_.PrepareCopy(source, target, conditions, &pending);
+    // Windows makes each copy whole at once.
+    EXPECT_EQ(pending, nullptr);
     if (result != nullptr) *result = answer.failure;
     return answer.outcome;
   }
@@ -183,12 +188,15 @@ TEST_F(Win32CopyTest, AHardLinkTargetIsReplacedByARealCopy) {
 // A failed copy names its part: the member that cannot be read, or the
 // copy that cannot be made in the directory.
 TEST_F(Win32CopyTest, AFailedCopyNamesThePartThatFailed) {
-  const CopyAnswer gone = copier_.CopyFile("SALES.001", "SALE0195.001", {});
+  std::unique_ptr<PendingCopy> pending;
+  const CopyAnswer gone =
+      copier_.PrepareCopy("SALES.001", "SALE0195.001", {}, &pending);
   EXPECT_EQ(gone.outcome, CopyOutcome::kFailed);
   EXPECT_EQ(gone.step, CopyStep::kReadMember);
   Write(L"SALES.001", "data");
   ASSERT_NE(::CreateDirectoryW(L"SALE0195.001", nullptr), 0);
-  const CopyAnswer taken = copier_.CopyFile("SALES.001", "SALE0195.001", {});
+  const CopyAnswer taken =
+      copier_.PrepareCopy("SALES.001", "SALE0195.001", {}, &pending);
   EXPECT_EQ(taken.outcome, CopyOutcome::kFailed);
   EXPECT_EQ(taken.step, CopyStep::kMakeCopy);
   EXPECT_EQ(Count(L".kepstamp-*"), 0);
