@@ -22,7 +22,7 @@ void FilesTheRunTouches::AddCopyingDay() {
     Read(i, member.source);
     if (member.target == member.source) continue;
     creates_files_ = true;
-    if (member.target_exists) Add(Touch::kReplace, member.target);
+    Add(member.target_exists ? Touch::kReplace : Touch::kCreate, member.target);
   }
 }
 
@@ -32,8 +32,11 @@ void FilesTheRunTouches::AddCatchUp(const CatchUpPlan& plan) {
     if (copy.decision == CatchUpDecision::kRefused) {
       Refused(copy.source, copy.target, copy.refusal);
     } else if (copy.decision == CatchUpDecision::kMake) {
+      // Made only where no file has the name; the period's line follows.
       creates_files_ = true;
+      records_after_todays_copies_ = false;
       Read(copy.member, copy.source);
+      Add(Touch::kCreate, copy.target);
     }
   }
 }
@@ -42,7 +45,7 @@ void FilesTheRunTouches::AddRecordFiles() {
   if (!touches_) return;
   const RecordNames& records = state_.record_names;
   if (!records.log_exists || !records.marker_exists) creates_files_ = true;
-  if (records.log_exists) Add(Touch::kWrite, records.log);
+  if (records.log_exists) Add(Touch::kReadWrite, records.log);
   if (records.marker_exists) Add(Touch::kWrite, records.marker);
 }
 

@@ -1,7 +1,7 @@
 // What the copying run that a preview speaks of would do to the directory:
-// whether it makes new names there, and each file it would read, replace or
-// write, or refuse to copy. The preview's check looks at exactly these, so
-// that it names what the run would fail on and looks at nothing else.
+// whether it makes new names there, and each file it would read, replace,
+// make or write, or refuse to copy. The preview's check looks at exactly these,
+// so that it names what the run would fail on and looks at nothing else.
 #ifndef KEPSTAMP_APP_FILES_TOUCHED_H_
 #define KEPSTAMP_APP_FILES_TOUCHED_H_
 
@@ -16,10 +16,12 @@
 namespace kepstamp {
 
 enum class Touch {
-  kRefused,  // a copy the plan refuses: a failed copy, with nothing to open
-  kRead,     // a member the run copies, opened for reading
-  kReplace,  // a file there under a copy's name, which the copy replaces
-  kWrite,    // a record file there, opened for writing
+  kRefused,    // a copy the plan refuses: a failed copy, with nothing to open
+  kRead,       // a member the run copies, opened for reading
+  kReplace,    // a file there under a copy's name, which the copy replaces
+  kCreate,     // a copy's name that is not there, which the copy makes
+  kReadWrite,  // the log, there: opened for reading and writing
+  kWrite,      // the marker, there: opened for writing only
 };
 
 struct TouchedFile {
@@ -31,8 +33,9 @@ struct TouchedFile {
 };
 
 // The files, gathered part by part in the order the list shows them: the
-// copying day's members in plan order, then each caught-up period's, each
-// member read once; then the record files that are there. A preview looks
+// copying day's members in plan order, each followed by its copy's name,
+// then each caught-up period's, each member read once; then the record
+// files that are there. A preview looks
 // at each part as it shows it, and so holds one part's files at a time,
 // never those of every period at once.
 class FilesTheRunTouches {
@@ -48,6 +51,13 @@ class FilesTheRunTouches {
   // New names in the directory, so far: a copy, a catch-up copy, a record
   // file.
   bool creates_files() const { return creates_files_; }
+  // Whether the run first opens the record files after today's copies,
+  // which may replace a name that a record file also has: not when a
+  // caught-up period's line is written before them. Known for the record
+  // files when they are added.
+  bool records_after_todays_copies() const {
+    return records_after_todays_copies_;
+  }
   // The files added since the last call, in their order.
   std::vector<TouchedFile> TakeFiles();
 
@@ -61,6 +71,7 @@ class FilesTheRunTouches {
   const RunState& state_;
   const bool touches_ = false;
   bool creates_files_ = false;
+  bool records_after_todays_copies_ = true;
   std::vector<TouchedFile> files_;
   // A member copied for today and for a caught-up period is opened by
   // both, and is looked at once: by its place in the plans, which is one

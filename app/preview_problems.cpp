@@ -53,14 +53,26 @@ std::string TargetProblem(const std::string& name, const SystemResult& looked,
                           const FileProbe& probe) {
   if (!looked.ok()) return LookFailed(name, looked);
   // Anything but a directory there is replaced, whatever its permissions,
-  // as the directory allows; a link is replaced, never followed.
-  if (probe.kind != FileKind::kDirectory) return {};
-  return ShownName(name) + " is a directory, which a copy cannot replace";
+  // as the directory allows, unless the system keeps it; a link is
+  // replaced, never followed.
+  if (probe.kind == FileKind::kDirectory)
+    return ShownName(name) + " is a directory, which a copy cannot replace";
+  if (!probe.use_refused.empty())
+    return Refused(ShownName(name) + " cannot be replaced", probe.use_refused);
+  return {};
 }
 
-std::string RecordFileProblem(const std::string& name,
+std::string NewNameProblem(const std::string& name, const SystemResult& looked,
+                           const FileProbe& probe) {
+  if (!looked.ok()) return LookFailed(name, looked);
+  if (probe.use_refused.empty()) return {};
+  return Refused(ShownName(name) + " cannot be made", probe.use_refused);
+}
+
+std::string RecordFileProblem(const std::string& name, Touch use,
                               const SystemResult& looked,
-                              const FileProbe& probe) {
+                              const FileProbe& probe,
+                              std::uint64_t names_replaced) {
   if (!looked.ok()) return LookFailed(name, looked);
   const std::string shown = ShownName(name);
   switch (probe.kind) {
@@ -74,10 +86,14 @@ std::string RecordFileProblem(const std::string& name,
     case FileKind::kRegular:
       break;
   }
-  if (probe.links > 1)
+  // A name that a copy replaces is gone by the time the file is opened.
+  if (probe.links > 1 + names_replaced)
     return shown + " has another hard link, which the run refuses";
   if (!probe.use_refused.empty())
-    return Refused(shown + " cannot be written", probe.use_refused);
+    return Refused(
+        shown + (use == Touch::kReadWrite ? " cannot be read and written"
+                                          : " cannot be written"),
+        probe.use_refused);
   return {};
 }
 
@@ -85,6 +101,46 @@ std::string RefusalProblem(const std::string& source, const std::string& target,
                            MemberDecision refusal) {
   return ShownName(source) + " -> " + ShownName(target) + ": " +
          std::string(DecisionReason(refusal));
+}
+
+void FileProblems::Add(const std::vector<LookedAt>& files,
+                       bool records_after_todays_copies,
+                       std::vector<std::string>* problems) {
+  for (const LookedAt& at : files) {
+    const std::string& name = at.file.name;
+    std::string problem;
+    switch (at.file.touch) {
+      case Touch::kRefused:
+        problem = RefusalProblem(name, at.file.target, at.file.refusal);
+        break;
+      case Touch::kRead:
+        problem = MemberProblem(name, at.looked, at.probe);
+        break;
+      case Touch::kReplace:
+        problem = TargetProblem(name, at.looked, at.probe);
+        // A file that the copy may replace loses this name.
+        if (problem.empty() && at.probe.kind == FileKind::kRegular)
+          replaced_.push_back(at.probe.identity);
+        break;
+      case Touch::kCreate:
+        problem = NewNameProblem(name, at.looked, at.probe);
+        break;
+      case Touch::kReadWrite:
+      case Touch::kWrite: {
+        // Its names that today's copies replace before it is opened.
+        std::uint64_t names_replaced = 0;
+        if (records_after_todays_copies &&
+            at.probe.kind == FileKind::kRegular) {
+          for (const FileIdentity& identity : replaced_)
+            names_replaced += identity == at.probe.identity ? 1 : 0;
+        }
+        problem = RecordFileProblem(name, at.file.touch, at.looked, at.probe,
+                                    names_replaced);
+        break;
+      }
+    }
+    if (!problem.empty()) problems->push_back(std::move(problem));
+  }
 }
 
 std::string FormatProblems(const std::vector<std::string>& problems) {

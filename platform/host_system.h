@@ -6,6 +6,7 @@
 #define KEPSTAMP_PLATFORM_HOST_SYSTEM_H_
 
 #include <memory>
+#include <optional>
 
 #include "platform/system.h"
 
@@ -65,6 +66,12 @@ class HostDirectory final : public Directory {
   SystemResult LookAtFile(const std::string& name, FileLook* look) override;
   SystemResult RemoveFile(const std::string& name, const FileLook& looked,
                           bool* removed) override;
+
+ private:
+  // The longest name that the directory's file system takes, as the system
+  // counts it, asked once for all the new names; 0 when it tells none.
+  std::size_t LongestName();
+  std::optional<std::size_t> longest_name_;
 };
 
 class HostCopier final : public Copier {

@@ -39,6 +39,12 @@ std::string Outline(const RunState& state) {
       case Touch::kReplace:
         text += ", replace " + file.name;
         break;
+      case Touch::kCreate:
+        text += ", make " + file.name;
+        break;
+      case Touch::kReadWrite:
+        text += ", read and write " + file.name;
+        break;
       case Touch::kWrite:
         text += ", write " + file.name;
         break;
@@ -71,22 +77,23 @@ TEST(FilesTouched, TheCopyingDaysMembersTargetsAndRecordFiles) {
   };
   const Case cases[] = {
       {"SALES",
-       {"SALES.001", "SALE0195.001", "SALES.BAK", "sales.001", "KEPSTAMP.LOG",
-        "Kepstamp.run"},
+       {"SALES.001", "SALE0195.001", "SALES.BAK", "sales.001", "SALES.002",
+        "KEPSTAMP.LOG", "Kepstamp.run"},
        "creates, read SALES.001, replace SALE0195.001, refused sales.001 -> "
-       "SALE0195.001, write KEPSTAMP.LOG, write Kepstamp.run"},
+       "SALE0195.001, read SALES.002, make SALE0195.002, read and write "
+       "KEPSTAMP.LOG, write Kepstamp.run"},
       // A member that is its own copy is read, and makes no new name.
       {"SALE0195",
        {"SALE0195.001", "Kepstamp.log", "Kepstamp.run"},
-       "creates nothing, read SALE0195.001, write Kepstamp.log, write "
-       "Kepstamp.run"},
+       "creates nothing, read SALE0195.001, read and write Kepstamp.log, "
+       "write Kepstamp.run"},
       // A record file that is not there is made.
       {"SALE0195",
        {"SALE0195.001", "Kepstamp.log"},
-       "creates, read SALE0195.001, write Kepstamp.log"},
+       "creates, read SALE0195.001, read and write Kepstamp.log"},
       {"SALES",
        {"Kepstamp.log", "Kepstamp.run"},
-       "creates nothing, write Kepstamp.log, write Kepstamp.run"},
+       "creates nothing, read and write Kepstamp.log, write Kepstamp.run"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Outline(CopyingDayOf(c.search_name, Period::kMonthly, c.names)),
@@ -109,11 +116,16 @@ TEST(FilesTouched, TheCatchUpsCopiesAfterTodaysEachMemberReadOnce) {
        MemberDecision::kTwinTarget, 2},
   };
   state.catch_up_plans = {plan};
-  // Made in the catch-up alone, a copy is a new name all the same.
+  // Made in the catch-up alone, a copy is a new name all the same; its
+  // line opens the record files before today's copies.
   EXPECT_EQ(Outline(state),
-            "creates, read SALE0195.001, read SALE0195.002, refused "
-            "sale0195.002 -> SALE1294.002, write Kepstamp.log, write "
-            "Kepstamp.run");
+            "creates, read SALE0195.001, read SALE0195.002, make "
+            "SALE1294.001, refused sale0195.002 -> SALE1294.002, read and "
+            "write Kepstamp.log, write Kepstamp.run");
+  FilesTheRunTouches touched(state);
+  EXPECT_TRUE(touched.records_after_todays_copies());
+  touched.AddCatchUp(plan);
+  EXPECT_FALSE(touched.records_after_todays_copies());
 }
 
 TEST(FilesTouched, NothingWhenNoDayClosesThePeriod) {

@@ -57,10 +57,13 @@ TEST(LastRunInLog, TheNewestLineOfTheSet) {
       {"SALES was Copied to SALE1094 on 10/31/94 at 11:58 PM\n"
        "SALES was Copied to SALE1194 on 11/30/94 at 11:58 PM",
        "1994-11-30"},
-      // Not a date: the line is not read as one.
+      // Not a date: the line is not read as one. A day 00 and a date
+      // without its second slash would each read as December.
       {"SALES was Copied to SALE1094 on 10/31/94 at 11:58 PM\r\n"
        "SALES was Copied to SALE1194 on 13/30/94 at 11:58 PM\r\n"
-       "SALES was Copied to SALE1194 on 02/30/94 at 11:58 PM\r\n",
+       "SALES was Copied to SALE1194 on 02/30/94 at 11:58 PM\r\n"
+       "SALES was Copied to SALE1194 on 12/00/94 at 11:58 PM\r\n"
+       "SALES was Copied to SALE1194 on 12/01-94 at 11:58 PM\r\n",
        "1994-10-31"},
   };
   for (const Case& c : cases)
