@@ -5,6 +5,7 @@
 #ifndef KEPSTAMP_APP_FILES_TOUCHED_H_
 #define KEPSTAMP_APP_FILES_TOUCHED_H_
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,29 @@ struct FilesTouched {
   std::vector<TouchedFile> files;
 };
 
-// Nothing at all when no day closes the period: no run ever writes then.
-FilesTouched FilesTheRunTouches(const RunState& state);
+// Gathered as the preview goes: the copying day's members first, then each
+// caught-up period's as it is planned (one at a time: the plans of a year of
+// period ends are never held at once), then the record files that are
+// there. Nothing at all when no day closes the period: no run ever writes
+// then.
+class TouchedFiles {
+ public:
+  explicit TouchedFiles(const RunState& state);
+  void AddCatchUp(const CatchUpPlan& plan);
+  FilesTouched Take();
+
+ private:
+  void Refused(const std::string& source, const std::string& target,
+               MemberDecision refusal);
+  void Read(const std::string& member);
+  void Add(Touch touch, const std::string& name);
+
+  const RunState& state_;
+  bool any_ = false;
+  FilesTouched touched_;
+  // A tree, not a hash: the names are whoever may write the directory's.
+  std::set<std::string> read_;
+};
 
 }  // namespace kepstamp
 

@@ -43,10 +43,39 @@ std::string MemberLines(const CopyPlan& plan) {
   return text;
 }
 
-std::string CatchUpLines(const CatchUpPlan& plan) {
+std::string ClockTime(const DateTime& time) {
+  return DateText(time, DatePattern::kClockTime);
+}
+
+// What the header of a period adds after its name: that it completes the
+// set's last copy, or replaces its copies under their shared name.
+std::string CatchUpNote(const CatchUpPeriod& period) {
+  if (!period.own_copies_line) return "";
+  if (period.kind == CatchUpKind::kCompletion)
+    return ", completed after its copy of " + ClockTime(period.own_copies_time);
+  return ", replacing the copy of " + Slashed(period.own_copies_time);
+}
+
+// A completion with nothing to make again is no catch-up at all.
+bool MakesSomething(const CatchUpPlan& plan) {
+  for (const CatchUpCopy& copy : plan.copies) {
+    if (copy.decision == CatchUpDecision::kMake ||
+        copy.decision == CatchUpDecision::kMakeAgain ||
+        copy.decision == CatchUpDecision::kRefused)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string FormatCatchUp(const CatchUpPlan& plan) {
+  if (plan.period.kind == CatchUpKind::kCompletion && !MakesSomething(plan))
+    return {};
   const std::string end = Slashed(plan.period.period_end);
   std::string text = "Catch-up for " + end + ", as " +
-                     ShownName(plan.period.target_base) + ":";
+                     ShownName(plan.period.target_base) +
+                     CatchUpNote(plan.period) + ":";
   if (plan.copies.empty()) return text + " no member to copy\n";
   text += "\n";
   for (const CatchUpCopy& copy : plan.copies) {
@@ -55,6 +84,12 @@ std::string CatchUpLines(const CatchUpPlan& plan) {
     switch (copy.decision) {
       case CatchUpDecision::kMake:
         text += "to be made\n";
+        break;
+      case CatchUpDecision::kMakeAgain:
+        text += "to be made again, changed after its copy\n";
+        break;
+      case CatchUpDecision::kMadeAlready:
+        text += "made already, from the member as it is\n";
         break;
       case CatchUpDecision::kTargetExists:
         text += "not made, a copy of that name exists\n";
@@ -69,6 +104,8 @@ std::string CatchUpLines(const CatchUpPlan& plan) {
   }
   return text;
 }
+
+namespace {
 
 // ", replacing the copy of mm/dd/yy" when a weekly copying day takes the
 // name of the Saturday before it; empty otherwise.
@@ -110,17 +147,19 @@ std::string FormatPreview(const RunState& state) {
                                     copying->date)) +
             "\n";
   }
-  if (command.catch_up) {
-    for (const CatchUpPlan& plan : state.catch_up_plans)
-      text += CatchUpLines(plan);
-    if (command.period == Period::kNone)
-      text += "Catch-up: none, no period\n";
-    else if (state.catch_up_plans.empty() && state.last_run)
-      text += "Catch-up: none missed since " + Slashed(*state.last_run) + "\n";
-    else if (state.catch_up_plans.empty())
-      text += "Catch-up: none\n";
-  }
   return text;
+}
+
+std::string FormatNoCatchUp(const RunState& state, bool any_shown) {
+  const ParsedCommandLine& command = state.command;
+  if (!command.catch_up || any_shown) return {};
+  if (command.period == Period::kNone) return "Catch-up: none, no period\n";
+  if (state.history_failure)
+    return "Catch-up: none, " + ShownName(state.record_names.log) +
+           " cannot be read\n";
+  if (const std::optional<LastCopy>& last = state.history.last_copy)
+    return "Catch-up: none missed since " + Slashed(last->period_end) + "\n";
+  return "Catch-up: none\n";
 }
 
 }  // namespace kepstamp

@@ -8,8 +8,18 @@
 
 namespace kepstamp {
 
-// The preview's lines, each ending in a line feed.
+// The preview's lines, each ending in a line feed: the set, today and the
+// copying day it speaks of, its members and its log line.
 std::string FormatPreview(const RunState& state);
+
+// With /C, the lines of one caught-up period end, shown as it is planned:
+// its header and one line for each member; none for a completion of the
+// set's last copy that has nothing to make again.
+std::string FormatCatchUp(const CatchUpPlan& plan);
+
+// With /C, after the periods shown: the line that says why none was
+// (any_shown: one was, and there is no such line).
+std::string FormatNoCatchUp(const RunState& state, bool any_shown);
 
 }  // namespace kepstamp
 

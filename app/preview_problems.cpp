@@ -86,10 +86,21 @@ std::string RefusalProblem(const std::string& source, const std::string& target,
          std::string(DecisionReason(refusal));
 }
 
+std::string HistoryProblem(const std::string& name, const std::string& reason) {
+  return Refused(ShownName(name) + " cannot be read for the catch-up", reason);
+}
+
 std::string FormatProblems(const std::vector<std::string>& problems) {
   if (problems.empty()) return {};
   std::string text = "Problems:\n";
   for (const std::string& problem : problems) text += "  " + problem + "\n";
+  return text;
+}
+
+std::string FormatPreviewWarnings(const std::vector<std::string>& warnings) {
+  if (warnings.empty()) return {};
+  std::string text = "Warnings:\n";
+  for (const std::string& warning : warnings) text += "  " + warning + "\n";
   return text;
 }
 

@@ -37,9 +37,17 @@ std::string RecordFileProblem(const std::string& name,
 std::string RefusalProblem(const std::string& source, const std::string& target,
                            MemberDecision refusal);
 
+// A log that is there and cannot be read, which fails the catch-up.
+std::string HistoryProblem(const std::string& name, const std::string& reason);
+
 // "Problems:" and one indented line each; nothing at all when there is
 // none, so that a preview without problems reads as it always has.
 std::string FormatProblems(const std::vector<std::string>& problems);
+
+// After the problems, "Warnings:" and one indented line each, for what does
+// not make the run fail but what its owner should know (app/warnings.h
+// words each); nothing at all when there is none.
+std::string FormatPreviewWarnings(const std::vector<std::string>& warnings);
 
 }  // namespace kepstamp
 

@@ -36,21 +36,31 @@ Failure RunSteps(RunState& state, const System& system) {
     return failure;
   steps::PlanCopyingDay(state);
   if (Failure failure = steps::PrepareCatchUp(state, system)) return failure;
+  steps::WarnOfMembersModifiedLater(state, system);
   if (state.command.preview) {
-    steps::LookForProblems(state, system.directory);
-    steps::ShowPreview(state, system.console);
+    steps::ShowPreview(state, system);
     return Failure{};
   }
+  steps::WarnOfCatchUp(state, system.console);
+  // The first failure is the one reported. After it the run writes no
+  // line: the next run with /C takes up where the log's history stops.
+  // Today's copies are still made.
+  Failure first = state.history_failure;
+  if (state.copy_due || !state.catch_up_periods.empty())
+    steps::TidyAbandonedCopies(system);
   // The missed period ends are caught up first, so that their lines come
-  // before today's in the log; a failure is reported after today's copies.
-  Failure catch_up_failure = steps::CatchUpMissedPeriodEnds(state, system);
+  // before today's in the log.
+  if (!first) first = steps::CatchUpPeriodEnds(state, system);
   if (state.copy_due) {
     steps::WarnOfNothingToCopy(state, system);
-    if (Failure failure = steps::CopyTodaysMembers(state, system))
-      return failure;
-    if (Failure failure = steps::RecordTodaysRun(state, system)) return failure;
+    Failure copies = steps::CopyTodaysMembers(state, system);
+    if (!first) first = copies;
+    if (!first) first = steps::RecordTodaysRun(state, system);
   }
-  return catch_up_failure;
+  // Once, after the last line, and only by a run that has not failed: it
+  // records runs whose copies all succeeded.
+  if (!first) first = steps::RecreateMarker(state, system);
+  return first;
 }
 
 }  // namespace
@@ -68,7 +78,9 @@ int RunKepstamp(const System& system) {
   if (failure)
     return ReportFailure(console, failure,
                          state.directory_path.Get(system.directory));
-  return state.problems.empty() ? kExitNormal : kExitProblems;
+  return state.problems.empty() && state.preview_warnings.empty()
+             ? kExitNormal
+             : kExitProblems;
 }
 
 }  // namespace kepstamp

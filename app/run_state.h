@@ -9,12 +9,15 @@
 
 #include "app/command_line.h"
 #include "app/directory_path.h"
+#include "app/failing_points.h"
+#include "app/member_stamps.h"
 #include "calendar/target_base.h"
 #include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
 #include "core/date_time.h"
 #include "core/directory_entry.h"
 #include "records/activity_log.h"
+#include "records/log_history.h"
 
 namespace kepstamp {
 
@@ -38,18 +41,32 @@ struct RunState {
   // The one listing of the run: the set's members, the files that already
   // have the name of one of its copies, and the record files.
   std::vector<DirectoryEntry> listing;
-  RecordNames record_names;  // as the listing found them
+  // As the listing found them, and then as the run's lines and marker made
+  // them: no further listing is needed to find them.
+  RecordNames record_names;
   // The copying day's plan, made once, for its copies and for what the
   // preview shows (with no copying day there, the plan of no period); a run
   // that copies nothing today plans nothing.
   CopyPlan copy_plan;
-  // With /C, the date of the set's last copying run as the log tells it;
-  // none when it tells none.
-  std::optional<DateTime> last_run;
-  // With /C, one plan for each missed period end, oldest first.
-  std::vector<CatchUpPlan> catch_up_plans;
-  // With /P, the lines that name the problems its check found.
+  // With /C or /P, the set's history as the log tells it, and the failure
+  // to read a log that is there: the catch-up then makes nothing, today's
+  // run goes on, and the run fails with it.
+  SetHistory history;
+  Failure history_failure;
+  // With /C, the period ends the catch-up makes copies for, oldest first.
+  // Each is planned when its copies are made or shown, one at a time: a
+  // year of period ends over many members never lies in memory at once.
+  std::vector<CatchUpPeriod> catch_up_periods;
+  // The last period end a catch-up would consider missed, when the set has
+  // a line that records a period end: /P warns that it has no line.
+  std::optional<DateTime> last_missed;
+  MemberStamps member_stamps;
+  // The lines this run has added to the log: the marker follows the last.
+  int lines_written = 0;
+  // With /P, the lines that name the problems its check found, and its
+  // warnings.
   std::vector<std::string> problems;
+  std::vector<std::string> preview_warnings;
   DirectoryPath directory_path;
 };
 

@@ -2,8 +2,6 @@
 // rules, and stores their answer.
 #include "app/run_steps.h"
 
-#include <map>
-
 #include "app/command_line.h"
 #include "app/files_touched.h"
 #include "app/preview.h"
@@ -19,6 +17,7 @@
 #include "copyset/copy_plan.h"
 #include "copyset/name_check.h"
 #include "core/dos_name.h"
+#include "core/modified_before.h"
 #include "core/shown_name.h"
 #include "records/activity_log.h"
 #include "records/copy_loop.h"
@@ -80,56 +79,85 @@ std::vector<CopyJob> CatchUpJobs(const CatchUpPlan& plan) {
   std::vector<CopyJob> jobs;
   for (const CatchUpCopy& copy : plan.copies) {
     if (copy.decision == CatchUpDecision::kMake)
-      jobs.push_back({copy.source, copy.target, {}});
+      jobs.push_back({copy.source, copy.target, {}, false});
+    else if (copy.decision == CatchUpDecision::kMakeAgain)
+      jobs.push_back({copy.source, copy.target, {}, true});
     else if (copy.decision == CatchUpDecision::kRefused)
-      jobs.push_back({copy.source, copy.target, DecisionReason(copy.refusal)});
+      jobs.push_back(
+          {copy.source, copy.target, DecisionReason(copy.refusal), false});
   }
   return jobs;
 }
 
-// Records a copying run under a target base.
-Failure RecordRun(const RunState& state, const System& system,
+// Records a copying run under a target base; the record names then have
+// the log it made.
+Failure RecordRun(RunState& state, const System& system,
                   const std::string& target_base) {
-  return RecordFailure(
-      WriteActivityLog(system.clock, system.directory, system.records,
-                       state.command.search_name, target_base));
+  Failure failure = RecordFailure(
+      WriteLogLine(system.clock, system.directory, system.records,
+                   state.record_names, state.command.search_name, target_base));
+  if (!failure) ++state.lines_written;
+  return failure;
 }
 
-// The plan of each caught-up period: a normal run's plan of that period,
-// from the run's one listing, and the catch-up's own decisions on top.
-std::vector<CatchUpPlan> PlanEachPeriod(
-    const RunState& state, const std::vector<CatchUpPeriod>& periods,
-    Directory& directory) {
-  // Each member's time is read once, for all the periods. By name in a
-  // tree, not a hash: the names are whoever may write the directory's.
-  std::map<std::string, std::optional<std::int64_t>> times;
-  auto modified_time = [&](const std::string& source) {
-    auto [known, added] = times.try_emplace(source);
-    std::int64_t seconds = 0;
-    // A time that cannot be read is not a failure of the run: the member
-    // is then not known to be unchanged, and its catch-up copy is not made.
-    if (added && directory.ModificationTime(source, &seconds).ok())
-      known->second = seconds;
-    return known->second;
-  };
-  const ListingByBase listing(state.listing, state.command.search_name);
-  std::vector<CatchUpPlan> plans;
-  for (const CatchUpPeriod& period : periods) {
-    const CopyPlan period_plan =
-        PlanCopies(listing.ForBase(period.target_base),
-                   state.command.search_name, period.target_base);
-    std::vector<std::optional<std::int64_t>> modified;
-    modified.reserve(period_plan.size());
-    for (const PlannedMember& member : period_plan) {
-      // Only a member that plan copies, and whose copy is not there,
-      // needs it.
-      const bool needed =
-          member.decision == MemberDecision::kCopy && !member.target_exists;
-      modified.push_back(needed ? modified_time(member.source) : std::nullopt);
-    }
-    plans.push_back(PlanCatchUp(period, period_plan, modified));
+// The plan of one caught-up period: a normal run's plan of that period,
+// from the run's one listing, and the catch-up's own decisions on top, from
+// the members' stamps (read once for every period) and those of the files
+// already under its copies' names (read only where a decision needs one).
+CatchUpPlan PlanCaughtUpPeriod(RunState& state, const ListingByBase& listing,
+                               const CatchUpPeriod& period,
+                               Directory& directory) {
+  const CopyPlan period_plan =
+      PlanCopies(listing.ForBase(period.target_base), state.command.search_name,
+                 period.target_base);
+  std::vector<std::optional<FileStamp>> members(period_plan.size());
+  std::vector<std::optional<FileStamp>> targets(period_plan.size());
+  for (std::size_t i = 0; i < period_plan.size(); ++i) {
+    const PlannedMember& member = period_plan[i];
+    if (member.decision != MemberDecision::kCopy) continue;
+    members[i] = state.member_stamps.Of(member.source, directory);
+    // A file there is compared with an unchanged member only; one that
+    // cannot be read (no regular file, say) is none of the set's copies.
+    FileStamp there;
+    if (member.target_exists && members[i] &&
+        ModifiedBefore(members[i]->modified, period.closed_at) &&
+        directory.ReadFileStamp(member.target, &there).ok())
+      targets[i] = there;
   }
-  return plans;
+  return PlanCatchUp(period, period_plan, members, targets);
+}
+
+// The end of the day of a period end in local time, and, when its copies
+// may replace the set's own, the second at which the minute of the line
+// that recorded those began.
+Failure PlaceInLocalTime(const CatchUpEnd& end,
+                         const std::optional<LastCopy>& last_copy, Clock& clock,
+                         CatchUpPeriod* period) {
+  period->period_end = end.date;
+  period->target_base = end.target_base;
+  period->kind = end.kind;
+  DateTime next_day = AddDays(end.date, 1);
+  next_day.hour = next_day.minute = next_day.second = 0;
+  // A day the time zone cannot place is a clock that cannot be read.
+  SystemResult placed = clock.LocalSeconds(next_day, &period->closed_at);
+  if (!placed.ok()) {
+    Failure failure = FailureOf(placed, Failed::kLocalDay);
+    failure.clock = end.date;
+    return failure;
+  }
+  if (!end.replaces_last_copy || !last_copy || !last_copy->recorded_at)
+    return Failure{};
+  const DateTime& line = *last_copy->recorded_at;
+  std::int64_t minute = 0;
+  placed = clock.LocalSeconds(line, &minute);
+  if (!placed.ok()) {
+    Failure failure = FailureOf(placed, Failed::kLocalDay);
+    failure.clock = line;
+    return failure;
+  }
+  period->own_copies_line = minute;
+  period->own_copies_time = line;
+  return Failure{};
 }
 
 // Looks at one file as the run would use it: the problem's line, or none.
@@ -155,6 +183,21 @@ std::string ProblemOf(const TouchedFile& file, Directory& directory) {
     }
   }
   return {};
+}
+
+// Looks at each file the run would touch, without writing, and keeps the
+// problems found.
+void LookForProblems(RunState& state, const FilesTouched& touched,
+                     Directory& directory) {
+  auto add = [&state](std::string problem) {
+    if (!problem.empty()) state.problems.push_back(std::move(problem));
+  };
+  if (touched.creates_files) {
+    SystemResult may_write = directory.MayWriteDirectory();
+    if (!may_write.ok())
+      add(DirectoryProblem(may_write, state.directory_path.Get(directory)));
+  }
+  for (const TouchedFile& file : touched.files) add(ProblemOf(file, directory));
 }
 
 }  // namespace
@@ -232,69 +275,136 @@ void PlanCopyingDay(RunState& state) {
 Failure PrepareCatchUp(RunState& state, const System& system) {
   const std::string& search_name = state.command.search_name;
   const Period period = state.command.period;
-  if (!state.command.catch_up || period == Period::kNone) return Failure{};
-  state.last_run = ReadLastRun(state.record_names, system.records, search_name,
-                               state.copy_names, state.today);
-  std::vector<CatchUpPeriod> periods;
-  for (MissedPeriodEnd& end :
-       MissedPeriodEnds(search_name, period, state.today, state.last_run)) {
-    // A missed end whose copies take today's names (the weekly name
-    // repeats) would be replaced by today's copies: a normal run on both
-    // days would have left today's.
-    if (state.copy_due &&
-        SameDosName(end.target_base, state.copying_day->target_base))
-      continue;
-    CatchUpPeriod caught_up;
-    caught_up.period_end = end.date;
-    caught_up.target_base = std::move(end.target_base);
-    // A day the time zone cannot place is a clock that cannot be read.
-    SystemResult placed = system.clock.StartOfLocalDay(AddDays(end.date, 1),
-                                                       &caught_up.closed_at);
-    if (!placed.ok()) {
-      Failure failure = FailureOf(placed, Failed::kLocalDay);
-      failure.clock = end.date;
-      return failure;
-    }
-    periods.push_back(std::move(caught_up));
+  if (period == Period::kNone ||
+      (!state.command.catch_up && !state.command.preview))
+    return Failure{};
+  SystemResult read =
+      ReadSetHistory(state.record_names, system.records, search_name, period,
+                     state.copy_names, state.today, &state.history);
+  if (!read.ok()) {
+    // Never an empty history: the catch-up would silently drop the period
+    // ends it records. Nothing is caught up, and the run fails with it.
+    state.history_failure =
+        FailureOf(read, Failed::kHistory, state.record_names.log);
+    return Failure{};
   }
-  // Most days a /C run missed nothing.
-  if (!periods.empty())
-    state.catch_up_plans = PlanEachPeriod(state, periods, system.directory);
+  const std::optional<LastCopy>& last_copy = state.history.last_copy;
+  const std::vector<CatchUpEnd> ends = CatchUpEnds(
+      search_name, period, state.today, last_copy, state.history.names_shared);
+  // A set never run, with no line that records a period end, is not warned
+  // of.
+  if (last_copy) {
+    for (const CatchUpEnd& end : ends)
+      if (end.kind == CatchUpKind::kMissed) state.last_missed = end.date;
+  }
+  if (!state.command.catch_up) return Failure{};
+  for (const CatchUpEnd& end : ends) {
+    CatchUpPeriod caught_up;
+    if (Failure failure =
+            PlaceInLocalTime(end, last_copy, system.clock, &caught_up))
+      return failure;
+    state.catch_up_periods.push_back(std::move(caught_up));
+  }
   return Failure{};
 }
 
-void LookForProblems(RunState& state, Directory& directory) {
-  const FilesTouched touched = FilesTheRunTouches(state);
-  auto add = [&state](std::string problem) {
-    if (!problem.empty()) state.problems.push_back(std::move(problem));
-  };
-  if (touched.creates_files) {
-    SystemResult may_write = directory.MayWriteDirectory();
-    if (!may_write.ok())
-      add(DirectoryProblem(may_write, state.directory_path.Get(directory)));
+void WarnOfCatchUp(const RunState& state, Console& console) {
+  if (!state.command.catch_up) return;
+  // Warnings that cannot be written change nothing of the run.
+  const std::string unrecorded =
+      UnrecordedLineWarning(state.command.search_name, state.history);
+  if (!unrecorded.empty()) (void)console.WriteDiagnostic(unrecorded);
+  const std::optional<LastCopy>& last_copy = state.history.last_copy;
+  int missed = 0;
+  const CatchUpPeriod* oldest = nullptr;
+  for (const CatchUpPeriod& period : state.catch_up_periods) {
+    if (period.kind != CatchUpKind::kMissed) continue;
+    if (missed++ == 0) oldest = &period;
   }
-  for (const TouchedFile& file : touched.files) add(ProblemOf(file, directory));
+  if (last_copy && oldest &&
+      EarlierDay(oldest->period_end, AddDays(state.today, -kFarBackDays)))
+    (void)console.WriteDiagnostic(
+        FarBackWarning(missed, oldest->period_end, last_copy->period_end));
 }
 
-void ShowPreview(const RunState& state, Console& console) {
-  Show(console, FormatPreview(state) + FormatProblems(state.problems));
+void WarnOfMembersModifiedLater(RunState& state, const System& system) {
+  if (!state.copy_due) return;
+  std::int64_t run_time = 0;
+  // A time the zone cannot place gives no warning; the copies are as ever.
+  if (!system.clock.LocalSeconds(state.today, &run_time).ok()) return;
+  for (const PlannedMember& member : state.copy_plan) {
+    if (member.decision != MemberDecision::kCopy) continue;
+    const std::optional<FileStamp>& stamp =
+        state.member_stamps.Of(member.source, system.directory);
+    if (!stamp || stamp->modified <= run_time + kLaterModifiedSeconds) continue;
+    DateTime modified;
+    if (!system.clock.LocalTimeAt(stamp->modified, &modified).ok()) continue;
+    // A warning that cannot be written changes nothing of the run.
+    (void)system.console.WriteDiagnostic(
+        ModifiedAfterTheRunWarning(member.source, modified));
+  }
 }
 
-Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system) {
-  for (const CatchUpPlan& plan : state.catch_up_plans) {
+void ShowPreview(RunState& state, const System& system) {
+  Show(system.console, FormatPreview(state));
+  TouchedFiles touched(state);
+  bool any_shown = false;
+  if (!state.catch_up_periods.empty()) {
+    const ListingByBase listing(state.listing, state.command.search_name);
+    for (const CatchUpPeriod& period : state.catch_up_periods) {
+      const CatchUpPlan plan =
+          PlanCaughtUpPeriod(state, listing, period, system.directory);
+      const std::string lines = FormatCatchUp(plan);
+      any_shown = any_shown || !lines.empty();
+      Show(system.console, lines);
+      touched.AddCatchUp(plan);
+    }
+  }
+  Show(system.console, FormatNoCatchUp(state, any_shown));
+  LookForProblems(state, touched.Take(), system.directory);
+  if (state.command.catch_up && state.history_failure)
+    state.problems.push_back(HistoryProblem(state.history_failure.name,
+                                            state.history_failure.reason));
+  if (state.last_missed)
+    state.preview_warnings.push_back(NoLineWarning(*state.last_missed));
+  Show(system.console, FormatProblems(state.problems) +
+                           FormatPreviewWarnings(state.preview_warnings));
+}
+
+void TidyAbandonedCopies(const System& system) {
+  // Tidying is a courtesy: leftovers that cannot be looked for now are left
+  // for a later run, and a directory that cannot be read fails the copies
+  // or the run's own listing.
+  (void)system.copier.TidyAbandonedCopies();
+}
+
+Failure CatchUpPeriodEnds(RunState& state, const System& system) {
+  if (state.catch_up_periods.empty()) return Failure{};
+  const ListingByBase listing(state.listing, state.command.search_name);
+  for (const CatchUpPeriod& period : state.catch_up_periods) {
+    const CatchUpPlan plan =
+        PlanCaughtUpPeriod(state, listing, period, system.directory);
     const std::vector<CopyJob> jobs = CatchUpJobs(plan);
-    if (jobs.empty()) continue;
-    CopyConditions conditions;
-    conditions.replace_target = false;
-    conditions.modified_before = plan.period.closed_at;
-    const CopiesMade made = MakeCopies(system.copier, system.directory,
-                                       system.console, jobs, conditions);
-    // A period that failed gets no line, and the catch-up stops there: a
-    // later period's line would tell that the set was copied since.
-    if (Failure failure = CopyFailure(made, Failed::kCatchUpCopy))
-      return failure;
-    if (made.made == 0) continue;
-    if (Failure failure = RecordRun(state, system, plan.period.target_base))
+    int made = 0;
+    if (!jobs.empty()) {
+      CopyConditions conditions;
+      conditions.replace_target = false;
+      conditions.modified_before = period.closed_at;
+      const CopiesMade copies = MakeCopies(system.copier, system.directory,
+                                           system.console, jobs, conditions);
+      // A period that failed gets no line, and the catch-up stops there: a
+      // later period's line would tell that the set was copied since.
+      if (Failure failure = CopyFailure(copies, Failed::kCatchUpCopy))
+        return failure;
+      made = copies.made;
+    }
+    // A missed period end whose copies are all there already is recorded
+    // too: it is copied, whoever made its copies.
+    const bool recorded =
+        made > 0 || (jobs.empty() && period.kind == CatchUpKind::kMissed &&
+                     CopiesAllThere(plan));
+    if (!recorded) continue;
+    if (Failure failure = RecordRun(state, system, period.target_base))
       return failure;
   }
   return Failure{};
@@ -322,8 +432,15 @@ Failure CopyTodaysMembers(const RunState& state, const System& system) {
                      Failed::kCopy);
 }
 
-Failure RecordTodaysRun(const RunState& state, const System& system) {
+Failure RecordTodaysRun(RunState& state, const System& system) {
   return RecordRun(state, system, state.copying_day->target_base);
+}
+
+Failure RecreateMarker(RunState& state, const System& system) {
+  // The marker records runs whose copies all succeeded and were recorded.
+  if (state.lines_written == 0) return Failure{};
+  return RecordFailure(kepstamp::RecreateMarker(
+      system.directory, system.records, state.record_names));
 }
 
 }  // namespace kepstamp::steps

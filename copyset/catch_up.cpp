@@ -4,20 +4,35 @@
 #include "core/modified_before.h"
 
 namespace kepstamp {
+namespace {
 
-CatchUpDecision DecideCatchUp(bool target_exists,
-                              std::optional<std::int64_t> modified,
-                              std::int64_t closed_at) {
-  if (target_exists) return CatchUpDecision::kTargetExists;
+constexpr std::int64_t kMinute = 60;
+
+}  // namespace
+
+CatchUpDecision DecideCatchUp(const std::optional<FileStamp>& member,
+                              bool target_exists,
+                              const std::optional<FileStamp>& target,
+                              const CatchUpPeriod& period) {
   // A member whose time cannot be read is not known to be unchanged.
-  if (!modified || !ModifiedBefore(*modified, closed_at))
+  if (!member || !ModifiedBefore(member->modified, period.closed_at))
     return CatchUpDecision::kChangedAfter;
-  return CatchUpDecision::kMake;
+  if (!target_exists) return CatchUpDecision::kMake;
+  if (target && *target == *member) return CatchUpDecision::kMadeAlready;
+  // A copy keeps its member's modification time, so a copy that the line's
+  // run made was not modified after the line's minute; a member modified
+  // from that minute on may have changed after its copy was made.
+  const std::optional<std::int64_t>& line = period.own_copies_line;
+  if (line && target && ModifiedBefore(target->modified, *line + kMinute) &&
+      !ModifiedBefore(member->modified, *line))
+    return CatchUpDecision::kMakeAgain;
+  return CatchUpDecision::kTargetExists;
 }
 
-CatchUpPlan PlanCatchUp(
-    const CatchUpPeriod& period, const CopyPlan& period_plan,
-    const std::vector<std::optional<std::int64_t>>& modified) {
+CatchUpPlan PlanCatchUp(const CatchUpPeriod& period,
+                        const CopyPlan& period_plan,
+                        const std::vector<std::optional<FileStamp>>& members,
+                        const std::vector<std::optional<FileStamp>>& targets) {
   CatchUpPlan catch_up;
   catch_up.period = period;
   for (std::size_t i = 0; i < period_plan.size(); ++i) {
@@ -31,12 +46,23 @@ CatchUpPlan PlanCatchUp(
       copy.refusal = member.decision;
     } else {
       copy.decision = DecideCatchUp(
-          member.target_exists,
-          i < modified.size() ? modified[i] : std::nullopt, period.closed_at);
+          i < members.size() ? members[i] : std::nullopt, member.target_exists,
+          i < targets.size() ? targets[i] : std::nullopt, period);
     }
     catch_up.copies.push_back(std::move(copy));
   }
   return catch_up;
+}
+
+bool CopiesAllThere(const CatchUpPlan& plan) {
+  bool one_there = false;
+  for (const CatchUpCopy& copy : plan.copies) {
+    if (copy.decision == CatchUpDecision::kMadeAlready)
+      one_there = true;
+    else if (copy.decision != CatchUpDecision::kChangedAfter)
+      return false;
+  }
+  return one_there;
 }
 
 }  // namespace kepstamp

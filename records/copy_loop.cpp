@@ -79,17 +79,15 @@ CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
     result.failed_target = copy.target;
     result.failure_reason = failure.reason;
   };
-  // Tidying is a courtesy: leftovers that cannot be looked for now are left
-  // for a later run, and a directory that cannot be read fails the copies
-  // or the run's own listing.
-  (void)copier.TidyAbandonedCopies();
   for (const CopyJob& copy : copies) {
     if (!copy.refusal.empty()) {
       failed(copy, NotMade(copy.refusal));
       continue;
     }
-    const CopyAnswer answer = CopyWhileUnchanged(copier, copy, conditions);
-    const SystemResult failure = FailureOf(answer, conditions);
+    CopyConditions for_copy = conditions;
+    if (copy.replaces) for_copy.replace_target = true;
+    const CopyAnswer answer = CopyWhileUnchanged(copier, copy, for_copy);
+    const SystemResult failure = FailureOf(answer, for_copy);
     if (!failure.ok())
       failed(copy, failure);
     else if (answer.outcome == CopyOutcome::kCopied)

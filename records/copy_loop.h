@@ -17,6 +17,9 @@ struct CopyJob {
   std::string source;
   std::string target;
   std::string_view refusal;  // why the copy may not be made; empty: make it
+  // Replaces a file of the target's name even where the conditions keep
+  // one: a copy of the set's own that the catch-up makes again.
+  bool replaces = false;
 };
 
 struct CopiesMade {
@@ -38,7 +41,9 @@ void ReportFailedCopy(Console& console, const CopyJob& copy,
                       std::string_view reason);
 
 // Tries every copy, even after one has failed, naming each failure on the
-// console, then makes the new names durable. An outcome that the conditions
+// console, then makes the new names durable. The run tidies away what
+// interrupted runs left once, before its first copy loop
+// (Copier::TidyAbandonedCopies). An outcome that the conditions
 // ask for (a target already there when it may not be replaced, a source
 // changed too late) is a copy not made, not a failure; any other copy not
 // made is.

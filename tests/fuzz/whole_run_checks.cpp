@@ -108,20 +108,20 @@ Facts FactsOf(const RunRecord& run) {
   // Since the set's last line in the log, as the rules of the log's
   // history read it; a missed end that takes today's name is left to
   // today's copies.
-  std::optional<DateTime> last_run;
+  SetHistory history;
   if (std::optional<std::string> log = LogRead(run)) {
     const std::size_t start =
         log->size() > kLogHistoryWindow ? log->size() - kLogHistoryWindow : 0;
-    last_run =
-        LastRunInLog(std::string_view(*log).substr(start), start == 0, search,
-                     TargetBaseForm(search, period), *facts.today);
+    history = HistoryInLog(std::string_view(*log).substr(start), start == 0,
+                           search, TargetBaseForm(search, period),
+                           RecordablePeriodEnds(search, period, *facts.today),
+                           *facts.today);
   }
-  for (const MissedPeriodEnd& end :
-       MissedPeriodEnds(search, period, *facts.today, last_run)) {
+  for (const CatchUpEnd& end :
+       CatchUpEnds(search, period, *facts.today, history.last_copy,
+                   history.names_shared)) {
     Facts::CaughtUp caught_up{end.date, end.target_base,
                               run.system.MidnightOf(end.date) + kDay};
-    if (facts.copy_due && SameDosName(caught_up.base, facts.today_base))
-      continue;
     facts.catch_ups.push_back(caught_up);
   }
   return facts;

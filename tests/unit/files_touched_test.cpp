@@ -76,37 +76,51 @@ TEST(FilesTheRunTouches, TheCopyingDaysMembersTargetsAndRecordFiles) {
        "creates nothing, write Kepstamp.log, write Kepstamp.run"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Outline(FilesTheRunTouches(
-                  CopyingDayOf(c.search_name, Period::kMonthly, c.names))),
-              c.touched)
-        << c.touched;
+    const RunState state =
+        CopyingDayOf(c.search_name, Period::kMonthly, c.names);
+    EXPECT_EQ(Outline(TouchedFiles(state).Take()), c.touched) << c.touched;
   }
 }
 
 TEST(FilesTheRunTouches, TheCatchUpsCopiesAfterTodaysEachMemberReadOnce) {
-  RunState state = CopyingDayOf(
-      "SALE0195", Period::kMonthly,
-      {"SALE0195.001", "SALE0195.002", "Kepstamp.log", "Kepstamp.run"});
-  CatchUpPlan plan;
-  plan.period.target_base = "SALE1294";
-  plan.copies = {
+  const RunState state =
+      CopyingDayOf("SALE0195", Period::kMonthly,
+                   {"SALE0195.001", "SALE0195.002", "SALE0195.003",
+                    "Kepstamp.log", "Kepstamp.run"});
+  CatchUpPlan december;
+  december.period.target_base = "SALE1294";
+  december.copies = {
       {"SALE0195.001", "SALE1294.001", CatchUpDecision::kMake, {}},
       {"SALE0195.002", "SALE1294.002", CatchUpDecision::kChangedAfter, {}},
       {"sale0195.002", "SALE1294.002", CatchUpDecision::kRefused,
        MemberDecision::kTwinTarget},
+      {"SALE0195.003", "SALE1294.003", CatchUpDecision::kMadeAlready, {}},
   };
-  state.catch_up_plans = {plan};
-  // Made in the catch-up alone, a copy is a new name all the same.
-  EXPECT_EQ(Outline(FilesTheRunTouches(state)),
-            "creates, read SALE0195.001, read SALE0195.002, refused "
-            "sale0195.002 -> SALE1294.002, write Kepstamp.log, write "
-            "Kepstamp.run");
+  CatchUpPlan november;
+  november.period.target_base = "SALE1194";
+  november.copies = {
+      {"SALE0195.003", "SALE1194.003", CatchUpDecision::kMakeAgain, {}},
+      {"SALE0195.002", "SALE1194.002", CatchUpDecision::kTargetExists, {}},
+  };
+  // Made in the catch-up alone, a copy is a new name all the same; a copy
+  // made again replaces its file.
+  TouchedFiles touched(state);
+  touched.AddCatchUp(december);
+  touched.AddCatchUp(november);
+  EXPECT_EQ(Outline(touched.Take()),
+            "creates, read SALE0195.001, read SALE0195.002, read "
+            "SALE0195.003, refused sale0195.002 -> SALE1294.002, replace "
+            "SALE1194.003, write Kepstamp.log, write Kepstamp.run");
 }
 
 TEST(FilesTheRunTouches, NothingWhenNoDayClosesThePeriod) {
   RunState state = CopyingDayOf("SALES", Period::kNone, {"SALES.001"});
   state.copying_day.reset();
-  EXPECT_EQ(Outline(FilesTheRunTouches(state)), "creates nothing");
+  CatchUpPlan plan;
+  plan.copies = {{"SALES.001", "SALE1294.001", CatchUpDecision::kMake, {}}};
+  TouchedFiles touched(state);
+  touched.AddCatchUp(plan);
+  EXPECT_EQ(Outline(touched.Take()), "creates nothing");
 }
 
 }  // namespace
