@@ -40,6 +40,7 @@ void TouchedFiles::AddCatchUp(const CatchUpPlan& plan) {
         break;
       case CatchUpDecision::kMadeAlready:
       case CatchUpDecision::kTargetExists:
+      case CatchUpDecision::kUnchangedSinceCopy:
       case CatchUpDecision::kChangedAfter:
         break;
     }

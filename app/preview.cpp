@@ -50,10 +50,10 @@ std::string ClockTime(const DateTime& time) {
 // What the header of a period adds after its name: that it completes the
 // set's last copy, or replaces its copies under their shared name.
 std::string CatchUpNote(const CatchUpPeriod& period) {
-  if (!period.own_copies_line) return "";
+  if (!period.recorded_line) return "";
   if (period.kind == CatchUpKind::kCompletion)
-    return ", completed after its copy of " + ClockTime(period.own_copies_time);
-  return ", replacing the copy of " + Slashed(period.own_copies_time);
+    return ", completed after its copy of " + ClockTime(period.recorded_time);
+  return ", replacing the copy of " + Slashed(period.recorded_time);
 }
 
 // A completion with nothing to make again is no catch-up at all.
@@ -66,46 +66,6 @@ bool MakesSomething(const CatchUpPlan& plan) {
   }
   return false;
 }
-
-}  // namespace
-
-std::string FormatCatchUp(const CatchUpPlan& plan) {
-  if (plan.period.kind == CatchUpKind::kCompletion && !MakesSomething(plan))
-    return {};
-  const std::string end = Slashed(plan.period.period_end);
-  std::string text = "Catch-up for " + end + ", as " +
-                     ShownName(plan.period.target_base) +
-                     CatchUpNote(plan.period) + ":";
-  if (plan.copies.empty()) return text + " no member to copy\n";
-  text += "\n";
-  for (const CatchUpCopy& copy : plan.copies) {
-    text +=
-        "  " + ShownName(copy.source) + " -> " + ShownName(copy.target) + ": ";
-    switch (copy.decision) {
-      case CatchUpDecision::kMake:
-        text += "to be made\n";
-        break;
-      case CatchUpDecision::kMakeAgain:
-        text += "to be made again, changed after its copy\n";
-        break;
-      case CatchUpDecision::kMadeAlready:
-        text += "made already, from the member as it is\n";
-        break;
-      case CatchUpDecision::kTargetExists:
-        text += "not made, a copy of that name exists\n";
-        break;
-      case CatchUpDecision::kChangedAfter:
-        text += "not made, changed after " + end + "\n";
-        break;
-      case CatchUpDecision::kRefused:
-        text += "not made, " + std::string(DecisionReason(copy.refusal)) + "\n";
-        break;
-    }
-  }
-  return text;
-}
-
-namespace {
 
 // ", replacing the copy of mm/dd/yy" when a weekly copying day takes the
 // name of the Saturday before it; empty otherwise.
@@ -146,6 +106,45 @@ std::string FormatPreview(const RunState& state) {
             ShownName(FormatLogLine(command.search_name, target_base,
                                     copying->date)) +
             "\n";
+  }
+  return text;
+}
+
+std::string FormatCatchUp(const CatchUpPlan& plan) {
+  if (plan.period.kind == CatchUpKind::kCompletion && !MakesSomething(plan))
+    return {};
+  const std::string end = Slashed(plan.period.period_end);
+  std::string text = "Catch-up for " + end + ", as " +
+                     ShownName(plan.period.target_base) +
+                     CatchUpNote(plan.period) + ":";
+  if (plan.copies.empty()) return text + " no member to copy\n";
+  text += "\n";
+  for (const CatchUpCopy& copy : plan.copies) {
+    text +=
+        "  " + ShownName(copy.source) + " -> " + ShownName(copy.target) + ": ";
+    switch (copy.decision) {
+      case CatchUpDecision::kMake:
+        text += "to be made\n";
+        break;
+      case CatchUpDecision::kMakeAgain:
+        text += "to be made again, changed after its copy\n";
+        break;
+      case CatchUpDecision::kMadeAlready:
+        text += "made already, from the member as it is\n";
+        break;
+      case CatchUpDecision::kTargetExists:
+        text += "not made, a copy of that name exists\n";
+        break;
+      case CatchUpDecision::kUnchangedSinceCopy:
+        text += "not made, unchanged since its copy\n";
+        break;
+      case CatchUpDecision::kChangedAfter:
+        text += "not made, changed after " + end + "\n";
+        break;
+      case CatchUpDecision::kRefused:
+        text += "not made, " + std::string(DecisionReason(copy.refusal)) + "\n";
+        break;
+    }
   }
   return text;
 }

@@ -46,8 +46,6 @@ Failure RunSteps(RunState& state, const System& system) {
   // line: the next run with /C takes up where the log's history stops.
   // Today's copies are still made.
   Failure first = state.history_failure;
-  if (state.copy_due || !state.catch_up_periods.empty())
-    steps::TidyAbandonedCopies(system);
   // The missed period ends are caught up first, so that their lines come
   // before today's in the log.
   if (!first) first = steps::CatchUpPeriodEnds(state, system);

@@ -63,6 +63,7 @@ struct RunState {
   MemberStamps member_stamps;
   // The lines this run has added to the log: the marker follows the last.
   int lines_written = 0;
+  bool tidied = false;  // what interrupted runs left is tidied once a run
   // With /P, the lines that name the problems its check found, and its
   // warnings.
   std::vector<std::string> problems;

@@ -127,9 +127,9 @@ CatchUpPlan PlanCaughtUpPeriod(RunState& state, const ListingByBase& listing,
   return PlanCatchUp(period, period_plan, members, targets);
 }
 
-// The end of the day of a period end in local time, and, when its copies
-// may replace the set's own, the second at which the minute of the line
-// that recorded those began.
+// The end of the day of a period end in local time, and, for a completion or
+// a period whose copies may replace the set's own, the second at which the
+// minute of the line that recorded the copies there began.
 Failure PlaceInLocalTime(const CatchUpEnd& end,
                          const std::optional<LastCopy>& last_copy, Clock& clock,
                          CatchUpPeriod* period) {
@@ -145,7 +145,9 @@ Failure PlaceInLocalTime(const CatchUpEnd& end,
     failure.clock = end.date;
     return failure;
   }
-  if (!end.replaces_last_copy || !last_copy || !last_copy->recorded_at)
+  const bool names_copies_there =
+      end.kind == CatchUpKind::kCompletion || end.replaces_own_copies;
+  if (!names_copies_there || !last_copy || !last_copy->recorded_at)
     return Failure{};
   const DateTime& line = *last_copy->recorded_at;
   std::int64_t minute = 0;
@@ -155,8 +157,9 @@ Failure PlaceInLocalTime(const CatchUpEnd& end,
     failure.clock = line;
     return failure;
   }
-  period->own_copies_line = minute;
-  period->own_copies_time = line;
+  period->recorded_line = minute;
+  period->recorded_time = line;
+  period->replaces_own_copies = end.replaces_own_copies;
   return Failure{};
 }
 
@@ -183,6 +186,16 @@ std::string ProblemOf(const TouchedFile& file, Directory& directory) {
     }
   }
   return {};
+}
+
+// Once a run, just before its first copy: tidies away what the copies of
+// interrupted runs left behind. Tidying is a courtesy: leftovers that cannot
+// be looked for now are left for a later run, and a directory that cannot
+// be read fails the copies or the run's own listing.
+void TidyOnce(RunState& state, Copier& copier) {
+  if (state.tidied) return;
+  state.tidied = true;
+  (void)copier.TidyAbandonedCopies();
 }
 
 // Looks at each file the run would touch, without writing, and keeps the
@@ -329,16 +342,17 @@ void WarnOfCatchUp(const RunState& state, Console& console) {
 
 void WarnOfMembersModifiedLater(RunState& state, const System& system) {
   if (!state.copy_due) return;
-  std::int64_t run_time = 0;
-  // A time the zone cannot place gives no warning; the copies are as ever.
-  if (!system.clock.LocalSeconds(state.today, &run_time).ok()) return;
   for (const PlannedMember& member : state.copy_plan) {
     if (member.decision != MemberDecision::kCopy) continue;
     const std::optional<FileStamp>& stamp =
         state.member_stamps.Of(member.source, system.directory);
-    if (!stamp || stamp->modified <= run_time + kLaterModifiedSeconds) continue;
     DateTime modified;
-    if (!system.clock.LocalTimeAt(stamp->modified, &modified).ok()) continue;
+    // A time the zone cannot place gives no warning; the copies are as
+    // ever.
+    if (!stamp || !system.clock.LocalTimeAt(stamp->modified, &modified).ok())
+      continue;
+    if (SecondsBetween(state.today, modified) <= kLaterModifiedSeconds)
+      continue;
     // A warning that cannot be written changes nothing of the run.
     (void)system.console.WriteDiagnostic(
         ModifiedAfterTheRunWarning(member.source, modified));
@@ -371,13 +385,6 @@ void ShowPreview(RunState& state, const System& system) {
                            FormatPreviewWarnings(state.preview_warnings));
 }
 
-void TidyAbandonedCopies(const System& system) {
-  // Tidying is a courtesy: leftovers that cannot be looked for now are left
-  // for a later run, and a directory that cannot be read fails the copies
-  // or the run's own listing.
-  (void)system.copier.TidyAbandonedCopies();
-}
-
 Failure CatchUpPeriodEnds(RunState& state, const System& system) {
   if (state.catch_up_periods.empty()) return Failure{};
   const ListingByBase listing(state.listing, state.command.search_name);
@@ -390,6 +397,7 @@ Failure CatchUpPeriodEnds(RunState& state, const System& system) {
       CopyConditions conditions;
       conditions.replace_target = false;
       conditions.modified_before = period.closed_at;
+      TidyOnce(state, system.copier);
       const CopiesMade copies = MakeCopies(system.copier, system.directory,
                                            system.console, jobs, conditions);
       // A period that failed gets no line, and the catch-up stops there: a
@@ -418,7 +426,7 @@ void WarnOfNothingToCopy(RunState& state, const System& system) {
                            state.directory_path.Get(system.directory)));
 }
 
-Failure CopyTodaysMembers(const RunState& state, const System& system) {
+Failure CopyTodaysMembers(RunState& state, const System& system) {
   std::vector<CopyJob> jobs;
   for (const PlannedMember& member : state.copy_plan) {
     if (Qualifies(member.decision))
@@ -427,6 +435,7 @@ Failure CopyTodaysMembers(const RunState& state, const System& system) {
                           ? DecisionReason(member.decision)
                           : std::string_view()});
   }
+  TidyOnce(state, system.copier);
   return CopyFailure(MakeCopies(system.copier, system.directory, system.console,
                                 jobs, CopyConditions{}),
                      Failed::kCopy);

@@ -41,17 +41,16 @@ void WarnOfMembersModifiedLater(RunState& state, const System& system);
 // touch today or on the next copying day, and prints the problems found
 // and the warnings; writes nothing.
 void ShowPreview(RunState& state, const System& system);
-// Once a run, before its first copy: tidies away what the copies of
-// interrupted runs left behind.
-void TidyAbandonedCopies(const System& system);
 // Makes the copies of each period end to catch up, oldest first, planning
 // each in its turn, and writes the log line of each whose copies are all
-// there; stops after a period that failed and answers that failure.
+// there; stops after a period that failed and answers that failure. The
+// run's first copy loop, here or today's, first tidies away what the copies
+// of interrupted runs left behind, once a run.
 Failure CatchUpPeriodEnds(RunState& state, const System& system);
 // On a copying day: warns on standard error of a set with nothing to copy.
 void WarnOfNothingToCopy(RunState& state, const System& system);
 // On a copying day: today's copies, then their log line.
-Failure CopyTodaysMembers(const RunState& state, const System& system);
+Failure CopyTodaysMembers(RunState& state, const System& system);
 Failure RecordTodaysRun(RunState& state, const System& system);
 // After the run's last line, when the run wrote one: the marker.
 Failure RecreateMarker(RunState& state, const System& system);

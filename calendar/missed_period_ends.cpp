@@ -68,36 +68,31 @@ std::vector<CatchUpEnd> CatchUpEnds(const std::string& search_name,
       last_copy ? std::optional<DateTime>(last_copy->period_end) : std::nullopt;
   const std::vector<MissedPeriodEnd> missed =
       MissedPeriodEnds(search_name, period, today, copied);
-  // Only copies whose line tells when they were made can be told from
-  // files of the same name that another made later.
-  const bool own_copies_known =
-      last_copy && last_copy->recorded_at && !names_shared;
+  // Only copies whose line tells when they were made can be told from files
+  // of the same name that another made later.
+  const bool line_timed = last_copy && last_copy->recorded_at;
   std::string last_base;
-  if (own_copies_known)
+  if (line_timed)
     last_base = BuildTargetBase(search_name, period, last_copy->period_end);
-  const auto shares_last_name = [&](const std::string& base) {
-    return own_copies_known && SameDosName(base, last_base);
+  const auto takes_last_names = [&](const std::string& base) {
+    return line_timed && SameDosName(base, last_base);
   };
 
-  if (own_copies_known &&
-      SameDay(*last_copy->recorded_at, last_copy->period_end) &&
+  if (line_timed && SameDay(*last_copy->recorded_at, last_copy->period_end) &&
       EarlierDay(last_copy->period_end, today)) {
     bool later_of_that_name = false;
     for (const MissedPeriodEnd& end : missed)
       later_of_that_name =
-          later_of_that_name || shares_last_name(end.target_base);
+          later_of_that_name || takes_last_names(end.target_base);
     const std::optional<std::string> todays =
         TodaysBase(search_name, period, today);
-    if (todays && shares_last_name(*todays)) later_of_that_name = true;
+    if (todays && takes_last_names(*todays)) later_of_that_name = true;
     if (!later_of_that_name) {
       CatchUpEnd completion;
       completion.date = last_copy->period_end;
-      completion.date.hour = today.hour;
-      completion.date.minute = today.minute;
-      completion.date.second = today.second;
       completion.target_base = last_base;
       completion.kind = CatchUpKind::kCompletion;
-      completion.replaces_last_copy = true;
+      completion.replaces_own_copies = !names_shared;
       ends.push_back(std::move(completion));
     }
   }
@@ -105,7 +100,8 @@ std::vector<CatchUpEnd> CatchUpEnds(const std::string& search_name,
     CatchUpEnd caught_up;
     caught_up.date = end.date;
     caught_up.target_base = end.target_base;
-    caught_up.replaces_last_copy = shares_last_name(end.target_base);
+    caught_up.replaces_own_copies =
+        !names_shared && takes_last_names(end.target_base);
     ends.push_back(std::move(caught_up));
   }
   return ends;

@@ -50,21 +50,21 @@ struct CatchUpEnd {
   DateTime date;
   std::string target_base;
   CatchUpKind kind = CatchUpKind::kMissed;
-  // Its copies may replace those of the set's last copy, when they are the
-  // set's own: a completion does, and so does a missed end whose copies
-  // take the last copy's names (the weekly repeat), as a normal run on that
-  // day would have.
-  bool replaces_last_copy = false;
+  // Its copies may replace those of the set's last copy where they are the
+  // set's own: those of a completion, and those of a missed end that takes
+  // the last copy's names (the weekly repeat), as a normal run on that day
+  // would have; never where another set's copies take the same names.
+  bool replaces_own_copies = false;
 };
 
 // Every period end a catch-up makes copies for, oldest first: the missed
 // ones (MissedPeriodEnds), and before them the set's last copy when its
 // newest line was written on that period end's own day (a run at boot, a
-// machine off before the evening's job), so that what changed later that
-// day reaches its copies. Copies of the last copy are replaced only where
-// no other set shares their names (names_shared: the log has a line of
-// another set whose copies take names of this set's form) and no later
-// period end of the same name has passed since.
+// machine off before the evening's job), so that what changed or appeared
+// later that day gets its copy, unless a later period end of the same name
+// has passed since. Copies there are replaced only where no other set
+// shares their names (names_shared: the log has a line of another set whose
+// copies take names of this set's form).
 std::vector<CatchUpEnd> CatchUpEnds(const std::string& search_name,
                                     Period period, const DateTime& today,
                                     const std::optional<LastCopy>& last_copy,

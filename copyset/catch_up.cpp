@@ -17,14 +17,21 @@ CatchUpDecision DecideCatchUp(const std::optional<FileStamp>& member,
   // A member whose time cannot be read is not known to be unchanged.
   if (!member || !ModifiedBefore(member->modified, period.closed_at))
     return CatchUpDecision::kChangedAfter;
+  const bool made_from_it = target_exists && target && *target == *member;
+  // A member modified from the minute of the line that recorded the copies
+  // there on may have changed after its copy was made.
+  const std::optional<std::int64_t>& line = period.recorded_line;
+  const bool changed_since_line =
+      line && !ModifiedBefore(member->modified, *line);
+  if (period.kind == CatchUpKind::kCompletion && line && !changed_since_line)
+    return made_from_it ? CatchUpDecision::kMadeAlready
+                        : CatchUpDecision::kUnchangedSinceCopy;
   if (!target_exists) return CatchUpDecision::kMake;
-  if (target && *target == *member) return CatchUpDecision::kMadeAlready;
+  if (made_from_it) return CatchUpDecision::kMadeAlready;
   // A copy keeps its member's modification time, so a copy that the line's
-  // run made was not modified after the line's minute; a member modified
-  // from that minute on may have changed after its copy was made.
-  const std::optional<std::int64_t>& line = period.own_copies_line;
-  if (line && target && ModifiedBefore(target->modified, *line + kMinute) &&
-      !ModifiedBefore(member->modified, *line))
+  // run made was not modified after the line's minute.
+  if (period.replaces_own_copies && changed_since_line && target &&
+      ModifiedBefore(target->modified, *line + kMinute))
     return CatchUpDecision::kMakeAgain;
   return CatchUpDecision::kTargetExists;
 }

@@ -25,6 +25,10 @@ enum class CatchUpDecision {
   // time: it was made from the member as it is.
   kMadeAlready,
   kTargetExists,  // another file of that name is there: never overwritten
+  // In the completion of an early copy: not modified since the line that
+  // recorded that copy, whether or not its copy is there (a person may have
+  // removed it).
+  kUnchangedSinceCopy,
   kChangedAfter,  // modified after the period closed: its content is not
                   // the period-end content any more
   kRefused,       // the period's plan refuses it, as a normal run would: a
@@ -47,12 +51,14 @@ struct CatchUpPeriod {
   std::string target_base;  // the name that date's copies have
   CatchUpKind kind = CatchUpKind::kMissed;
   std::int64_t closed_at = 0;  // the end of that day, local time
-  // When its copies may replace the set's own: the first second of the
-  // minute of the line that recorded the copies there. A regular file
-  // there not modified after that minute is the set's own, and it is made
-  // again from a member modified from that minute on.
-  std::optional<std::int64_t> own_copies_line;
-  DateTime own_copies_time;  // with own_copies_line: that line's date and time
+  // The first second of the minute of the line that recorded the copies
+  // there, and that line's date and time: with a completion, and with a
+  // period whose copies may replace the set's own.
+  std::optional<std::int64_t> recorded_line;
+  DateTime recorded_time;
+  // A regular file there not modified after that minute is the set's own
+  // copy, and it is made again from a member modified from that minute on.
+  bool replaces_own_copies = false;
 };
 
 struct CatchUpPlan {
@@ -60,7 +66,9 @@ struct CatchUpPlan {
   std::vector<CatchUpCopy> copies;  // one per qualifying member, in order
 };
 
-// What the catch-up of a period does with a member that its plan copies:
+// What the catch-up of a period does with a member that its plan copies
+// (the completion of an early copy makes only the copies of members
+// modified from its line's minute on, those created then among them):
 // the member's stamp (none when it cannot be read: it is not known to be
 // unchanged), whether a file of its copy's name is there, and that file's
 // stamp (none when it is no regular file, or cannot be read).

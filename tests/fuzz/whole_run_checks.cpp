@@ -574,7 +574,9 @@ void CheckCopiesBeforeLine(const RunRecord& run, const Facts& facts,
              what + " was written though a copy was refused: " +
                  Escaped(event.text));
   }
-  if (catch_up) Expect(made, 3, "a catch-up line without a catch-up copy");
+  // A caught-up period whose copies are all there already gets its line
+  // without a copy.
+  if (catch_up && made) Features().insert("catch-up line after copies");
   if (!last_copy) return;
   for (std::size_t j = *last_copy; j < line; ++j)
     Expect(events[j].call != Call::kSyncDirectory ||
@@ -612,21 +614,17 @@ void CheckRecords(const RunRecord& run, const Facts& facts) {
   const std::vector<Event>& events = run.system.events;
   const std::string& search = facts.command.search_name;
   std::optional<std::size_t> last_catch_up_line;  // its period's index
+  std::optional<std::size_t> last_line;           // the event of the last
   bool todays_line = false;
   std::map<std::string, std::string> logs;  // the bytes each log must hold
   for (std::size_t i = 0; i < events.size(); ++i) {
     const Event& event = events[i];
     if (event.call == Call::kTruncateRecordFile) {
       CheckRecordName(events, i, kMarkerName);
+      // Once a run, after its last line: never without one.
       bool after_line = false;
-      for (std::size_t j = i; j-- > 0;) {
-        const Event& earlier = events[j];
-        if (earlier.call == Call::kWriteRecordLine) {
-          after_line = LineWritten(earlier);
-          break;
-        }
-        if (IsCopy(earlier) || earlier.call == Call::kTruncateRecordFile) break;
-      }
+      for (std::size_t j = i; j-- > 0;)
+        after_line = after_line || LineWritten(events[j]);
       Expect(after_line, 3,
              "the marker was recreated without a line before it");
       continue;
@@ -678,15 +676,7 @@ void CheckRecords(const RunRecord& run, const Facts& facts) {
       todays_line = true;
     }
     CheckCopiesBeforeLine(run, facts, i, period);
-
-    bool marker_next = false;
-    for (std::size_t j = i + 1; j < events.size(); ++j) {
-      if (events[j].call == Call::kTruncateRecordFile) marker_next = true;
-      if (events[j].call == Call::kTruncateRecordFile ||
-          events[j].call == Call::kWriteRecordLine || IsCopy(events[j]))
-        break;
-    }
-    Expect(marker_next, 3, "the marker was not recreated after the line");
+    last_line = i;
 
     std::string& log = logs[event.name];
     const std::size_t tail = std::min(log.size(), kEndMarkWindow);
@@ -711,12 +701,26 @@ void CheckRecords(const RunRecord& run, const Facts& facts) {
   if (run.exit_code == 0 && facts.runs && facts.copy_due &&
       !facts.command.preview)
     Expect(todays_line, 3, "a copying run that ended well wrote no line");
-  // A failed catch-up is reported only after today's copies and line: a
-  // failure of today's would have been reported instead.
+  // The marker once, after the run's last line, by a run that ended well.
+  int markers = 0;
+  for (const Event& event : events)
+    markers += event.call == Call::kTruncateRecordFile ? 1 : 0;
+  Expect(markers <= 1, 3, "the marker was recreated more than once");
+  if (run.exit_code == 0 && last_line) {
+    bool marker_after = false;
+    for (std::size_t j = *last_line + 1; j < events.size(); ++j)
+      marker_after =
+          marker_after || events[j].call == Call::kTruncateRecordFile;
+    Expect(marker_after, 3, "the marker was not recreated after the last line");
+  }
+  // A failed catch-up (or a history that could not be read) is reported
+  // after today's copies, and no line follows it.
+  const std::optional<std::uint32_t> reported = ReportedPoint(run);
   if (run.exit_code == kExitFailure && facts.runs && facts.copy_due &&
-      !facts.command.preview && ReportedPoint(run) == kPointCatchUpCopy)
-    Expect(todays_line, 3,
-           "a failed catch-up stopped the run before today's copies and line");
+      !facts.command.preview &&
+      (reported == kPointCatchUpCopy || reported == kPointHistory)) {
+    Expect(!todays_line, 3, "a line for today after the catch-up failed");
+  }
 }
 
 struct Reported {
@@ -782,6 +786,12 @@ std::vector<Reported> FailuresThatHappened(const RunRecord& run,
         break;
       case Call::kTruncateRecordFile:
         if (failure) failures.push_back({failure, kPointMarker});
+        break;
+      case Call::kReadRecordTail:
+        // A log gone since the listing has no history to read; a preview
+        // reads one for its warning alone.
+        if (failure && failure != kFileNotFound && !facts.command.preview)
+          failures.push_back({failure, kPointHistory});
         break;
       case Call::kWriteConsole:
         if (failure) failures.push_back({failure, kPointConsole});
@@ -854,8 +864,14 @@ void CheckDiagnostics(const RunRecord& run, const Facts& facts,
   const bool valid_command =
       facts.runs && facts.command.period != Period::kNone &&
       facts.command.search_name.find(' ') == std::string::npos;
+  // The catch-up's warnings (reaching far back, a newest line that records
+  // nothing) may be there; no other.
+  bool quiet = true;
+  for (const std::string& line : lines)
+    quiet = quiet && (StartsWith(line, "kepstamp: warning: catching up ") ||
+                      StartsWith(line, "kepstamp: warning: the newest line "));
   if (valid_command && !facts.copy_due && !reported)
-    Expect(text.empty(), 4,
+    Expect(quiet, 4,
            "a valid command line on a day that closes no period wrote to "
            "standard error: \"" +
                Escaped(text) + "\"");
@@ -936,11 +952,14 @@ void CheckQuietRuns(const RunRecord& run, const Facts& facts) {
     Expect(!wrote && same, 6, "the preview wrote");
     return;
   }
-  // On such a day only the catch-up's copies, made or refused, write.
+  // On such a day only the catch-up writes: its copies, made or refused,
+  // and the lines of periods whose copies are all there already.
   bool caught_up = false;
   for (const Event& event : run.system.events)
-    caught_up = caught_up || (IsCopy(event) && event.CatchUpCopy()) ||
-                IsRefusalLine(event);
+    caught_up =
+        caught_up || (IsCopy(event) && event.CatchUpCopy()) ||
+        IsRefusalLine(event) ||
+        (event.call == Call::kWriteRecordLine && facts.command.catch_up);
   if (!facts.copy_due)
     Expect(!wrote || caught_up, 3,
            "a run on a day that closes no period wrote, without a catch-up "
@@ -958,6 +977,7 @@ struct PreviewLines {
   std::optional<std::string> log_line;
   std::vector<std::string> catch_up;
   std::vector<std::string> problems;  // without their indent
+  std::vector<std::string> warnings;  // without their indent
 };
 
 std::optional<PreviewLines> ReadPreview(const std::string& console) {
@@ -993,12 +1013,19 @@ std::optional<PreviewLines> ReadPreview(const std::string& console) {
   if (at < lines.size() &&
       (lines[at] == "Catch-up: none, no period" ||
        lines[at] == "Catch-up: none" ||
-       StartsWith(lines[at], "Catch-up: none missed since ")))
+       StartsWith(lines[at], "Catch-up: none missed since ") ||
+       (StartsWith(lines[at], "Catch-up: none, ") &&
+        EndsWith(lines[at], " cannot be read"))))
     ++at;
   if (at < lines.size() && lines[at] == "Problems:") {
     for (++at; at < lines.size() && StartsWith(lines[at], "  "); ++at)
       preview.problems.push_back(lines[at].substr(2));
     if (preview.problems.empty()) return std::nullopt;
+  }
+  if (at < lines.size() && lines[at] == "Warnings:") {
+    for (++at; at < lines.size() && StartsWith(lines[at], "  "); ++at)
+      preview.warnings.push_back(lines[at].substr(2));
+    if (preview.warnings.empty()) return std::nullopt;
   }
   if (at != lines.size()) return std::nullopt;
   return preview;
@@ -1127,7 +1154,9 @@ void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
   Expect(lines.has_value(), 6,
          "the preview's lines are not in their layout: \"" +
              Escaped(preview.system.console) + "\"");
-  Expect(preview.exit_code == (lines->problems.empty() ? 0 : 1), 6,
+  Expect(preview.exit_code ==
+             (lines->problems.empty() && lines->warnings.empty() ? 0 : 1),
+         6,
          "the preview exits " + std::to_string(preview.exit_code) + " with " +
              std::to_string(lines->problems.size()) + " problems listed");
   Expect(lines->copy_due == facts.copy_due, 6,
@@ -1179,7 +1208,8 @@ void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run) {
     const std::size_t colon = rest.find(": ");
     Expect(colon != std::string::npos, 6,
            "the catch-up line \"" + Escaped(line) + "\" is unreadable");
-    if (rest.substr(colon + 2) == "to be made")
+    const std::string decision = rest.substr(colon + 2);
+    if (decision == "to be made" || StartsWith(decision, "to be made again"))
       to_be_made.emplace_back(*member, rest.substr(0, colon));
   }
   for (std::size_t a = 0; a < to_be_made.size(); ++a)

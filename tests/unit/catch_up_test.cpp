@@ -20,11 +20,14 @@ FileStamp Stamp(std::int64_t modified, std::uint64_t size = 10) {
 
 // The period closed at 1000; its copies there were recorded by a line of
 // the minute from 500 (to 559), when own_copies is set.
-CatchUpPeriod Period(bool own_copies) {
+CatchUpPeriod Period(bool own_copies, CatchUpKind kind = CatchUpKind::kMissed) {
   CatchUpPeriod period;
   period.target_base = "SALE0195";
   period.closed_at = 1000;
-  if (own_copies) period.own_copies_line = 500;
+  period.kind = kind;
+  if (own_copies || kind == CatchUpKind::kCompletion)
+    period.recorded_line = 500;
+  period.replaces_own_copies = own_copies;
   return period;
 }
 
@@ -71,6 +74,35 @@ TEST(DecideCatchUp, NeverOverAFileNotTheSetsOwnNeverFromAChangedMember) {
         << c.what;
 }
 
+// The completion of an early copy recorded at 500: only what changed, or
+// appeared, since that line.
+TEST(DecideCatchUp, ACompletionMakesOnlyWhatChangedSinceTheEarlyCopy) {
+  using D = CatchUpDecision;
+  const CatchUpPeriod completion = Period(true, CatchUpKind::kCompletion);
+  const std::optional<FileStamp> none;
+  EXPECT_EQ(DecideCatchUp(Stamp(400), true, Stamp(400), completion),
+            D::kMadeAlready);
+  // Its copy removed since: not made again.
+  EXPECT_EQ(DecideCatchUp(Stamp(400), false, none, completion),
+            D::kUnchangedSinceCopy);
+  EXPECT_EQ(DecideCatchUp(Stamp(400), true, Stamp(300), completion),
+            D::kUnchangedSinceCopy);
+  // A member created after the line gets its copy.
+  EXPECT_EQ(DecideCatchUp(Stamp(700), false, none, completion), D::kMake);
+  EXPECT_EQ(DecideCatchUp(Stamp(700), true, Stamp(400), completion),
+            D::kMakeAgain);
+  EXPECT_EQ(DecideCatchUp(Stamp(700), true, Stamp(600), completion),
+            D::kTargetExists);
+  EXPECT_EQ(DecideCatchUp(Stamp(1000), true, Stamp(400), completion),
+            D::kChangedAfter);
+  // Where another set's copies take the same names, nothing is replaced;
+  // a new member's copy is still made.
+  const CatchUpPeriod shared = Period(false, CatchUpKind::kCompletion);
+  EXPECT_EQ(DecideCatchUp(Stamp(700), true, Stamp(400), shared),
+            D::kTargetExists);
+  EXPECT_EQ(DecideCatchUp(Stamp(700), false, none, shared), D::kMake);
+}
+
 // What the catch-up says of a member: "TARGET: decision".
 std::vector<std::string> Outline(const CatchUpPlan& plan) {
   std::vector<std::string> outline;
@@ -88,6 +120,9 @@ std::vector<std::string> Outline(const CatchUpPlan& plan) {
         break;
       case CatchUpDecision::kTargetExists:
         line += "exists";
+        break;
+      case CatchUpDecision::kUnchangedSinceCopy:
+        line += "unchanged";
         break;
       case CatchUpDecision::kChangedAfter:
         line += "changed";
