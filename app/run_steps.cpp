@@ -115,7 +115,7 @@ CatchUpPlan PlanCaughtUpPeriod(RunState& state, const ListingByBase& listing,
   for (std::size_t i = 0; i < period_plan.size(); ++i) {
     const PlannedMember& member = period_plan[i];
     if (member.decision != MemberDecision::kCopy) continue;
-    members[i] = state.member_stamps.Of(member.source, directory);
+    members[i] = state.member_stamps.Of(i, member.source, directory);
     // A file there is compared with an unchanged member only; one that
     // cannot be read (no regular file, say) is none of the set's copies.
     FileStamp there;
@@ -342,10 +342,11 @@ void WarnOfCatchUp(const RunState& state, Console& console) {
 
 void WarnOfMembersModifiedLater(RunState& state, const System& system) {
   if (!state.copy_due) return;
-  for (const PlannedMember& member : state.copy_plan) {
+  for (std::size_t i = 0; i < state.copy_plan.size(); ++i) {
+    const PlannedMember& member = state.copy_plan[i];
     if (member.decision != MemberDecision::kCopy) continue;
-    const std::optional<FileStamp>& stamp =
-        state.member_stamps.Of(member.source, system.directory);
+    const std::optional<FileStamp> stamp =
+        state.member_stamps.Of(i, member.source, system.directory);
     DateTime modified;
     // A time the zone cannot place gives no warning; the copies are as
     // ever.

@@ -301,6 +301,7 @@ enum StartStep {
   kEnterDirectory = 1,
   kChangeUser,
   kLimitStack,
+  kLimitAddressSpace,
   kExecute,
   kTakeTerminal,
   kOpenStandardDescriptors,
@@ -329,6 +330,7 @@ struct ChildSetup {
   const std::vector<gid_t>* groups = nullptr;
   std::size_t stack_limit_bytes = 0;
   std::size_t file_size_limit_bytes = 0;
+  std::size_t address_space_limit_bytes = 0;
   char* const* argv = nullptr;
   char* const* envp = nullptr;
 };
@@ -396,6 +398,9 @@ bool LowerLimit(int resource, std::size_t bytes, bool hard) {
   if (setup.file_size_limit_bytes != 0 &&
       !LowerLimit(RLIMIT_FSIZE, setup.file_size_limit_bytes, true))
     FailStart(setup.report, kLimitFileSize);
+  if (setup.address_space_limit_bytes != 0 &&
+      !LowerLimit(RLIMIT_AS, setup.address_space_limit_bytes, true))
+    FailStart(setup.report, kLimitAddressSpace);
   // Set last: the stack this process has grown already stays its own.
   if (setup.stack_limit_bytes != 0 &&
       !LowerLimit(RLIMIT_STACK, setup.stack_limit_bytes, false))
@@ -579,6 +584,7 @@ void StartedRun::Start(const std::string& directory,
   setup.groups = &options.groups;
   setup.stack_limit_bytes = options.stack_limit_bytes;
   setup.file_size_limit_bytes = options.file_size_limit_bytes;
+  setup.address_space_limit_bytes = options.address_space_limit_bytes;
   setup.argv = argv.data();
   setup.envp = envp.data();
 
@@ -607,6 +613,7 @@ void StartedRun::Start(const std::string& directory,
   if (failure.step == kChangeUser)
     what = "become user " + std::to_string(kNobody);
   if (failure.step == kLimitStack) what = "limit the stack";
+  if (failure.step == kLimitAddressSpace) what = "limit the address space";
   if (failure.step == kLimitFileSize) what = "limit the file size";
   if (failure.step == kTakeTerminal)
     what = "take " + options.terminal->name() + " as the controlling terminal";

@@ -129,6 +129,9 @@ struct RunOptions {
   // The file size limit the program starts with, in bytes (it may not
   // raise it); 0 for none.
   std::size_t file_size_limit_bytes = 0;
+  // The limit of its address space, in bytes (it may not raise it); 0 for
+  // none. A sanitizer's or a wrapper's own reservations do not fit one.
+  std::size_t address_space_limit_bytes = 0;
   OutputTo output = OutputTo::kCapture;
   // Standard error on /dev/full, where every line is lost; else captured
   // (RunResult::err).
