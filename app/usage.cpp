@@ -17,14 +17,16 @@ const std::string_view kUsageText =
     "  /M  monthly (the default): copies on the last day of the month\n"
     "  /P  preview: shows what a run does, and when, and what would make it\n"
     "      fail; writes nothing\n"
-    "  /C  catch-up: first makes the missed copies of the last period end\n"
+    "  /C  catch-up: first makes the copies of every period end missed in\n"
+    "      the last 366 days, since the set's last copy that Kepstamp.log\n"
+    "      records\n"
     "Copied are the members whose extension starts with three digits, and\n"
     "NAME.USE and NAME.LOG. Each copy keeps its extension and gets a\n"
     "date-coded base name. A copying run adds a line to Kepstamp.log and\n"
     "empties Kepstamp.run; on other days nothing is written.\n"
     "Warnings and what made a run fail are explained on standard error.\n"
-    "Exit status: 0 when the run ended normally, 1 when /P found problems,\n"
-    "255 after a failure.\n";
+    "Exit status: 0 when the run ended normally, 1 when /P found problems\n"
+    "or warnings, 255 after a failure.\n";
 
 const std::string_view kVersionText = "kepstamp " KEPSTAMP_VERSION "\n";
 

@@ -1,10 +1,10 @@
 // The system's error codes as the failure numbers a run reports.
-#include "platform/posix/errno_failures.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/posix/errno_failures.h"
 
 namespace kepstamp {
 namespace {

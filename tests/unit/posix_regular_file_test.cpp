@@ -1,7 +1,5 @@
 // Opening a regular file of the current directory: every other kind of
 // entry is refused without being opened, and a file is created only anew.
-#include "platform/posix/regular_file.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/posix/regular_file.h"
 #include "tests/unit/in_temporary_directory.h"
 
 namespace kepstamp {

@@ -5,6 +5,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/activity_log_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_rules_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/catch_up_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/code_page_437_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_line_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/console_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_loop_test.cpp
@@ -18,6 +19,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/log_history_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/log_line_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/member_rules_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/member_stamps_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/missed_period_ends_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_characters_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_check_test.cpp
@@ -25,6 +27,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/period_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_problems_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recorded_period_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeated_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeated_weekly_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_sequence_test.cpp

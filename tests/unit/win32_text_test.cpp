@@ -1,8 +1,8 @@
 // The text conversions at the Windows edge, and how the program's name is
 // skipped on a Windows command line. Pure: run on every platform.
-#include "platform/win32/text.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/win32/text.h"
 
 namespace kepstamp::win32 {
 namespace {
