@@ -342,16 +342,24 @@ void WarnOfCatchUp(const RunState& state, Console& console) {
 
 void WarnOfMembersModifiedLater(RunState& state, const System& system) {
   if (!state.copy_due) return;
+  // No zone is more than 14 hours ahead of UTC: a member modified before the
+  // run's reading, taken as UTC, less 12 hours, cannot be later than the
+  // run's time by more than two hours, and needs no local time.
+  constexpr std::int64_t kMostAheadOfUtc = 14 * 3600;
+  const std::int64_t run_as_utc =
+      SecondsBetween(DateTime{1970, 1, 1, 0, 0, 0, 5}, state.today);
   for (std::size_t i = 0; i < state.copy_plan.size(); ++i) {
     const PlannedMember& member = state.copy_plan[i];
     if (member.decision != MemberDecision::kCopy) continue;
     const std::optional<FileStamp> stamp =
         state.member_stamps.Of(i, member.source, system.directory);
+    if (!stamp ||
+        stamp->modified + kMostAheadOfUtc - run_as_utc <= kLaterModifiedSeconds)
+      continue;
     DateTime modified;
     // A time the zone cannot place gives no warning; the copies are as
     // ever.
-    if (!stamp || !system.clock.LocalTimeAt(stamp->modified, &modified).ok())
-      continue;
+    if (!system.clock.LocalTimeAt(stamp->modified, &modified).ok()) continue;
     if (SecondsBetween(state.today, modified) <= kLaterModifiedSeconds)
       continue;
     // A warning that cannot be written changes nothing of the run.

@@ -21,7 +21,8 @@ class Clock {
   // began. A time the time zone cannot place is an Illegal function call.
   virtual SystemResult LocalSeconds(const DateTime& local,
                                     std::int64_t* seconds) = 0;
-  // What the local clock read at that second since the epoch; a second the
+  // What the local clock read at that second since the epoch (on Windows,
+  // at the zone's offset now, as Windows shows a file's time); a second the
   // time zone cannot place is an Illegal function call.
   virtual SystemResult LocalTimeAt(std::int64_t seconds, DateTime* local) = 0;
 };

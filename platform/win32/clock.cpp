@@ -60,16 +60,16 @@ SystemResult HostClock::LocalSeconds(const DateTime& local,
   return Succeeded();
 }
 
+// At the zone's offset now, as Windows shows a file's time (the time zone's
+// rules for that file's year would be exact, but wine's functions that
+// read them do not return while the clock reads the 1750s, as tests set
+// it).
 SystemResult HostClock::LocalTimeAt(std::int64_t seconds, DateTime* local) {
   const FILETIME time = win32::FileTimeOfUnixSeconds(seconds);
-  SYSTEMTIME universal{};
+  FILETIME local_time{};
   SYSTEMTIME fields{};
-  TIME_ZONE_INFORMATION zone{};
-  if (::FileTimeToSystemTime(&time, &universal) == 0)
-    return win32::FailedWithError(kIllegalFunctionCall, ::GetLastError());
-  const bool have_year = ZoneOfYear(universal.wYear, &zone);
-  if (::SystemTimeToTzSpecificLocalTime(have_year ? &zone : nullptr, &universal,
-                                        &fields) == 0)
+  if (::FileTimeToLocalFileTime(&time, &local_time) == 0 ||
+      ::FileTimeToSystemTime(&local_time, &fields) == 0)
     return win32::FailedWithError(kIllegalFunctionCall, ::GetLastError());
   *local = FromLocalFields(fields);
   return Succeeded();

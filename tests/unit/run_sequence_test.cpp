@@ -193,6 +193,46 @@ TEST(RunKepstamp, TheCatchUpStopsAfterAPeriodThatFailed) {
             "\nDevice I/O error in module KEPSTAMP at address 0004:0040\n");
 }
 
+// A history whose read the system refuses (on Windows a lock violation
+// that outlasted the held-file wait, Permission denied) is never taken for
+// no history: nothing is caught up, today's copies are made, the run fails
+// with it; the next run, whose read succeeds, makes every period end.
+TEST(RunKepstamp, AHistoryThatCannotBeReadIsAFailureAndTheNextRunReadsIt) {
+  FakeSystem system;
+  system.command_text = "SALES /D /C";
+  system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
+  system.directory = {RegularFile("SALES.001"), RegularFile("Kepstamp.log")};
+  const std::string history =
+      "SALES was Copied to SS012895 on 01/29/95 at 9:00 AM\r\n";
+  system.record_contents["Kepstamp.log"] = history;
+  system.modified["SALES.001"] = 0;
+  system.history_faults[RecordCall::kRead] = {kPermissionDenied};
+  system.failure_reason = "the lock of another program";
+  EXPECT_EQ(RunKepstamp(system), 255);
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{"tidy", "copy SALES.001 SS020195.001"}));
+  EXPECT_EQ(system.record_contents["Kepstamp.log"], history);
+  EXPECT_EQ(system.diagnostics,
+            "kepstamp: cannot read Kepstamp.log in /srv/accounts for the "
+            "catch-up: the lock of another program (Permission denied at "
+            "0004:0040)\n");
+
+  // Today's copy is there now, from the member as it is.
+  system.directory.push_back(RegularFile("SS020195.001"));
+  system.modified["SS020195.001"] = 0;
+  system.history_faults.clear();
+  system.calls.clear();
+  system.clock = DateTime{1995, 2, 1, 9, 30, 0, 4};
+  EXPECT_EQ(RunKepstamp(system), 0);
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{
+                "tidy", "catch-up SALES.001 SS012995.001", "log Kepstamp.log",
+                "catch-up SALES.001 SS013095.001", "log Kepstamp.log",
+                "catch-up SALES.001 SS013195.001", "log Kepstamp.log",
+                "copy SALES.001 SS020195.001", "log Kepstamp.log",
+                "marker Kepstamp.run"}));
+}
+
 // The catch-up plans as a normal run of that period would: what that plan
 // refuses is a failed catch-up copy, named in its place; the others are
 // made, and the catch-up is not recorded.
