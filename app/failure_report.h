@@ -14,8 +14,9 @@ namespace kepstamp {
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitFailure = 255;
 
-// A preview that found what would make the run fail.
-inline constexpr int kExitProblems = 1;
+// A preview that lists a problem (what would make the run fail) or a
+// warning.
+inline constexpr int kExitListed = 1;
 
 // The message of a failure number; "Unprintable error" for one without.
 std::string_view FailureText(int number);

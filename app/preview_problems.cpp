@@ -4,6 +4,7 @@
 #include "app/preview_problems.h"
 
 #include "app/directory_words.h"
+#include "app/preview_list.h"
 #include "core/shown_name.h"
 
 namespace kepstamp {
@@ -91,17 +92,7 @@ std::string HistoryProblem(const std::string& name, const std::string& reason) {
 }
 
 std::string FormatProblems(const std::vector<std::string>& problems) {
-  if (problems.empty()) return {};
-  std::string text = "Problems:\n";
-  for (const std::string& problem : problems) text += "  " + problem + "\n";
-  return text;
-}
-
-std::string FormatPreviewWarnings(const std::vector<std::string>& warnings) {
-  if (warnings.empty()) return {};
-  std::string text = "Warnings:\n";
-  for (const std::string& warning : warnings) text += "  " + warning + "\n";
-  return text;
+  return PreviewList("Problems", problems);
 }
 
 }  // namespace kepstamp

@@ -44,11 +44,6 @@ std::string HistoryProblem(const std::string& name, const std::string& reason);
 // none, so that a preview without problems reads as it always has.
 std::string FormatProblems(const std::vector<std::string>& problems);
 
-// After the problems, "Warnings:" and one indented line each, for what does
-// not make the run fail but what its owner should know (app/warnings.h
-// words each); nothing at all when there is none.
-std::string FormatPreviewWarnings(const std::vector<std::string>& warnings);
-
 }  // namespace kepstamp
 
 #endif  // KEPSTAMP_APP_PREVIEW_PROBLEMS_H_

@@ -76,9 +76,8 @@ int RunKepstamp(const System& system) {
   if (failure)
     return ReportFailure(console, failure,
                          state.directory_path.Get(system.directory));
-  return state.problems.empty() && state.preview_warnings.empty()
-             ? kExitNormal
-             : kExitProblems;
+  const bool listed = !state.problems.empty() || !state.warnings.empty();
+  return listed ? kExitListed : kExitNormal;
 }
 
 }  // namespace kepstamp

@@ -64,10 +64,10 @@ struct RunState {
   // The lines this run has added to the log: the marker follows the last.
   int lines_written = 0;
   bool tidied = false;  // what interrupted runs left is tidied once a run
-  // With /P, the lines that name the problems its check found, and its
-  // warnings.
+  // With /P, the lines that name the problems its check found, and those of
+  // its warnings.
   std::vector<std::string> problems;
-  std::vector<std::string> preview_warnings;
+  std::vector<std::string> warnings;
   DirectoryPath directory_path;
 };
 

@@ -6,6 +6,7 @@
 #include "app/files_touched.h"
 #include "app/preview.h"
 #include "app/preview_problems.h"
+#include "app/preview_warnings.h"
 #include "app/usage.h"
 #include "app/warnings.h"
 #include "calendar/calendar_rules.h"
@@ -117,11 +118,15 @@ CatchUpPlan PlanCaughtUpPeriod(RunState& state, const ListingByBase& listing,
     if (member.decision != MemberDecision::kCopy) continue;
     members[i] = state.member_stamps.Of(i, member.source, directory);
     // A file there is compared with an unchanged member only; one that
-    // cannot be read (no regular file, say) is none of the set's copies.
+    // cannot be read (no regular file, say) is none of the set's copies. A
+    // member that is its own copy is read once.
+    if (!member.target_exists || !members[i] ||
+        !ModifiedBefore(members[i]->modified, period.closed_at))
+      continue;
     FileStamp there;
-    if (member.target_exists && members[i] &&
-        ModifiedBefore(members[i]->modified, period.closed_at) &&
-        directory.ReadFileStamp(member.target, &there).ok())
+    if (member.target == member.source)
+      targets[i] = members[i];
+    else if (directory.ReadFileStamp(member.target, &there).ok())
       targets[i] = there;
   }
   return PlanCatchUp(period, period_plan, members, targets);
@@ -368,6 +373,18 @@ void WarnOfMembersModifiedLater(RunState& state, const System& system) {
   }
 }
 
+void LookForWarnings(RunState& state, Directory& directory) {
+  auto add = [&state](std::string warning) {
+    if (!warning.empty()) state.warnings.push_back(std::move(warning));
+  };
+  // Only a copying day writes a line for a set with nothing to copy.
+  if (state.copying_day && HasNothingToCopy(state.copy_plan))
+    add(NothingToCopy(state.command.search_name, state.copy_plan,
+                      state.directory_path.Get(directory)));
+  // A set never run, with no line that records a period end, has none.
+  if (state.last_missed) add(NoLineWarning(*state.last_missed));
+}
+
 void ShowPreview(RunState& state, const System& system) {
   Show(system.console, FormatPreview(state));
   TouchedFiles touched(state);
@@ -388,10 +405,9 @@ void ShowPreview(RunState& state, const System& system) {
   if (state.command.catch_up && state.history_failure)
     state.problems.push_back(HistoryProblem(state.history_failure.name,
                                             state.history_failure.reason));
-  if (state.last_missed)
-    state.preview_warnings.push_back(NoLineWarning(*state.last_missed));
-  Show(system.console, FormatProblems(state.problems) +
-                           FormatPreviewWarnings(state.preview_warnings));
+  LookForWarnings(state, system.directory);
+  Show(system.console,
+       FormatProblems(state.problems) + FormatWarnings(state.warnings));
 }
 
 Failure CatchUpPeriodEnds(RunState& state, const System& system) {

@@ -36,10 +36,13 @@ void WarnOfCatchUp(const RunState& state, Console& console);
 // On a copying day: warns on standard error of each member modified more
 // than two hours after the run's time.
 void WarnOfMembersModifiedLater(RunState& state, const System& system);
+// With /P: what the set's owner should know though no run fails on it, as
+// warnings, after the problems.
+void LookForWarnings(RunState& state, Directory& directory);
 // With /P: prints what the run would do, planning each caught-up period as
 // it is shown, then looks, without writing, at each file the run would
 // touch today or on the next copying day, and prints the problems found
-// and the warnings; writes nothing.
+// and the warnings (LookForWarnings); writes nothing.
 void ShowPreview(RunState& state, const System& system);
 // Makes the copies of each period end to catch up, oldest first, planning
 // each in its turn, and writes the log line of each whose copies are all

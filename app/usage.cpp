@@ -25,7 +25,7 @@ const std::string_view kUsageText =
     "date-coded base name. A copying run adds a line to Kepstamp.log and\n"
     "empties Kepstamp.run; on other days nothing is written.\n"
     "Warnings and what made a run fail are explained on standard error.\n"
-    "Exit status: 0 when the run ended normally, 1 when /P found problems\n"
+    "Exit status: 0 when the run ended normally, 1 when /P lists problems\n"
     "or warnings, 255 after a failure.\n";
 
 const std::string_view kVersionText = "kepstamp " KEPSTAMP_VERSION "\n";

@@ -72,14 +72,21 @@ bool HasNothingToCopy(const CopyPlan& plan) {
   return true;
 }
 
+std::string NothingToCopy(const std::string& search_name, const CopyPlan& plan,
+                          std::string_view directory) {
+  if (!HasNothingToCopy(plan)) return {};
+  return "the set " + Quoted(search_name) +
+         (plan.empty() ? " has no member" : " has no member to copy") +
+         InDirectory(directory) +
+         ": nothing is copied, yet the log line is written, as on DOS";
+}
+
 std::string NothingToCopyWarning(const std::string& search_name,
                                  const CopyPlan& plan,
                                  std::string_view directory) {
-  if (!HasNothingToCopy(plan)) return {};
-  return std::string(kWarning) + "the set " + Quoted(search_name) +
-         (plan.empty() ? " has no member" : " has no member to copy") +
-         InDirectory(directory) +
-         ": nothing is copied, yet the log line is written, as on DOS\n";
+  const std::string nothing = NothingToCopy(search_name, plan, directory);
+  if (nothing.empty()) return {};
+  return std::string(kWarning) + nothing + "\n";
 }
 
 std::string FarBackWarning(int missed, const DateTime& oldest,
@@ -117,10 +124,6 @@ std::string ModifiedAfterTheRunWarning(const std::string& member,
          Slashed(modified) + " at " +
          DateText(modified, DatePattern::kClockTime) +
          ", after this run's time: is the clock right?\n";
-}
-
-std::string NoLineWarning(const DateTime& period_end) {
-  return "the period end of " + Slashed(period_end) + " has no line in the log";
 }
 
 }  // namespace kepstamp

@@ -1,10 +1,9 @@
 // The warnings on standard error for the people who run the program: a
 // command line that can never copy anything, a copying day with nothing to
 // copy, a catch-up that reaches far back or whose history has a line that
-// records nothing, a member modified after the run's time; and those the
-// preview lists under "Warnings:". They change nothing of what the run does,
-// prints on standard output or answers: a valid command line on an ordinary day
-// has none, so that a cron job stays silent.
+// records nothing, a member modified after the run's time. They change nothing
+// of what the run does, prints on standard output or answers: a valid command
+// line on an ordinary day has none, so that a cron job stays silent.
 #ifndef KEPSTAMP_APP_WARNINGS_H_
 #define KEPSTAMP_APP_WARNINGS_H_
 
@@ -29,9 +28,15 @@ std::vector<std::string> CommandLineWarnings(const ParsedCommandLine& command);
 // to: a refused copy is a failed one).
 bool HasNothingToCopy(const CopyPlan& plan);
 
-// On a copying day, the warning for a plan with nothing to copy (the log
-// line is still written, as on DOS); empty when it has something. directory
-// is the current directory's path, empty when it is not known.
+// What a copying day with nothing to copy comes to (the log line is still
+// written, as on DOS), without a line end; empty when the plan has
+// something. directory is the current directory's path, empty when it is
+// not known. The run warns of it, and the preview lists it.
+std::string NothingToCopy(const std::string& search_name, const CopyPlan& plan,
+                          std::string_view directory);
+
+// On a copying day, the warning for a plan with nothing to copy, as a line
+// on standard error; empty when it has something.
 std::string NothingToCopyWarning(const std::string& search_name,
                                  const CopyPlan& plan,
                                  std::string_view directory);
@@ -53,9 +58,6 @@ std::string UnrecordedLineWarning(const std::string& search_name,
 inline constexpr std::int64_t kLaterModifiedSeconds = 2 * 3600;
 std::string ModifiedAfterTheRunWarning(const std::string& member,
                                        const DateTime& modified);
-
-// /P's warning of the last period end a catch-up would consider missed.
-std::string NoLineWarning(const DateTime& period_end);
 
 }  // namespace kepstamp
 

@@ -1,16 +1,19 @@
 # Run by CPack (CPACK_PRE_BUILD_SCRIPTS) on the package's staging directory:
 # turns the installed documentation into what a Debian package carries.
 # LICENSE becomes the machine-readable copyright file, NEWS the changelog
-# (changelog.gz, the name for a native package), and the manual pages and
-# the changelog are compressed with gzip -9n (no name, no time stamp).
+# (changelog.gz, the name for a native package), and the manual pages, the
+# README and the changelog are compressed with gzip -9n (no name, no time
+# stamp).
 cmake_policy(VERSION 3.16)
 
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(docdir "${root}/${CPACK_KEPSTAMP_DOCDIR}")
 set(mandir "${root}/${CPACK_KEPSTAMP_MANDIR}")
-if(NOT EXISTS "${docdir}/LICENSE" OR NOT EXISTS "${docdir}/NEWS")
-  message(FATAL_ERROR "no LICENSE or NEWS staged in ${docdir}")
-endif()
+foreach(staged LICENSE NEWS README.md)
+  if(NOT EXISTS "${docdir}/${staged}")
+    message(FATAL_ERROR "no ${staged} staged in ${docdir}")
+  endif()
+endforeach()
 
 function(gzip_file path)
   execute_process(COMMAND gzip -9nf "${path}" RESULT_VARIABLE status)
@@ -67,7 +70,10 @@ function(weekday_name year month day out)
 endfunction()
 
 # changelog, from NEWS: each "kepstamp VERSION (YYYY-MM-DD)" heading and the
-# items under it become one entry, signed by the package's maintainer.
+# items under it become one entry, signed by the package's maintainer. A
+# first heading "kepstamp VERSION (not yet released)" becomes an entry for
+# the distribution UNRELEASED, as Debian marks a version still being made,
+# dated when the package is built (SOURCE_DATE_EPOCH, when set).
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 file(STRINGS "${docdir}/NEWS" news)
 set(changelog "")
@@ -82,16 +88,25 @@ macro(end_entry)
 endmacro()
 foreach(line IN LISTS news)
   if(line MATCHES "^kepstamp ([^ ]+) \\(([0-9]+)-([0-9]+)-([0-9]+)\\)$")
-    end_entry()
     set(version "${CMAKE_MATCH_1}")
     set(year "${CMAKE_MATCH_2}")
     math(EXPR month "${CMAKE_MATCH_3}")
     math(EXPR day "${CMAKE_MATCH_4}")
+    end_entry()  # after the matches are read: its own regular expressions
     weekday_name(${year} ${month} ${day} weekday)
     math(EXPR index "${month} - 1")
     list(GET months ${index} month_name)
     set(heading "kepstamp (${version}) unstable; urgency=medium")
     set(trailer " -- ${CPACK_DEBIAN_PACKAGE_MAINTAINER}  ${weekday}, ${day} ${month_name} ${year} 00:00:00 +0000")
+    set(body "")
+  elseif(line MATCHES "^kepstamp ([^ ]+) \\(not yet released\\)$")
+    if(NOT changelog STREQUAL "" OR NOT trailer STREQUAL "")
+      message(FATAL_ERROR "NEWS: only the first version can be unreleased")
+    endif()
+    set(version "${CMAKE_MATCH_1}")
+    string(TIMESTAMP now "%a, %d %b %Y %H:%M:%S +0000" UTC)
+    set(heading "kepstamp (${version}) UNRELEASED; urgency=medium")
+    set(trailer " -- ${CPACK_DEBIAN_PACKAGE_MAINTAINER}  ${now}")
     set(body "")
   else()
     string(APPEND body "${line}\n")
@@ -106,7 +121,9 @@ file(WRITE "${docdir}/changelog" "${changelog}")
 file(REMOVE "${docdir}/NEWS")
 gzip_file("${docdir}/changelog")
 
-file(GLOB pages "${mandir}/man1/*.1")
-foreach(page IN LISTS pages)
-  gzip_file("${page}")
+# The README, larger than Debian's 4 kB, is compressed as dh_compress
+# would; the pages are named, never matched by a pattern.
+gzip_file("${docdir}/README.md")
+foreach(page IN LISTS CPACK_KEPSTAMP_MAN_PAGES)
+  gzip_file("${mandir}/man1/${page}")
 endforeach()

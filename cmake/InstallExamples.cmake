@@ -28,8 +28,11 @@ foreach(unit kepstamp-sales.service kepstamp-sales.timer kepstamp-all.service
   configure_file("${contrib}/systemd/${unit}.in" "${staging}/examples/${unit}"
                  @ONLY)
 endforeach()
-configure_file("${contrib}/kepstamp.list" "${staging}/examples/kepstamp.list"
-               COPYONLY)
+# These name no installed path: copied as they are.
+foreach(example kepstamp.list systemd/kepstamp-failure@.service)
+  get_filename_component(name "${example}" NAME)
+  configure_file("${contrib}/${example}" "${staging}/examples/${name}" COPYONLY)
+endforeach()
 
 file(INSTALL "${staging}/kepstamp-all" DESTINATION "${KEPSTAMP_BINDIR}"
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ

@@ -2,6 +2,8 @@
 # libc. scripts/package builds it; the Debian files (copyright, changelog,
 # compressed manual pages) are made in the package's staging directory by
 # DebianPackageFiles.cmake, so that a plain install keeps LICENSE and NEWS.
+# Its build (the package preset) is hardened as Debian builds are
+# (KepstampHardening.cmake).
 set(KEPSTAMP_MAINTAINER "kepstamp developers <kepstamp@localhost>"
     CACHE STRING "The Maintainer field of the Debian package")
 
@@ -26,4 +28,5 @@ and are always whole; on other days it writes nothing.")
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianPackageFiles.cmake)
 set(CPACK_KEPSTAMP_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_KEPSTAMP_MANDIR ${CMAKE_INSTALL_MANDIR})
+set(CPACK_KEPSTAMP_MAN_PAGES ${KEPSTAMP_MAN_PAGES})
 include(CPack)

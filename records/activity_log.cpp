@@ -74,12 +74,14 @@ RecordResult WriteLogLine(Clock& clock, Directory& directory,
     out_of_range.clock = now;
     return out_of_range;
   }
-  if (RecordResult logged =
-          AddLogLine(records, names.log,
-                     FormatLogLine(search_name, target_base, now) + "\r\n"))
+  // A log made just now (also one that another program removed since the
+  // listing) needs its directory entry made durable too.
+  bool was_empty = false;
+  if (RecordResult logged = AddLogLine(
+          records, names.log,
+          FormatLogLine(search_name, target_base, now) + "\r\n", &was_empty))
     return logged;
-  // A log made just now needs its directory entry made durable too.
-  if (!names.log_exists) {
+  if (!names.log_exists || was_empty) {
     names.log_exists = true;
     SystemResult flushed = directory.SyncDirectory();
     if (!flushed.ok()) return RecordFailed(Failed::kDirectoryFlush, flushed);
@@ -91,11 +93,12 @@ RecordResult RecreateMarker(Directory& directory, RecordFiles& records,
                             RecordNames& names) {
   SystemResult marked = EmptyMarker(records, names.marker);
   if (!marked.ok()) return RecordFailed(Failed::kMarker, marked, names.marker);
-  if (!names.marker_exists) {
-    names.marker_exists = true;
-    SystemResult flushed = directory.SyncDirectory();
-    if (!flushed.ok()) return RecordFailed(Failed::kDirectoryFlush, flushed);
-  }
+  // The marker may have been made just now, whether the listing found one
+  // or not (another program may have removed it since): its directory
+  // entry is made durable, once a run.
+  names.marker_exists = true;
+  SystemResult flushed = directory.SyncDirectory();
+  if (!flushed.ok()) return RecordFailed(Failed::kDirectoryFlush, flushed);
   return RecordResult{};
 }
 

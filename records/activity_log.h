@@ -57,15 +57,16 @@ RecordNames FindRecordNamesIn(const std::vector<DirectoryEntry>& entries);
 
 // Adds the line of a copying run under that target base to the log of
 // these names, at the time the clock reads now, and flushes the directory
-// when that made the log (names then have it). Answers the failure and
+// when that may have made the log (names then have it). Answers the failure and
 // what failed.
 RecordResult WriteLogLine(Clock& clock, Directory& directory,
                           RecordFiles& records, RecordNames& names,
                           const std::string& search_name,
                           const std::string& target_base);
 
-// Creates the marker empty, or empties it, and flushes the directory when
-// that made it (names then have it): once a run, after its last line.
+// Creates the marker empty, or empties it, and flushes the directory, which
+// that may have made it in (names then have it): once a run, after its
+// last line.
 RecordResult RecreateMarker(Directory& directory, RecordFiles& records,
                             RecordNames& names);
 

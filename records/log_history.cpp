@@ -96,23 +96,13 @@ bool ReadTime(std::string_view text, DateTime* when) {
   return true;
 }
 
-// A line's readings: its bytes as they are, and when they are not UTF-8,
-// the same bytes in code page 437.
-class LineReadings {
- public:
-  explicit LineReadings(std::string_view text) : text_(text) {
-    if (!IsUtf8(text)) dos_ = FromCodePage437(text);
-  }
-  std::optional<LineParts> Reading(int i) const {
-    if (i == 0) return SplitLine(text_);
-    if (i == 1 && dos_) return SplitLine(*dos_);
-    return std::nullopt;
-  }
-
- private:
-  std::string_view text_;
-  std::optional<std::string> dos_;
-};
+// True when the text holds a byte beyond ASCII: only such a text can read
+// otherwise in code page 437.
+bool BeyondAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
 
 // The text of a line without its line end and the marks around it: a line
 // written over an end-of-file mark may keep marks before it.
@@ -135,16 +125,13 @@ class HistoryReader {
         today_(today) {}
 
   void Read(std::string_view text) {
-    const LineReadings readings(text);
     bool base_of_form = false;
-    for (int i = 0; i < 2; ++i) {
-      const std::optional<LineParts> parts = readings.Reading(i);
-      if (!parts) continue;
-      if (!copies_.Matches(parts->base)) continue;
-      base_of_form = true;
-      if (!SameDosName(parts->name, search_name_)) continue;
-      ReadLineOfSet(*parts);
-      return;
+    // The bytes as they are first, then, for a line that is not UTF-8,
+    // in code page 437.
+    if (ReadAs(SplitLine(text), &base_of_form)) return;
+    if (BeyondAscii(text) && !IsUtf8(text)) {
+      const std::string dos = FromCodePage437(text);
+      if (ReadAs(SplitLine(dos), &base_of_form)) return;
     }
     // Another set's line that names copies of this set's form.
     if (base_of_form) history_.names_shared = true;
@@ -153,6 +140,16 @@ class HistoryReader {
   SetHistory Take() { return std::move(history_); }
 
  private:
+  // Reads the parts as a line of the set when they are one; says whether
+  // the copy name had the set's form.
+  bool ReadAs(const std::optional<LineParts>& parts, bool* base_of_form) {
+    if (!parts || !copies_.Matches(parts->base)) return false;
+    *base_of_form = true;
+    if (!SameDosName(parts->name, search_name_)) return false;
+    ReadLineOfSet(*parts);
+    return true;
+  }
+
   void ReadLineOfSet(const LineParts& parts) {
     const std::optional<LineDate> read = ReadDate(parts.rest, today_);
     if (!read) return;  // not a date: not read as a line

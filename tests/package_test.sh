@@ -1,6 +1,7 @@
 #!/bin/sh
 # Checks the Debian package without installing it: its control fields and
-# contents with dpkg-deb, the extracted program and examples, and lintian.
+# contents with dpkg-deb, the extracted program (hardened as Debian builds
+# are) and examples, and lintian, with its hardening notes.
 # The Maintainer address is the packager's setting (KEPSTAMP_MAINTAINER):
 # lintian's two tags about its mail host are suppressed here, and no other.
 # Usage: package_test.sh DEB
@@ -35,10 +36,12 @@ sort >"$work/expected" <<'LIST'
 ./usr/share/doc/kepstamp/
 ./usr/share/doc/kepstamp/changelog.gz
 ./usr/share/doc/kepstamp/copyright
+./usr/share/doc/kepstamp/README.md.gz
 ./usr/share/doc/kepstamp/examples/
 ./usr/share/doc/kepstamp/examples/crontab
 ./usr/share/doc/kepstamp/examples/kepstamp-all.service
 ./usr/share/doc/kepstamp/examples/kepstamp-all.timer
+./usr/share/doc/kepstamp/examples/kepstamp-failure@.service
 ./usr/share/doc/kepstamp/examples/kepstamp-sales.service
 ./usr/share/doc/kepstamp/examples/kepstamp-sales.timer
 ./usr/share/doc/kepstamp/examples/kepstamp.list
@@ -51,10 +54,23 @@ diff -u "$work/expected" "$work/contents" || fail "unexpected contents"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+# Position independent, and bound at start so that relro leaves no table
+# of the program writable (-z relro -z now).
+program=$root/usr/bin/kepstamp
+readelf -h "$program" | grep -Eq 'Type: +DYN ' || fail "the program is not PIE"
+readelf -d "$program" >"$work/dynamic"
+grep -Eq '\(FLAGS_1\) +Flags:.* PIE' "$work/dynamic" ||
+  fail "the program is not PIE: $(grep FLAGS "$work/dynamic")"
+grep -Eq '\(FLAGS\) +.*BIND_NOW' "$work/dynamic" ||
+  fail "the program does not bind now: $(grep FLAGS "$work/dynamic")"
+readelf -l "$program" | grep -q GNU_RELRO || fail "the program has no relro"
+zcat "$root/usr/share/doc/kepstamp/README.md.gz" | head -n 1 |
+  grep -qx '# kepstamp' || fail "the README is not kepstamp's"
 [ "$("$root/usr/bin/kepstamp" --version)" = "kepstamp $version" ] ||
   fail "the packaged program is not version $version"
-zcat "$root/usr/share/doc/kepstamp/changelog.gz" |
-  head -n 1 | grep -qx "kepstamp ($version) unstable; urgency=medium" ||
+# A version that NEWS has not dated yet is UNRELEASED, as Debian marks it.
+zcat "$root/usr/share/doc/kepstamp/changelog.gz" | head -n 1 |
+  grep -Eqx "kepstamp \($version\) (unstable|UNRELEASED); urgency=medium" ||
   fail "the changelog does not start with version $version"
 grep -qx 'Copyright: [0-9]* the kepstamp authors' \
   "$root/usr/share/doc/kepstamp/copyright" || fail "no copyright line"
@@ -88,4 +104,7 @@ report=$(lintian --fail-on error,warning \
   fail "lintian failed"
 }
 [ -z "$report" ] || { echo "$report"; fail "lintian reported the above"; }
+# Its notes on hardening are only information, yet a Debian build has none.
+lintian --display-info "$deb" 2>/dev/null | grep ': hardening-' &&
+  fail "lintian notes the hardening above"
 echo "package_test: $deb checked, not installed"

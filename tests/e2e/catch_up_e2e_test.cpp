@@ -488,12 +488,19 @@ TEST_F(CatchUp, PreviewOfACopyingDayAndOfNoPeriod) {
       "Members:\n"
       "  SALES.001: not copied, no period\n"
       "Catch-up: none, no period\n");
-  EXPECT_EQ(
-      RunKepstamp(dir_, {"OTHER", "/D", "/P"}, At("1995-01-31 23:58:00")).out,
-      "File set: OTHER, daily\n"
-      "Today: 01/31/95, closes the period: copies as OR013195\n"
-      "Members: none\n"
-      "Log line: OTHER was Copied to OR013195 on 01/31/95 at 11:58 PM\n");
+  // A set with no member: the run still writes its line, and the preview
+  // warns of it.
+  RunResult none =
+      RunKepstamp(dir_, {"OTHER", "/D", "/P"}, At("1995-01-31 23:58:00"));
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(WithDirectoryAsDir(none.out, dir_),
+            "File set: OTHER, daily\n"
+            "Today: 01/31/95, closes the period: copies as OR013195\n"
+            "Members: none\n"
+            "Log line: OTHER was Copied to OR013195 on 01/31/95 at 11:58 PM\n"
+            "Warnings:\n"
+            "  the set \"OTHER\" has no member in DIR: nothing is copied, yet "
+            "the log line is written, as on DOS\n");
   // Failures are reported as on any run.
   RunResult bad = RunKepstamp(dir_, {"/P"}, At("1995-01-31 23:58:00"));
   EXPECT_EQ(bad.exit_code, 0);

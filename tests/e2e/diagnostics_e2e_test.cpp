@@ -83,6 +83,16 @@ TEST_F(Diagnostics, WarningsForCommandLinesThatCanNeverCopy) {
            "the set name \"SALES 24\" holds a blank, which no DOS file name "
            "holds\n" +
            w + "the set \"SALES 24\"" + no_member},
+      // Two blanks in a row: still one name, and the same warnings.
+      {{"SALES  X"},
+       kMonthEnd,
+       "",
+       0,
+       "SALES  X was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n",
+       w +
+           "the set name \"SALES  X\" holds a blank, which no DOS file name "
+           "holds\n" +
+           w + "the set \"SALES  X\"" + no_member},
       {{"SALES", "--daily"},
        kOrdinaryDay,
        "\nBad file name in module KEPSTAMP at address 0002:0010\n",

@@ -230,6 +230,10 @@ bool UnderWrapper() {
   return wrapper != nullptr && *wrapper != '\0';
 }
 
+std::chrono::milliseconds HangGuard(std::chrono::milliseconds time) {
+  return UnderWrapper() ? 10 * time : time;
+}
+
 // The semaphore and shared memory in which libfaketime keeps the state it
 // shares with the program's children, made by the harness for one run and
 // removed after it. Without them the library makes its own pair, named by
@@ -490,7 +494,7 @@ void PseudoTerminal::Type(const std::string& keys) {
 
 bool PseudoTerminal::ReadUntil(const std::string& text, int milliseconds) {
   const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(milliseconds);
+                        HangGuard(std::chrono::milliseconds(milliseconds));
   while (screen_.find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     pollfd ready{master_, POLLIN, 0};
@@ -649,7 +653,8 @@ bool StartedRun::HasEnded() const { return HasEndedWithoutReaping(pid_); }
 RunResult StartedRun::Finish() {
   RunResult result;
   bool out_open = out_ >= 0, err_open = err_ >= 0;
-  const std::time_t deadline = std::time(nullptr) + timeout_seconds_;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        HangGuard(std::chrono::seconds(timeout_seconds_));
   while ((out_open || err_open) && !result.timed_out) {
     // A descriptor of -1 is left out of the poll.
     pollfd fds[2] = {{out_open ? out_ : -1, POLLIN, 0},
@@ -661,7 +666,7 @@ RunResult StartedRun::Finish() {
       if (err_open && (fds[1].revents & (POLLIN | POLLHUP)))
         ReadAvailable(err_, &result.err, &err_open);
     }
-    if (std::time(nullptr) > deadline) {
+    if (std::chrono::steady_clock::now() > deadline) {
       result.timed_out = true;
       ::kill(pid_, SIGKILL);
     }
@@ -681,12 +686,12 @@ RunResult StartedRun::Finish() {
   return result;
 }
 
-void StartedRun::AwaitExitAndCheckSharedMemory(std::time_t deadline,
-                                               RunResult* result) {
+void StartedRun::AwaitExitAndCheckSharedMemory(
+    std::chrono::steady_clock::time_point deadline, RunResult* result) {
   // The end of its output is not the end of a run: it may have closed its
   // own, or never have had it.
   while (!HasEndedWithoutReaping(pid_)) {
-    if (!result->timed_out && std::time(nullptr) > deadline) {
+    if (!result->timed_out && std::chrono::steady_clock::now() > deadline) {
       result->timed_out = true;
       ::kill(pid_, SIGKILL);
     }

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
 #include <cstddef>
 #include <ctime>
 #include <map>
@@ -93,7 +94,7 @@ class PseudoTerminal {
   // The keys, as if typed at the keyboard.
   void Type(const std::string& keys);
   // Reads what the terminal shows until it holds the text or the time is
-  // up; false when it is up.
+  // up (a hang guard, see HangGuard); false when it is up.
   bool ReadUntil(const std::string& text, int milliseconds);
   // All that the terminal has shown, as ReadUntil read it.
   const std::string& screen() const { return screen_; }
@@ -121,6 +122,7 @@ struct RunOptions {
   std::vector<std::string> extra_environment;
   // Libraries preloaded before libfaketime, for fault injection.
   std::vector<std::string> preload;
+  // A hang guard (see HangGuard): the run is killed after this long.
   int timeout_seconds = 60;
   StartClosed closed = StartClosed::kNothing;
   // The stack size limit the program starts with, in bytes; 0 for the
@@ -194,7 +196,8 @@ class StartedRun {
   // Waits for the program to end, killing it at the deadline, and checks,
   // while its process id is still its own, that libfaketime left nothing
   // of this run in shared memory.
-  void AwaitExitAndCheckSharedMemory(std::time_t deadline, RunResult* result);
+  void AwaitExitAndCheckSharedMemory(
+      std::chrono::steady_clock::time_point deadline, RunResult* result);
 
   pid_t pid_ = -1;
   int out_ = -1;
@@ -225,6 +228,11 @@ bool HaveFakeTime();
 // (KEPSTAMP_TEST_WRAPPER); tests that signal it, time it, limit its stack
 // or replace its allocator then skip.
 bool UnderWrapper();
+// The time a hang guard (a run's timeout, a wait for what a terminal shows)
+// allows: counted on the monotonic clock, and ten times as long under a
+// wrapper, which runs the program some twenty times slower. A guard only
+// ends a run that hangs; no load on the machine comes near it.
+std::chrono::milliseconds HangGuard(std::chrono::milliseconds time);
 bool RunningAsRoot();
 
 // The fixture of most tests: a fresh directory to run in, and a skip where

@@ -234,55 +234,78 @@ TEST_F(Files, CrowdedDirectoryGivesTheRightPlan) {
 
 // Planning takes a time in proportion to the directory, not to its square:
 // a user who fills it with members cannot make each day's run take minutes
-// (a plain run over these 100,000 took 41 seconds once). Each limit is
-// several times what the run takes here, and far below what a look at every
-// member for each member takes; /C reads every member's time as well, and
-// /P shows two lines for each. The sanitizers slow the program about
-// sixfold.
+// (a plain run over these 100,000 took 41 seconds once). Each run over
+// 100,000 members is timed against the same run over 1,000 in the same
+// test, so that a slow, busy or sanitized build slows both alike. A linear
+// plan, its fixed costs included, takes at most 100 times as long for 100
+// times the members; a look at every member for each member takes about
+// 10,000 times as long. The limit of 1,000 times leaves room both ways,
+// and the baseline is the slower of a run before and one after, so that
+// one small run that met a quiet moment cannot fail the test. /C reads every
+// member's time as well, and /P shows two lines for each.
 TEST_F(Files, ManyMembersArePlannedInLinearTime) {
   if (UnderWrapper()) GTEST_SKIP() << "timed, and too slow under a wrapper";
-  constexpr int kMembers = 100000;
-  for (int i = 0; i < kMembers; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "SALES.%06d", i);
-    int fd = ::open(dir_.PathOf(name).c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-  }
-  const double slowdown = KEPSTAMP_SANITIZED ? 8 : 1;
+  constexpr int kFew = 1000;
+  constexpr int kMany = 100000;
+  constexpr double kLimit = 1000;
+  const auto fill = [](const TempDir& dir, int members) {
+    for (int i = 0; i < members; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "SALES.%06d", i);
+      int fd = ::open(dir.PathOf(name).c_str(), O_WRONLY | O_CREAT, 0644);
+      ASSERT_GE(fd, 0);
+      ::close(fd);
+    }
+  };
+  TempDir few;
+  fill(few, kFew);
+  fill(dir_, kMany);
   // 1 February closes no period, and the members, made today, all changed
   // after 31 January: no run copies anything.
   struct Case {
     std::vector<std::string> args;
-    double seconds;
-    std::size_t lines;
+    std::size_t lines_per_member;
+    std::size_t other_lines;
   };
   const Case cases[] = {
-      {{"SALES"}, 1, 0},
-      {{"SALES", "/C"}, 2, 0},
-      {{"SALES", "/P", "/C"}, 2, 2u * kMembers + 5u},
+      {{"SALES"}, 0, 0},
+      {{"SALES", "/C"}, 0, 0},
+      {{"SALES", "/P", "/C"}, 2, 5},
+  };
+  struct Timed {
+    double seconds;
+    std::string out;
   };
   std::string preview;
   for (const Case& c : cases) {
-    const auto start = std::chrono::steady_clock::now();
-    RunResult result = RunKepstamp(dir_, c.args, At("1995-02-01 09:15:00"));
-    const std::chrono::duration<double> took =
-        std::chrono::steady_clock::now() - start;
     const std::string& last = c.args.back();
-    EXPECT_EQ(result.exit_code, 0) << last;
-    EXPECT_EQ(static_cast<std::size_t>(
-                  std::count(result.out.begin(), result.out.end(), '\n')),
-              c.lines)
-        << last;
-    EXPECT_LT(took.count(), c.seconds * slowdown) << last;
-    preview = result.out;
+    const auto timed = [&](const TempDir& dir, int members) {
+      const auto start = std::chrono::steady_clock::now();
+      RunResult result = RunKepstamp(dir, c.args, At("1995-02-01 09:15:00"));
+      const std::chrono::duration<double> took =
+          std::chrono::steady_clock::now() - start;
+      EXPECT_EQ(result.exit_code, 0) << last << ", " << members;
+      EXPECT_EQ(static_cast<std::size_t>(
+                    std::count(result.out.begin(), result.out.end(), '\n')),
+                c.lines_per_member * members + c.other_lines)
+          << last << ", " << members;
+      return Timed{took.count(), std::move(result.out)};
+    };
+    const Timed before = timed(few, kFew);
+    const Timed many = timed(dir_, kMany);
+    const Timed after = timed(few, kFew);
+    const double baseline = std::max(before.seconds, after.seconds);
+    EXPECT_LT(many.seconds, baseline * kLimit)
+        << last << ": " << many.seconds << " s for " << kMany << " members, "
+        << baseline << " s for " << kFew;
+    preview = many.out;
   }
   EXPECT_NE(preview.find("  SALES.099999 -> SALE0295.099999\n"),
             std::string::npos);
   EXPECT_NE(preview.find("  SALES.099999 -> SALE0195.099999: not made, "
                          "changed after 01/31/95\n"),
             std::string::npos);
-  EXPECT_EQ(Names(dir_).size(), static_cast<std::size_t>(kMembers));
+  EXPECT_EQ(Names(dir_).size(), static_cast<std::size_t>(kMany));
 }
 
 }  // namespace

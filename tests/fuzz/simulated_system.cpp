@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "core/dos_name.h"
-
 namespace kepstamp::fuzz {
 namespace {
 
@@ -47,6 +45,38 @@ std::int64_t FloorDivide(std::int64_t a, std::int64_t b) {
 
 bool Regular(const Node& node) { return node.type == NodeType::kRegular; }
 
+bool SameAsciiName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// 1 January 1970 was a Thursday: 0 is Sunday.
+int WeekdayOfDays(std::int64_t days) {
+  return static_cast<int>(((days + 4) % 7 + 7) % 7);
+}
+
+// When New York's clocks go forward and back in a year, in seconds since
+// the epoch: 2:00 standard time on the first Sunday of April, 2:00 summer
+// time on the last Sunday of October.
+std::int64_t SummerStarts(int year) {
+  const std::int64_t april = DaysFromCivil(year, 4, 1);
+  const std::int64_t sunday = april + (7 - WeekdayOfDays(april)) % 7;
+  return sunday * kDay + 7 * 3600;
+}
+
+std::int64_t SummerEnds(int year) {
+  const std::int64_t october = DaysFromCivil(year, 10, 31);
+  const std::int64_t sunday = october - WeekdayOfDays(october);
+  return sunday * kDay + 6 * 3600;
+}
+
 constexpr const char* kNotRegular = "not a regular file";
 constexpr const char* kNoSuchFile = "No such file or directory";
 constexpr const char* kBadMessage = "Bad message";
@@ -81,7 +111,8 @@ bool IsPlainName(std::string_view name) {
 std::optional<NodeId> FileSystem::Find(std::string_view name) const {
   if (!IsPlainName(name)) return std::nullopt;
   for (const auto& [entry, node] : directory)
-    if (entry == name) return node;
+    if (entry == name || (case_blind && SameAsciiName(entry, name)))
+      return node;
   return std::nullopt;
 }
 
@@ -92,8 +123,10 @@ NodeId FileSystem::Add(Node node) {
 
 void FileSystem::Bind(const std::string& name, NodeId node) {
   for (auto& entry : directory) {
-    if (entry.first == name) {
-      entry.second = node;
+    if (entry.first == name ||
+        (case_blind && SameAsciiName(entry.first, name))) {
+      // A rename over a name there in another case leaves the new spelling.
+      entry = {name, node};
       return;
     }
   }
@@ -103,7 +136,10 @@ void FileSystem::Bind(const std::string& name, NodeId node) {
 void FileSystem::Unbind(std::string_view name) {
   directory.erase(
       std::remove_if(directory.begin(), directory.end(),
-                     [&](const auto& entry) { return entry.first == name; }),
+                     [&](const auto& entry) {
+                       return entry.first == name ||
+                              (case_blind && SameAsciiName(entry.first, name));
+                     }),
       directory.end());
 }
 
@@ -114,13 +150,26 @@ int FileSystem::LinkCount(NodeId node) const {
   return count;
 }
 
+std::int64_t SimulatedSystem::OffsetAt(std::int64_t utc) const {
+  if (!daylight_saving) return zone_offset;
+  const int year = CivilFromDays(FloorDivide(utc - 5 * 3600, kDay)).year;
+  const bool summer = utc >= SummerStarts(year) && utc < SummerEnds(year);
+  return (summer ? -4 : -5) * 3600;
+}
+
 std::int64_t SimulatedSystem::Seconds(const DateTime& local) const {
-  return DaysFromCivil(local.year, local.month, local.day) * kDay +
-         local.hour * 3600 + local.minute * 60 + local.second - zone_offset;
+  const std::int64_t as_utc =
+      DaysFromCivil(local.year, local.month, local.day) * kDay +
+      local.hour * 3600 + local.minute * 60 + local.second;
+  if (!daylight_saving) return as_utc - zone_offset;
+  // Summer time first: of a time shown twice, the earlier.
+  const std::int64_t summer = as_utc + 4 * 3600;
+  if (OffsetAt(summer) == -4 * 3600) return summer;
+  return as_utc + 5 * 3600;
 }
 
 DateTime SimulatedSystem::LocalTime(std::int64_t seconds) const {
-  const std::int64_t local = seconds + zone_offset;
+  const std::int64_t local = seconds + OffsetAt(seconds);
   const std::int64_t days = FloorDivide(local, kDay);
   const std::int64_t in_day = local - days * kDay;
   DateTime date = CivilFromDays(days);
@@ -133,7 +182,11 @@ DateTime SimulatedSystem::LocalTime(std::int64_t seconds) const {
 }
 
 std::int64_t SimulatedSystem::MidnightOf(const DateTime& date) const {
-  return DaysFromCivil(date.year, date.month, date.day) * kDay - zone_offset;
+  DateTime midnight;
+  midnight.year = date.year;
+  midnight.month = date.month;
+  midnight.day = date.day;
+  return Seconds(midnight);
 }
 
 std::int64_t SimulatedSystem::Now() const {
@@ -309,7 +362,7 @@ CopyAnswer SimulatedSystem::CopyFile(const std::string& source,
       files.nodes[static_cast<std::size_t>(*there)].type == NodeType::kDamaged)
     return failed(kPathFileAccessError, kBadMessage);
   // The member is its own copy only under its own name, in any case.
-  if (there && *there == *from && SameDosName(source, target))
+  if (there && *there == *from && SameAsciiName(source, target))
     return came_to(CopyOutcome::kSameFile, "");
   if (source == changing_member && changes_made < changes) {
     // Another program rewrites the member in place meanwhile.
@@ -332,6 +385,7 @@ CopyAnswer SimulatedSystem::CopyFile(const std::string& source,
   Last().replaced = there.has_value();
   Last().copied = member;
   files.Bind(target, files.Add(copy));
+  entries_not_flushed.insert(target);
   return came_to(CopyOutcome::kCopied, "");
 }
 
@@ -374,6 +428,7 @@ SystemResult SimulatedSystem::SyncDirectory() {
   Event event;
   if (std::optional<int> failure = Begin(Call::kSyncDirectory, event))
     return Answer(*failure, "Input/output error");
+  entries_not_flushed.clear();
   return Succeeded();
 }
 
@@ -434,6 +489,7 @@ class SimulatedSystem::RecordHandle final : public testing::DefaultRecordFile {
   SystemResult Flush() override {
     if (Strikes(Failed::kLogFlush))
       return Fail(Failed::kLogFlush, *injected_, "Input/output error");
+    if (written_) system_.events[event_].flushed = true;
     return Succeeded();
   }
   SystemResult Close() override { return Succeeded(); }
@@ -495,6 +551,7 @@ SystemResult SimulatedSystem::OpenRecordFile(
     made.modified = made.changed = Now();
     found = files.Add(made);
     files.Bind(name, *found);
+    entries_not_flushed.insert(name);
   }
   const Node& node = files.nodes[static_cast<std::size_t>(*found)];
   if (node.type == NodeType::kDamaged)

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +66,10 @@ struct FileSystem {
   std::vector<Node> nodes;
   std::vector<std::pair<std::string, NodeId>> directory;
   std::map<std::string, NodeId> outside;  // by absolute path
+  // As NTFS, exFAT or an SMB share: two names that differ only in the case
+  // of ASCII letters are one entry, and a name given to a file that is
+  // there in another case takes its place.
+  bool case_blind = false;
 
   std::optional<NodeId> Find(std::string_view name) const;
   NodeId Add(Node node);
@@ -108,9 +113,10 @@ const char* CallName(Call call);
 // One call of the program, as it was asked and answered.
 struct Event {
   Call call = Call::kCommandText;
-  std::string name;    // the file asked for; a copy's source
-  std::string target;  // a copy's target
-  std::string text;    // console text; the log line, as first written
+  std::string name;      // the file asked for; a copy's source
+  std::string target;    // a copy's target
+  std::string text;      // console text; the log line, as first written
+  bool flushed = false;  // the log's line was flushed to disk after it
   CopyConditions conditions;
   CopyOutcome status = CopyOutcome::kCopied;  // a copy's, as answered
   // The failure number answered; for a copy not made, the number the run
@@ -155,6 +161,10 @@ class SimulatedSystem final : public testing::DefaultSystem {
   DateTime clock;                // the first reading
   std::int64_t clock_step = 0;   // seconds from one reading to the next
   std::int64_t zone_offset = 0;  // local time minus UTC, in seconds
+  // New York's rules of 1987 to 2006 in place of zone_offset: UTC-5, and
+  // UTC-4 from 2:00 on the first Sunday of April to 2:00 on the last
+  // Sunday of October, so that a day has 23 hours and another 25.
+  bool daylight_saving = false;
   bool interactive = false;
   FileSystem files;
   Injection injection;
@@ -169,6 +179,9 @@ class SimulatedSystem final : public testing::DefaultSystem {
   bool injection_hit = false;
   bool raced = false;  // the race changed the directory
   int changes_made = 0;
+  // The names whose entries the run made or replaced since it last
+  // flushed the directory to disk.
+  std::set<std::string> entries_not_flushed;
 
   std::string CommandText() override;
   bool ConsoleIsInteractive() override;
@@ -198,7 +211,9 @@ class SimulatedSystem final : public testing::DefaultSystem {
   SystemResult ProbeFile(const std::string& name, FileUse use,
                          FileProbe* probe) override;
 
-  // The local time a reading shows, in seconds since the epoch, and back.
+  // The local time a reading shows, in seconds since the epoch, and back;
+  // a local time that the clocks skip is taken an hour later, one they
+  // show twice is the first.
   std::int64_t Seconds(const DateTime& local) const;
   DateTime LocalTime(std::int64_t seconds) const;
   // The first second of a local date.
@@ -216,6 +231,7 @@ class SimulatedSystem final : public testing::DefaultSystem {
   Event& Last() { return events.back(); }
   SystemResult Answer(int failure, std::string reason);
   std::int64_t Now() const;
+  std::int64_t OffsetAt(std::int64_t utc) const;  // local minus UTC
   void RaceOnce();
 
   std::map<Call, int> calls_made_;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/command_line.h"
 #include "app/run_sequence.h"
+#include "tests/fuzz/oracle_command.h"
 #include "tests/fuzz/whole_run_checks.h"
 #include "tests/fuzz/whole_run_situation.h"
 
@@ -15,14 +15,12 @@ namespace {
 // The same command with /P: only when the text reads the same but for it
 // (a carriage return or a NUL ends the text before an added word).
 bool IsPreviewOf(const std::string& preview, const std::string& command) {
-  const ParsedCommandLine with =
-      ParseCommandText(NormalizeCommandText(preview));
-  const ParsedCommandLine without =
-      ParseCommandText(NormalizeCommandText(command));
+  const oracle::Command with = oracle::ReadCommand(preview);
+  const oracle::Command without = oracle::ReadCommand(command);
   return with.preview && !without.preview &&
          with.search_name == without.search_name &&
          with.period == without.period && with.catch_up == without.catch_up &&
-         with.stop == without.stop && with.messages == without.messages;
+         with.runs == without.runs && with.messages == without.messages;
 }
 
 std::string InHex(const std::uint8_t* data, std::size_t size) {
@@ -40,11 +38,13 @@ std::string InHex(const std::uint8_t* data, std::size_t size) {
 void RunWholeRunInput(const std::uint8_t* data, std::size_t size,
                       const std::string& label) {
   SimulatedSystem system = DecodeSituation(data, size);
-  std::string text;
-  if (!label.empty())
-    text = "  input " + label + " (" + InHex(data, size) + ")\n";
-  text += DescribeSituation(system);
-  SetSituationText(&text);
+  // Decoded again for the words: the run changes the machine.
+  SetSituationText([data, size, &label]() {
+    std::string text;
+    if (!label.empty())
+      text = "  input " + label + " (" + InHex(data, size) + ")\n";
+    return text + DescribeSituation(DecodeSituation(data, size));
+  });
   Features().clear();
   const FileSystem before = system.files;
 
@@ -58,13 +58,16 @@ void RunWholeRunInput(const std::uint8_t* data, std::size_t size,
     preview->changes = 0;
     preview->race = Race{};
     preview_exit = RunKepstamp(*preview);
-    CheckRun(RunRecord{before, *preview, preview_exit});
   }
   const int exit_code = RunKepstamp(system);
   const RunRecord run{before, system, exit_code};
-  CheckRun(run);
-  if (preview)
-    CheckPreviewMatchesRun(RunRecord{before, *preview, preview_exit}, run);
+  CheckRun(run, ExpectationOf(run));
+  if (preview) {
+    const RunRecord previewed{before, *preview, preview_exit};
+    const oracle::Expectation expected = ExpectationOf(previewed);
+    CheckRun(previewed, expected);
+    CheckPreviewMatchesRun(previewed, expected, run);
+  }
   SetSituationText(nullptr);
 }
 

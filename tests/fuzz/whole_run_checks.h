@@ -1,36 +1,40 @@
 // The invariants of a whole run, checked from what the simulated machine
 // saw: the files before and after, every call the program made and what it
-// was answered, the console and the exit code. The checks use the
-// program's pure naming rules (target bases, target names, the log line,
-// the failure report) for what is expected, but never its plan: they look
-// at what happened to the files.
+// was answered, the console and the exit code. Every expectation comes from
+// the fuzzer's own oracle (oracle.h), never from the program's rules.
 //
 //   1. Nothing outside the directory was opened, written or named; no link
 //      was followed; no member's data, mode, owner or times changed.
 //   2. No two members went to one target; no member was replaced by a copy;
 //      every target made equals its member byte for byte, with its mode and
 //      time; a member that changed while copied was tried three times in
-//      all; a run that ended well copied every qualifying member.
+//      all.
 //   3. A log line was written only when every copy of its period succeeded,
-//      after them, and says what the rules give for that name, period and
+//      after them, and says what the oracle gives for that name, period and
 //      time, where the end-of-file rule puts it, in the log the listing
 //      found; the marker was recreated only after a line; a day that closes
-//      no period writes nothing but the catch-up; a failed catch-up is
-//      reported after today's copies and line.
-//   4. Exit 255 exactly when a failure was reported, the report's address is
-//      that of a failure that happened, every failed copy is named on the
-//      console, nothing half-written or unexpected is left, and a run that
-//      ends well prints nothing.
+//      no period writes nothing but the catch-up.
+//   4. The exit code, the report and the line on standard error are those
+//      of the first failure (a held catch-up failure after today's work),
+//      every failed copy is named on the console, nothing half-written or
+//      unexpected is left, and a run that ends well prints nothing.
 //   5. The catch-up never replaced an existing file, and made copies only
 //      for members unchanged since the period end, under its name.
-//   6. /P on the same situation names exactly the copies, refusals and log
-//      line that the run makes.
+//   6. /P shows exactly the oracle's lines for the situation, and lists
+//      each failure of the run that it could see without writing.
+//   7. Every period end and member the oracle says is due was tried, in
+//      order, made or its failure named; a period that failed stopped the
+//      catch-up; each line due was written.
+//   8. Every copy and record file the run made has its directory entry
+//      flushed to disk before the run ends.
 #ifndef KEPSTAMP_TESTS_FUZZ_WHOLE_RUN_CHECKS_H_
 #define KEPSTAMP_TESTS_FUZZ_WHOLE_RUN_CHECKS_H_
 
+#include <functional>
 #include <set>
 #include <string>
 
+#include "tests/fuzz/oracle.h"
 #include "tests/fuzz/simulated_system.h"
 
 namespace kepstamp::fuzz {
@@ -42,15 +46,27 @@ struct RunRecord {
   int exit_code;
 };
 
-void CheckRun(const RunRecord& run);
+// What the oracle expects of the run, worked out once for its checks.
+oracle::Expectation ExpectationOf(const RunRecord& run);
+
+void CheckRun(const RunRecord& run, const oracle::Expectation& expected);
 // preview is the same situation with /P added and nothing disturbed.
-void CheckPreviewMatchesRun(const RunRecord& preview, const RunRecord& run);
+void CheckPreviewMatchesRun(const RunRecord& preview,
+                            const oracle::Expectation& expected,
+                            const RunRecord& run);
 
 // A broken invariant: the report names it and the situation, then aborts,
 // which libFuzzer and the replay both take for a failure.
 void Expect(bool holds, int invariant, const std::string& what);
-// The situation the reports describe, while it runs.
-void SetSituationText(const std::string* text);
+// The same, with the words made only when it is broken: for the checks
+// made once a call, whose words would cost more than the check.
+template <typename Words>
+void ExpectThat(bool holds, int invariant, Words&& what) {
+  if (!holds) Expect(false, invariant, what());
+}
+// How to describe the situation that runs, should a report need it: the
+// words are made only then.
+void SetSituationText(std::function<std::string()> describe);
 
 // What an input exercised, in a few words each: the replay uses them to
 // choose a small corpus that covers them all.

@@ -5,12 +5,13 @@
 // while a fresh find of a longer fuzzing run never does.
 //
 //   whole_run_replay [--generated N] [--describe] [--features] [--choose DIR]
-//                    CORPUS_DIR...
+//                    [--slowest N] CORPUS_DIR...
 //
 // --describe prints the situation each input decodes to; --features counts the
 // inputs that exercised each feature the checks saw;
 // --choose writes to DIR a small set of the inputs replayed that between
-// them exercise every one (the corpus is made so).
+// them exercise every one (the corpus is made so); --slowest names the N
+// inputs that took longest, which slow the fuzzer most.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
   std::string choose;
   bool count_features = false;
   bool describe = false;
+  std::size_t slowest = 0;
   std::vector<Input> inputs;
   std::vector<std::string> labels;
   for (int i = 1; i < argc; ++i) {
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
       describe = true;
     } else if (argument == "--features") {
       count_features = true;
+    } else if (argument == "--slowest" && i + 1 < argc) {
+      slowest = static_cast<std::size_t>(std::atoi(argv[++i]));
     } else if (argument == "--choose" && i + 1 < argc) {
       choose = argv[++i];
     } else {
@@ -126,7 +130,9 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::set<std::string>> features;
+  std::vector<std::pair<double, std::size_t>> times;  // seconds, input
   for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const auto one = std::chrono::steady_clock::now();
     if (describe)
       std::printf("%s:\n%s", labels[i].c_str(),
                   kepstamp::fuzz::DescribeSituation(
@@ -135,6 +141,9 @@ int main(int argc, char** argv) {
                       .c_str());
     kepstamp::fuzz::RunWholeRunInput(inputs[i].data(), inputs[i].size(),
                                      labels[i]);
+    const std::chrono::duration<double> input_took =
+        std::chrono::steady_clock::now() - one;
+    times.emplace_back(input_took.count(), i);
     if (!choose.empty() || count_features)
       features.push_back(kepstamp::fuzz::Features());
   }
@@ -150,6 +159,12 @@ int main(int argc, char** argv) {
       for (const std::string& feature : seen) ++counts[feature];
     for (const auto& [feature, count] : counts)
       std::printf("%7d  %s\n", count, feature.c_str());
+  }
+  if (slowest > 0) {
+    std::sort(times.rbegin(), times.rend());
+    for (std::size_t k = 0; k < slowest && k < times.size(); ++k)
+      std::printf("%8.1f ms  %s\n", times[k].first * 1000,
+                  labels[times[k].second].c_str());
   }
   if (!choose.empty()) Choose(inputs, features, choose);
   return 0;

@@ -1,4 +1,6 @@
-// The decoder of whole-run situations.
+// The decoder of whole-run situations. The names and dates it makes come
+// from the oracle's rules, never the program's, so that a fault in the
+// program cannot shape the situations that would show it.
 //
 // The order in which the input is read is part of the corpus's meaning:
 // a new choice goes at the end, so that the committed inputs keep theirs.
@@ -6,18 +8,20 @@
 
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <vector>
 
-#include "app/command_line.h"
-#include "calendar/period_dates.h"
-#include "calendar/target_base.h"
-#include "copyset/member_rules.h"
-#include "core/dos_name.h"
-#include "records/activity_log.h"
 #include "tests/fuzz/input_reader.h"
+#include "tests/fuzz/oracle_calendar.h"
+#include "tests/fuzz/oracle_command.h"
+#include "tests/fuzz/oracle_log.h"
+#include "tests/fuzz/oracle_names.h"
 
 namespace kepstamp::fuzz {
 namespace {
+
+using oracle::Day;
+using oracle::Period;
 
 constexpr std::int64_t kDay = 86400;
 
@@ -129,107 +133,151 @@ std::string Recased(std::string name, std::uint8_t bits) {
   return name;
 }
 
-int RealDaysInMonth(int month, int year) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return month == 2 && leap ? 29 : kDays[month - 1];
+DateTime AtDay(const Day& day, const DateTime& time) {
+  DateTime when = time;
+  when.year = day.year;
+  when.month = day.month;
+  when.day = day.day;
+  when.weekday = oracle::Weekday(day);
+  return when;
+}
+
+// The latest day that closes the period, on or before the day given.
+std::optional<Day> EndOnOrBefore(Period period, Day day) {
+  for (int back = 0; back < 62; ++back, day = oracle::PreviousDay(day))
+    if (oracle::ClosesPeriod(period, day)) return day;
+  return std::nullopt;
+}
+
+std::optional<Day> EndOnOrAfter(Period period, Day day) {
+  for (int ahead = 0; ahead < 62; ++ahead, day = oracle::NextDay(day))
+    if (oracle::ClosesPeriod(period, day)) return day;
+  return std::nullopt;
+}
+
+// The Sunday of a year on which New York's clocks go forward (April) or
+// back (October).
+Day ClockChange(int year, bool spring) {
+  if (spring) {
+    Day day{year, 4, 1};
+    while (oracle::Weekday(day) != 1) day = oracle::NextDay(day);
+    return day;
+  }
+  Day day{year, 10, 31};
+  while (oracle::Weekday(day) != 1) day = oracle::PreviousDay(day);
+  return day;
 }
 
 DateTime DecodeToday(InputReader& in, const SimulatedSystem& system) {
   static const std::vector<int> kYears = {1995, 1996, 2000, 1900, 1753, 2078,
                                           2026, 1899, 2004, 1752, 2079, 0};
-  DateTime date;
-  date.year = in.Pick(kYears);
-  if (date.year == 0) date.year = 1753 + in.Below(326);
-  date.month = 1 + in.Below(12);
-  const int days = RealDaysInMonth(date.month, date.year);
-  int saturday_from = 0;
-  switch (in.Below(7)) {
+  Day day;
+  day.year = in.Pick(kYears);
+  if (day.year == 0) day.year = 1753 + in.Below(326);
+  day.month = 1 + in.Below(12);
+  int days = 31;
+  while (days > 28 &&
+         oracle::DaysLater(Day{day.year, day.month, 1}, days - 1).month !=
+             day.month)
+    --days;
+  bool to_saturday = false;
+  // With summer time, a day after the clocks changed is what the zone is
+  // there for: three choices in ten.
+  switch (in.Below(system.daylight_saving ? 10 : 8)) {
     case 0:
-      date.day = days;
+      day.day = days;
       break;
     case 1:
-      date.day = 1;
+      day.day = 1;
       break;
     case 2:
-      date.day = saturday_from = 1 + in.Below(days);
+      day.day = 1 + in.Below(days);
+      to_saturday = true;
       break;
     case 3:
-      date.day = 1 + in.Below(days);
+      day.day = 1 + in.Below(days);
       break;
     case 4:
-      date.day = 28;
+      day.day = 28;
       break;
     case 5:
-      date.day = saturday_from = 1;
+      day.day = 1;
+      to_saturday = true;
       break;
-    default:
-      date.day = days < 29 ? days : 29;
+    case 6:
+      day.day = days < 29 ? days : 29;
       break;
+    default: {
+      // A day or two after the clocks went forward or back: the period
+      // end before it had 23 or 25 hours.
+      const Day change = ClockChange(day.year, in.Chance(50));
+      day = oracle::DaysLater(change, 1 + in.Below(2));
+      break;
+    }
   }
+  while (to_saturday && oracle::Weekday(day) != 7) day = oracle::NextDay(day);
   static const std::vector<std::vector<int>> kTimes = {
       {23, 58, 0}, {23, 55, 0},  {0, 0, 0},    {12, 0, 0}, {11, 59, 0},
       {9, 15, 0},  {23, 59, 59}, {12, 59, 30}, {-1, 0, 0}};
   const std::vector<int>& time = in.Pick(kTimes);
+  DateTime when;
   if (time[0] < 0) {
-    date.hour = in.Below(24);
-    date.minute = in.Below(60);
-    date.second = in.Below(60);
+    when.hour = in.Below(24);
+    when.minute = in.Below(60);
+    when.second = in.Below(60);
   } else {
-    date.hour = time[0];
-    date.minute = time[1];
-    date.second = time[2];
+    when.hour = time[0];
+    when.minute = time[1];
+    when.second = time[2];
   }
-  std::int64_t seconds = system.Seconds(date);
-  if (saturday_from != 0) {
-    const int weekday = system.LocalTime(seconds).weekday;
-    seconds += (7 - weekday) * kDay;
-  }
-  return system.LocalTime(seconds);
+  // Through the zone and back: a time the clocks skip moves on an hour.
+  return system.LocalTime(system.Seconds(AtDay(day, when)));
 }
 
 struct Bases {
   std::string search;
   Period period = Period::kNone;
-  std::string today;
+  Day today;
+  std::string today_base;
   std::string catch_up;
   std::string next;
   std::int64_t closed_at = 0;  // the caught-up period's close, else midnight
-  // The period ends before the last one, newest first, with their bases and
+  // The period ends before today, newest first, with their bases and
   // closes: a log line of one of them makes the catch-up reach back.
-  std::vector<DateTime> earlier_ends;
+  std::vector<Day> earlier_ends;
   std::vector<std::string> earlier_bases;
   std::vector<std::int64_t> earlier_closes;
 };
 
 Bases FindBases(const SimulatedSystem& system) {
-  const ParsedCommandLine parsed =
-      ParseCommandText(NormalizeCommandText(system.command_text));
+  const oracle::Command command = oracle::ReadCommand(system.command_text);
   Bases bases;
-  bases.search = parsed.search_name;
-  bases.period = parsed.period;
-  bases.today =
-      BuildTargetBase(parsed.search_name, parsed.period, system.clock);
+  bases.search = command.search_name;
+  bases.period = command.period;
+  bases.today = oracle::DayOf(system.clock);
+  auto base_of = [&](const Day& day) {
+    return oracle::TargetBase(bases.search, bases.period, day);
+  };
+  auto close_of = [&](const Day& day) {
+    return system.MidnightOf(AtDay(oracle::NextDay(day), DateTime{}));
+  };
+  bases.today_base = base_of(bases.today);
   bases.closed_at = system.MidnightOf(system.clock);
-  if (std::optional<DateTime> end =
-          PreviousPeriodEnd(parsed.period, system.clock)) {
-    bases.catch_up = BuildTargetBase(parsed.search_name, parsed.period, *end);
-    bases.closed_at = system.MidnightOf(*end) + kDay;
+  if (bases.period == Period::kNone) return bases;
+  std::optional<Day> end =
+      EndOnOrBefore(bases.period, oracle::PreviousDay(bases.today));
+  for (int back = 0; back < 4 && end; ++back) {
     bases.earlier_ends.push_back(*end);
-    for (int back = 0; back < 3; ++back) {
-      std::optional<DateTime> earlier =
-          PreviousPeriodEnd(parsed.period, bases.earlier_ends.back());
-      if (!earlier) break;
-      bases.earlier_ends.push_back(*earlier);
-    }
-    for (const DateTime& earlier : bases.earlier_ends) {
-      bases.earlier_bases.push_back(
-          BuildTargetBase(parsed.search_name, parsed.period, earlier));
-      bases.earlier_closes.push_back(system.MidnightOf(earlier) + kDay);
-    }
+    bases.earlier_bases.push_back(base_of(*end));
+    bases.earlier_closes.push_back(close_of(*end));
+    end = EndOnOrBefore(bases.period, oracle::PreviousDay(*end));
   }
-  if (std::optional<DateTime> next = NextPeriodEnd(parsed.period, system.clock))
-    bases.next = BuildTargetBase(parsed.search_name, parsed.period, *next);
+  if (!bases.earlier_ends.empty()) {
+    bases.catch_up = bases.earlier_bases.front();
+    bases.closed_at = bases.earlier_closes.front();
+  }
+  if (std::optional<Day> next = EndOnOrAfter(bases.period, bases.today))
+    bases.next = base_of(*next);
   return bases;
 }
 
@@ -251,7 +299,7 @@ void DecodeCommand(InputReader& in, SimulatedSystem& system) {
     // A set named as its own copies are: its members are its targets.
     system.command_text = command("SALES");
     const Bases bases = FindBases(system);
-    word = word_choice == kTodaysBaseWord ? bases.today : bases.catch_up;
+    word = word_choice == kTodaysBaseWord ? bases.today_base : bases.catch_up;
     if (word.empty()) word = "SALES";
   }
   system.command_text = near_miss ? *near_miss : command(word);
@@ -262,31 +310,88 @@ std::string FileData(InputReader& in, bool* has_holes) {
   int size = in.Pick(kSizes);
   if (size < 0) size = in.Below(3000);
   const unsigned seed = in.Byte();
-  std::string data(static_cast<std::size_t>(size), '\0');
-  for (std::size_t i = 0; i < data.size(); ++i)
-    data[i] = static_cast<char>((seed * 131 + i * 17 + i / 7) & 0xFF);
+  // A block of 61 bytes made from the seed, repeated: the fuzzer's own
+  // tracing makes a loop over every byte of a file cost more than the run.
+  std::string block(61, '\0');
+  for (std::size_t i = 0; i < block.size(); ++i)
+    block[i] = static_cast<char>((seed * 131 + i * 17 + i / 7) & 0xFF);
+  std::string data;
+  data.reserve(static_cast<std::size_t>(size));
+  while (data.size() + block.size() <= static_cast<std::size_t>(size))
+    data += block;
+  data += block.substr(0, static_cast<std::size_t>(size) - data.size());
   *has_holes = size >= 8 && in.Chance(15);
   if (*has_holes)
-    for (std::size_t i = data.size() / 4; i < data.size() / 2; ++i)
-      data[i] = '\0';
+    data.replace(data.size() / 4, data.size() / 2 - data.size() / 4,
+                 data.size() / 2 - data.size() / 4, '\0');
   return data;
 }
 
-// A line for the set of one of the period ends before today (or for
-// another set, or of another period's form), on that day or the next, as
-// the catch-up reads the set's history from it.
+// A line for the set of a period end before today (one of the last few,
+// or one about a year or more back), on that day or the next, or for
+// another set or another period's form, as the catch-up reads the set's
+// history from it. A line may follow a Ctrl-Z: a DOS log that was
+// continued by a program that appends.
 std::string HistoryLine(InputReader& in, const Bases& bases) {
   if (bases.earlier_ends.empty())
     return "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n";
-  const std::size_t k = static_cast<std::size_t>(
-      in.Below(static_cast<int>(bases.earlier_ends.size())));
-  DateTime on = bases.earlier_ends[k];
-  if (in.Chance(30)) on = AddDays(on, 1);  // a catch-up's line, the day after
-  std::string base = bases.earlier_bases[k];
+  std::optional<Day> end;
+  const int kind = in.Below(static_cast<int>(bases.earlier_ends.size()) + 2);
+  if (kind < static_cast<int>(bases.earlier_ends.size())) {
+    end = bases.earlier_ends[static_cast<std::size_t>(kind)];
+  } else {
+    // About the catch-up's reach of 366 days, or well beyond it.
+    static const std::vector<int> kDaysBack = {364, 365, 366, 367,
+                                               368, 400, 800};
+    end = EndOnOrBefore(bases.period,
+                        oracle::DaysLater(bases.today, -in.Pick(kDaysBack)));
+  }
+  if (!end) end = bases.earlier_ends.back();
+  Day on = *end;
+  if (in.Chance(30)) on = oracle::NextDay(on);  // a catch-up's line, a day on
+  std::string base = oracle::TargetBase(bases.search, bases.period, *end);
   if (in.Chance(15)) base = in.PickText({"SALE0195", "SAL495w", "SS013195"});
   const std::string name =
       in.Chance(80) ? Recased(bases.search, in.Byte()) : "OTHER";
-  return FormatLogLine(name, base, on) + (in.Chance(80) ? "\r\n" : "\n");
+  DateTime at;
+  at.hour = 23;
+  at.minute = 58;
+  std::string line = oracle::LogLine(name, base, AtDay(on, at));
+  if (!in.Chance(80)) line.replace(line.size() - 2, 2, "\n");
+  return in.Chance(15) ? "\x1A" + line : line;
+}
+
+// A log larger than the catch-up's window: lines of another set before the
+// recent ones, and perhaps a line of the set that begins before the
+// window, at the log's start or cut by the window's start. The other set's
+// lines are long (a kibibyte, padded), so that a megabyte of them costs
+// little to read.
+std::string LongPrefix(InputReader& in, const Bases& bases,
+                       std::size_t rest_size) {
+  const std::string filler =
+      "OTHER was Copied to OTHE0195 on 01/31/95 at 11:58 PM" +
+      std::string(970, ' ') + "\r\n";
+  const int placing = in.Below(3);  // at the start, cut, or none
+  const std::string set_line = HistoryLine(in, bases);
+  const std::size_t cut = 1 + static_cast<std::size_t>(in.Below(40));
+  std::string prefix;
+  prefix.reserve(oracle::kHistoryWindow + 8192);
+  std::size_t wanted = oracle::kHistoryWindow + 64 +
+                       static_cast<std::size_t>(in.Below(4096)) - rest_size;
+  if (placing == 0) {
+    prefix = set_line;
+  } else if (placing == 1 && cut < set_line.size()) {
+    // The window then starts cut bytes into the set's line.
+    prefix = filler + set_line;
+    wanted = prefix.size() + oracle::kHistoryWindow + cut - set_line.size() -
+             rest_size;
+  }
+  while (prefix.size() + filler.size() + 8 <= wanted) prefix += filler;
+  if (prefix.size() + 8 <= wanted)
+    prefix += "OTHER " + std::string(wanted - prefix.size() - 8, '.') + "\r\n";
+  prefix.resize(wanted, '.');
+  if (!prefix.empty()) prefix.back() = '\n';
+  return prefix;
 }
 
 std::string LogData(InputReader& in, const Bases& bases) {
@@ -319,6 +424,7 @@ std::string LogData(InputReader& in, const Bases& bases) {
     default:
       break;
   }
+  if (in.Chance(10)) data = LongPrefix(in, bases, data.size()) + data;
   return data;
 }
 
@@ -326,9 +432,10 @@ bool Usable(const std::string& name) {
   return IsPlainName(name) && name.find_first_of("\\>:") == std::string::npos;
 }
 
-std::string DecodeName(InputReader& in, const Bases& bases) {
+std::string DecodeName(InputReader& in, const Bases& bases,
+                       const FileSystem& files) {
   std::string base;
-  switch (in.Below(10)) {
+  switch (in.Below(11)) {
     case 0:
     case 1:
     case 2:
@@ -338,13 +445,18 @@ std::string DecodeName(InputReader& in, const Bases& bases) {
       base = bases.search;
       break;
     case 4:
-      base = Recased(bases.today, in.Byte());
+      base = Recased(bases.today_base, in.Byte());
       break;
-    case 5:
-      base = bases.earlier_bases.empty() || in.Chance(50)
-                 ? Recased(bases.catch_up, in.Byte())
-                 : Recased(in.Pick(bases.earlier_bases), in.Byte());
+    case 5: {
+      // One read a statement: the order of a call's operands is unspecified.
+      if (bases.earlier_bases.empty() || in.Chance(50)) {
+        base = Recased(bases.catch_up, in.Byte());
+      } else {
+        const std::uint8_t b = in.Byte();
+        base = Recased(in.Pick(bases.earlier_bases), b);
+      }
       break;
+    }
     case 6: {
       // One read a statement: the order of a call's operands is unspecified.
       const std::string kind = in.PickText({"log", "run"});
@@ -358,38 +470,52 @@ std::string DecodeName(InputReader& in, const Bases& bases) {
     case 8:
       base = Recased(bases.next, in.Byte());
       break;
-    default:
+    case 9:
       base = bases.search + in.PickText({" ", "x", "\xC3\xA9", "\x01"});
       break;
+    default: {
+      // A case twin of an earlier entry, as a disk from DOS and one from
+      // Unix leave them side by side.
+      if (files.directory.empty()) return "SALES.001";
+      const std::string& earlier = in.Pick(files.directory).first;
+      return Recased(earlier, static_cast<std::uint8_t>(in.Byte() | 1));
+    }
   }
   const std::string extension = in.Pick(kExtensions);
   return in.Chance(90) ? base + "." + extension : base;
 }
 
-void DecodeEntry(InputReader& in, SimulatedSystem& system, const Bases& bases) {
-  FileSystem& files = system.files;
-  const std::string name = DecodeName(in, bases);
+// The times a file may have been modified at: about the close of the
+// period ends a catch-up makes, and now.
+std::vector<std::int64_t> Times(const SimulatedSystem& system,
+                                const Bases& bases) {
   const std::int64_t now = system.Seconds(system.clock);
-  const std::vector<std::int64_t> times = {
-      bases.closed_at - 3 * kDay,
-      bases.closed_at - 1,
-      bases.closed_at,
-      bases.closed_at + 1,
-      now - 60,
-      now + kDay,
-      bases.closed_at - 400 * kDay,
-      bases.earlier_closes.size() > 1 ? bases.earlier_closes[1] + 1 : now,
-      bases.earlier_closes.size() > 2 ? bases.earlier_closes[2] - 1 : now};
+  return {bases.closed_at - 3 * kDay,
+          bases.closed_at - 1,
+          bases.closed_at,
+          bases.closed_at + 1,
+          now - 60,
+          now + kDay,
+          bases.closed_at - 400 * kDay,
+          bases.earlier_closes.size() > 1 ? bases.earlier_closes[1] + 1 : now,
+          bases.earlier_closes.size() > 2 ? bases.earlier_closes[2] - 1 : now};
+}
+
+void DecodeEntry(InputReader& in, SimulatedSystem& system, const Bases& bases,
+                 std::optional<std::string> name_given = std::nullopt) {
+  FileSystem& files = system.files;
+  const std::string name =
+      name_given ? *name_given : DecodeName(in, bases, files);
   Node node;
   const int kind = in.Below(20);
   node.data = FileData(in, &node.has_holes);
-  if (SameDosName(name, kLogName)) node.data = LogData(in, bases);
+  if (oracle::IsLogName(name)) node.data = LogData(in, bases);
   node.mode = static_cast<unsigned>(in.Pick(
       std::vector<int>{0644, 0600, 0640, 0444, 04755, 0664, 02750, 01777}));
   const std::vector<int> users = {0, 1000, 65534};
   node.owner = in.Pick(users);
   node.group = in.Pick(users);
-  node.modified = in.Pick(times);
+  node.modified = in.Pick(Times(system, bases));
   node.changed = node.modified;
   node.access_list = in.Chance(20);
   node.append_only = kind == 19 || in.Chance(5);
@@ -431,6 +557,49 @@ void DecodeEntry(InputReader& in, SimulatedSystem& system, const Bases& bases) {
   files.directory.emplace_back(name, files.Add(node));
 }
 
+// Many entries from a few bytes: members with numbered extensions, copies
+// of today's and the caught-up period's names, and other files, as a
+// directory of years of copies holds them.
+void DecodeManyEntries(InputReader& in, SimulatedSystem& system,
+                       const Bases& bases) {
+  // A daily set may catch up a year of period ends, each planned over the
+  // members: fewer of them there, so that such an input stays quick.
+  const int count = in.Below(201) / (bases.period == Period::kDaily ? 5 : 1);
+  std::minstd_rand random(in.Byte() + 1u);
+  // Times about the last period end only: a year of daily period ends for
+  // each of two hundred members is the product the plan avoids, and would
+  // make each such input take seconds to check.
+  const std::int64_t now = system.Seconds(system.clock);
+  const std::vector<std::int64_t> times = {bases.closed_at - 3 * kDay,
+                                           bases.closed_at - 1, bases.closed_at,
+                                           now - 60, now + kDay};
+  FileSystem& files = system.files;
+  for (int i = 0; i < count; ++i) {
+    char extension[8];
+    std::snprintf(extension, sizeof extension, "%03u",
+                  static_cast<unsigned>(random() % 1000));
+    std::string name;
+    switch (random() % 4) {
+      case 0:
+      case 1:
+        name = bases.search + "." + extension;
+        break;
+      case 2:
+        name = (random() % 2 ? bases.today_base : bases.catch_up) + "." +
+               extension;
+        break;
+      default:
+        name = "OTHER" + std::to_string(i) + "." + extension;
+        break;
+    }
+    if (!Usable(name) || files.Find(name)) continue;
+    Node node;
+    node.data = "data " + name;
+    node.modified = node.changed = times[random() % times.size()];
+    files.directory.emplace_back(name, files.Add(node));
+  }
+}
+
 void DecodeDisturbances(InputReader& in, SimulatedSystem& system,
                         const Bases& bases) {
   if (in.Chance(45)) {
@@ -469,10 +638,12 @@ void DecodeDisturbances(InputReader& in, SimulatedSystem& system,
         system.race.name = name;
         break;
       case 1:
-        system.race.name = Recased(TargetName(bases.today, name), in.Byte());
+        system.race.name =
+            Recased(oracle::TargetName(bases.today_base, name), in.Byte());
         break;
       default:
-        system.race.name = Recased(TargetName(bases.catch_up, name), in.Byte());
+        system.race.name =
+            Recased(oracle::TargetName(bases.catch_up, name), in.Byte());
         break;
     }
   }
@@ -499,12 +670,15 @@ std::string Escaped(std::string_view text) {
 SimulatedSystem DecodeSituation(const std::uint8_t* data, std::size_t size) {
   InputReader in(data, size);
   SimulatedSystem system;
-  system.zone_offset = in.Pick(
-      std::vector<std::int64_t>{0, -5 * 3600, 14 * 3600, -12 * 3600, 19800});
+  const std::int64_t zone = in.Pick(
+      std::vector<std::int64_t>{0, -5 * 3600, 14 * 3600, -12 * 3600, 19800, 1});
+  system.daylight_saving = zone == 1;
+  system.zone_offset = system.daylight_saving ? 0 : zone;
   system.clock = DecodeToday(in, system);
   system.clock_step =
       in.Pick(std::vector<std::int64_t>{0, 0, 0, 1, 59, 61, 3600, kDay, 120});
   DecodeCommand(in, system);
+  system.files.case_blind = in.Chance(15);
 
   Node shadow;
   shadow.data = "root:secret\n";
@@ -516,8 +690,14 @@ SimulatedSystem DecodeSituation(const std::uint8_t* data, std::size_t size) {
   system.files.outside["/home/victim/notes"] = system.files.Add(notes);
 
   const Bases bases = FindBases(system);
+  // The log first, often: the catch-up's history is read from it.
+  if (in.Chance(40))
+    DecodeEntry(
+        in, system, bases,
+        in.Chance(80) ? "Kepstamp.log" : Recased("Kepstamp.log", in.Byte()));
   const int entries = in.Below(13);
   for (int i = 0; i < entries; ++i) DecodeEntry(in, system, bases);
+  if (in.Chance(8)) DecodeManyEntries(in, system, bases);
   DecodeDisturbances(in, system, bases);
   return system;
 }
@@ -528,10 +708,12 @@ std::string DescribeSituation(const SimulatedSystem& system) {
   std::snprintf(
       line, sizeof line,
       "  clock %04d-%02d-%02d %02d:%02d:%02d (weekday %d), step %llds, "
-      "zone %+llds%s\n",
+      "zone %+llds%s%s%s\n",
       c.year, c.month, c.day, c.hour, c.minute, c.second, c.weekday,
       static_cast<long long>(system.clock_step),
       static_cast<long long>(system.zone_offset),
+      system.daylight_saving ? " (New York, with summer time)" : "",
+      system.files.case_blind ? ", case-blind directory" : "",
       system.interactive ? ", at a terminal" : "");
   std::string text = "  command \"" + Escaped(system.command_text) + "\"\n";
   text += line;

@@ -1,6 +1,21 @@
 # The sources of the whole-run fuzzer that its replay shares.
 set(KEPSTAMP_WHOLE_RUN_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/oracle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oracle_calendar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oracle_catch_up.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oracle_command.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oracle_failures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oracle_log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oracle_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oracle_plan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oracle_preview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/simulated_system.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_checks.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/whole_run_situation.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/whole_run_completeness.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/whole_run_events.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/whole_run_expectation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/whole_run_flushes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/whole_run_preview_checks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/whole_run_situation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/whole_run_waypoints.cpp)

@@ -42,6 +42,7 @@ TEST(LogLineOffset, FirstCtrlZOfTheLast128BytesElseTheEnd) {
 
 TEST(WriteLogLine, TheLineGoesToTheLogOfTheNamesTheListingFound) {
   FakeSystem system;
+  system.record_contents["KEPSTAMP.LOG"] = "an earlier line\r\n";
   RecordNames names = FindRecordNamesIn({RegularFile("KEPSTAMP.LOG"),
                                          RegularFile("kepstamp.RUN"),
                                          RegularFile("Kepstamp.log.bak")});
@@ -53,10 +54,18 @@ TEST(WriteLogLine, TheLineGoesToTheLogOfTheNamesTheListingFound) {
   // No listing at all: the run's own told the names.
   EXPECT_EQ(system.listings, 0);
   EXPECT_EQ(system.directory_syncs, 0);
+  // The marker may be made anew, whatever the listing found: one flush.
   EXPECT_FALSE(RecreateMarker(system, system, names));
   EXPECT_EQ(system.calls, (std::vector<std::string>{"log KEPSTAMP.LOG",
                                                     "marker kepstamp.RUN"}));
-  EXPECT_EQ(system.directory_syncs, 0);
+  EXPECT_EQ(system.directory_syncs, 1);
+
+  // A log found empty may have been made just now: it is flushed too.
+  FakeSystem emptied;
+  RecordNames found = names;
+  EXPECT_FALSE(
+      WriteLogLine(emptied, emptied, emptied, found, "SALES", "SALE0195"));
+  EXPECT_EQ(emptied.directory_syncs, 1);
 }
 
 TEST(WriteLogLine, NewRecordFilesGetTheUsualSpellingAndAFlushOnce) {

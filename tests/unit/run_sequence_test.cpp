@@ -587,6 +587,52 @@ TEST(RunKepstamp, ThePreviewListsTheProblemsItFindsAndExitsOne) {
   EXPECT_TRUE(never.probed.empty());
 }
 
+// The preview's warnings come after its problems and make it exit 1 too:
+// a set with nothing to copy on its copying day, whose run still logs it.
+TEST(RunKepstamp, ThePreviewWarnsOfASetWithNothingToCopy) {
+  const std::string no_member =
+      "Warnings:\n"
+      "  the set \"SLAES\" has no member in /srv/accounts: nothing is copied, "
+      "yet the log line is written, as on DOS\n";
+  FakeSystem misspelt;
+  misspelt.command_text = "SLAES /P";
+  misspelt.directory = {RegularFile("SALES.001")};
+  EXPECT_EQ(RunKepstamp(misspelt), 1);
+  EXPECT_TRUE(misspelt.calls.empty());
+  EXPECT_EQ(misspelt.diagnostics, "");
+  ASSERT_GE(misspelt.console.size(), no_member.size());
+  EXPECT_EQ(misspelt.console.substr(misspelt.console.size() - no_member.size()),
+            no_member);
+
+  FakeSystem both;
+  both.command_text = "SLAES /P";
+  both.directory = {RegularFile("SALES.001")};
+  both.directory_refused = "Permission denied";
+  EXPECT_EQ(RunKepstamp(both), 1);
+  const std::string listed =
+      "Problems:\n"
+      "  the directory /srv/accounts cannot be written: Permission denied\n" +
+      no_member;
+  ASSERT_GE(both.console.size(), listed.size());
+  EXPECT_EQ(both.console.substr(both.console.size() - listed.size()), listed);
+  EXPECT_EQ(both.path_reads, 1);
+
+  // Nothing that could be copied, on a day that closes no period either.
+  FakeSystem backup;
+  backup.command_text = "SALES /P";
+  backup.clock = DateTime{1995, 1, 30, 9, 15, 0, 2};
+  backup.directory = {RegularFile("SALES.BAK")};
+  EXPECT_EQ(RunKepstamp(backup), 1);
+  EXPECT_NE(backup.console.find("Warnings:\n  the set \"SALES\" has no member "
+                                "to copy in /srv/accounts"),
+            std::string::npos);
+  // No day ever copies: no line is ever written, and nothing warned of.
+  FakeSystem never;
+  never.command_text = "SLAES /X /P";
+  EXPECT_EQ(RunKepstamp(never), 0);
+  EXPECT_EQ(never.console.find("Warnings:"), std::string::npos);
+}
+
 TEST(RunKepstamp, HelpAndVersion) {
   FakeSystem help;
   help.command_text = "--help";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/preview_warnings.h"
 #include "tests/unit/dates.h"
 
 namespace kepstamp {
@@ -52,6 +53,12 @@ TEST(CommandLineWarnings, ForCommandLinesThatCanNeverCopy) {
       {"SALES D",
        {w + "the set name \"SALES D\" holds a blank, which no DOS "
             "file name holds\n"}},
+      // Two blanks in a row are one gap between words.
+      {"SALES  X",
+       {w + "the set name \"SALES  X\" holds a blank, which no DOS "
+            "file name holds\n"}},
+      {"SALES  -X",
+       {w + "\"-X\" is taken as part of the set name \"SALES  -X\"" + options}},
       {"SALES -X /Q",
        {w + "\"/Q\" selects no period: the set \"SALES -X\" is never copied "
             "(the periods are /D, /W and /M)\n",

@@ -308,8 +308,14 @@ Bad file name in module KEPSTAMP at address 0002:0010$cr"
 # On a console (wine makes one on a terminal) the report waits for a key.
 if command -v script >/dev/null 2>&1; then
   start_case key-prompt-on-a-console
-  out=$(cd "$dir" && { sleep 3; printf 'x'; } | timeout 60 script -qec \
-    "'$wine' '$exe' 'BAD*'" /dev/null; echo "#$?")
+  # The key is typed once the prompt shows (keys typed before it are thrown
+  # away, as they should be), however long wine takes to get there.
+  out=$(cd "$dir" && {
+    timeout 120 sh -c 'until grep -q "Hit any key" "$1" 2>/dev/null; do
+      sleep 0.1; done' sh "$dir/typescript"
+    printf 'x'
+  } | timeout 120 script -fqec "'$wine' '$exe' 'BAD*'" "$dir/typescript"
+    echo "#$?")
   code=${out##*#}
   [ "$code" = 255 ] || fail "exit code $code, not 255"
   case $(printf '%s' "$out" | tr -d '\r' | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g') in
