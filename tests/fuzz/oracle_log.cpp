@@ -194,6 +194,7 @@ History ReadHistory(std::string_view log, std::string_view search_name,
   // Found when a line first needs them: most logs have no line that does.
   std::optional<std::map<std::string, std::vector<Day>>> ends;
   History history;
+  history.byte_order_mark = first_start != 0;
   bool newest_seen = false;
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     const std::string_view text = Text(*line);
@@ -207,6 +208,7 @@ History ReadHistory(std::string_view log, std::string_view search_name,
             HasBaseForm(read->base, search_name, period)) {
           parts = read;
           of_set = true;
+          history.read_in_dos = true;
         }
       }
     }

@@ -52,7 +52,9 @@ struct History {
   bool names_shared = false;
   // Every period end a line records, one for each such line.
   std::vector<Day> recorded;
-  bool after_mark = false;  // a Ctrl-Z stood before the newest set line
+  bool after_mark = false;       // a Ctrl-Z stood before the newest set line
+  bool read_in_dos = false;      // a line of the set read in code page 437
+  bool byte_order_mark = false;  // one was skipped
 };
 
 // From the log's last kHistoryWindow bytes (a UTF-8 byte-order mark before

@@ -32,6 +32,9 @@ void NoteWaypoints(const RunRecord& run, const oracle::Expectation& expected) {
                                366)
     Note("the set's last copy is more than a year back");
   if (history.names_shared) Note("another set's line shares the names");
+  if (history.read_in_dos) Note("a line of the set in code page 437");
+  if (history.byte_order_mark && history.last_copy)
+    Note("a history after a byte-order mark");
   if (expected.history_failure != 0) Note("the history cannot be read");
   for (const oracle::CaughtUpEnd& end : expected.missed) {
     if (end.completion) Note("an early copy completed");
