@@ -1,75 +1,77 @@
 // The files a copying run would touch, from its plans and the listing.
 #include "app/files_touched.h"
 
+#include <utility>
+
 namespace kepstamp {
 
-// Each member read once: a member copied for today and for a caught-up
-// period is opened by both, and is looked at once.
-TouchedFiles::TouchedFiles(const RunState& state)
-    : state_(state), any_(state.copying_day.has_value()) {
-  if (!any_) return;
-  for (const PlannedMember& member : state.copy_plan) {
+FilesTheRunTouches::FilesTheRunTouches(const RunState& state)
+    : state_(state), touches_(state.copying_day.has_value()) {}
+
+void FilesTheRunTouches::AddCopyingDay() {
+  if (!touches_) return;
+  const CopyPlan& plan = state_.copy_plan;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const PlannedMember& member = plan[i];
     if (IsRefused(member.decision)) {
       Refused(member.source, member.target, member.decision);
       continue;
     }
     if (member.decision != MemberDecision::kCopy) continue;
     // Even a member that is its own copy is opened, to be known as such.
-    Read(member.source);
+    Read(i, member.source);
     if (member.target == member.source) continue;
-    touched_.creates_files = true;
+    creates_files_ = true;
     if (member.target_exists) Add(Touch::kReplace, member.target);
   }
 }
 
-void TouchedFiles::AddCatchUp(const CatchUpPlan& plan) {
-  if (!any_) return;
+void FilesTheRunTouches::AddCatchUp(const CatchUpPlan& plan) {
+  if (!touches_) return;
   for (const CatchUpCopy& copy : plan.copies) {
-    switch (copy.decision) {
-      case CatchUpDecision::kRefused:
-        Refused(copy.source, copy.target, copy.refusal);
-        break;
-      case CatchUpDecision::kMake:
-        touched_.creates_files = true;
-        Read(copy.source);
-        break;
-      case CatchUpDecision::kMakeAgain:
-        touched_.creates_files = true;
-        Read(copy.source);
-        Add(Touch::kReplace, copy.target);
-        break;
-      case CatchUpDecision::kMadeAlready:
-      case CatchUpDecision::kTargetExists:
-      case CatchUpDecision::kUnchangedSinceCopy:
-      case CatchUpDecision::kChangedAfter:
-        break;
+    if (copy.decision == CatchUpDecision::kRefused) {
+      Refused(copy.source, copy.target, copy.refusal);
+    } else if (copy.decision == CatchUpDecision::kMake) {
+      creates_files_ = true;
+      Read(copy.member, copy.source);
+    } else if (copy.decision == CatchUpDecision::kMakeAgain) {
+      // The set's own copy there is replaced.
+      creates_files_ = true;
+      Read(copy.member, copy.source);
+      Add(Touch::kReplace, copy.target);
     }
   }
 }
 
-// Those there are written; those not there are made.
-FilesTouched TouchedFiles::Take() {
-  if (!any_) return FilesTouched{};
+void FilesTheRunTouches::AddRecordFiles() {
+  if (!touches_) return;
   const RecordNames& records = state_.record_names;
-  if (!records.log_exists || !records.marker_exists)
-    touched_.creates_files = true;
+  if (!records.log_exists || !records.marker_exists) creates_files_ = true;
   if (records.log_exists) Add(Touch::kWrite, records.log);
   if (records.marker_exists) Add(Touch::kWrite, records.marker);
-  any_ = false;
-  return std::move(touched_);
 }
 
-void TouchedFiles::Refused(const std::string& source, const std::string& target,
-                           MemberDecision refusal) {
-  touched_.files.push_back({Touch::kRefused, source, target, refusal});
+std::vector<TouchedFile> FilesTheRunTouches::TakeFiles() {
+  std::vector<TouchedFile> taken;
+  taken.swap(files_);
+  return taken;
 }
 
-void TouchedFiles::Read(const std::string& member) {
-  if (read_.insert(member).second) Add(Touch::kRead, member);
+void FilesTheRunTouches::Refused(const std::string& source,
+                                 const std::string& target,
+                                 MemberDecision refusal) {
+  files_.push_back({Touch::kRefused, source, target, refusal});
 }
 
-void TouchedFiles::Add(Touch touch, const std::string& name) {
-  touched_.files.push_back({touch, name, {}, {}});
+void FilesTheRunTouches::Read(std::size_t member, const std::string& name) {
+  if (member >= read_.size()) read_.resize(member + 1, false);
+  if (read_[member]) return;
+  read_[member] = true;
+  Add(Touch::kRead, name);
+}
+
+void FilesTheRunTouches::Add(Touch touch, const std::string& name) {
+  files_.push_back({touch, name, {}, {}});
 }
 
 }  // namespace kepstamp

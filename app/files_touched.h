@@ -5,11 +5,12 @@
 #ifndef KEPSTAMP_APP_FILES_TOUCHED_H_
 #define KEPSTAMP_APP_FILES_TOUCHED_H_
 
-#include <set>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "app/run_state.h"
+#include "copyset/catch_up.h"
 #include "copyset/copy_plan.h"
 
 namespace kepstamp {
@@ -29,36 +30,42 @@ struct TouchedFile {
   MemberDecision refusal = MemberDecision::kCopy;
 };
 
-struct FilesTouched {
-  // New names in the directory: a copy, a catch-up copy, a record file.
-  bool creates_files = false;
-  // The copying day's members in plan order, then the catch-up's, each
-  // member read once; then the record files that are there.
-  std::vector<TouchedFile> files;
-};
-
-// Gathered as the preview goes: the copying day's members first, then each
-// caught-up period's as it is planned (one at a time: the plans of a year of
-// period ends are never held at once), then the record files that are
-// there. Nothing at all when no day closes the period: no run ever writes
-// then.
-class TouchedFiles {
+// The files, gathered part by part in the order the list shows them: the
+// copying day's members in plan order, then each caught-up period's, each
+// member read once; then the record files that are there. A preview looks
+// at each part as it shows it, and so holds one part's files at a time,
+// never those of every period at once.
+class FilesTheRunTouches {
  public:
-  explicit TouchedFiles(const RunState& state);
+  // Nothing at all when no day closes the period: no run ever writes then.
+  explicit FilesTheRunTouches(const RunState& state);
+
+  void AddCopyingDay();
   void AddCatchUp(const CatchUpPlan& plan);
-  FilesTouched Take();
+  // Those there are written; those not there are made.
+  void AddRecordFiles();
+
+  // New names in the directory, so far: a copy, a catch-up copy, a record
+  // file.
+  bool creates_files() const { return creates_files_; }
+  // The files added since the last call, in their order.
+  std::vector<TouchedFile> TakeFiles();
 
  private:
   void Refused(const std::string& source, const std::string& target,
                MemberDecision refusal);
-  void Read(const std::string& member);
+  // The member at that place of the plans, read once.
+  void Read(std::size_t member, const std::string& name);
   void Add(Touch touch, const std::string& name);
 
   const RunState& state_;
-  bool any_ = false;
-  FilesTouched touched_;
-  // A tree, not a hash: the names are whoever may write the directory's.
-  std::set<std::string> read_;
+  const bool touches_ = false;
+  bool creates_files_ = false;
+  std::vector<TouchedFile> files_;
+  // A member copied for today and for a caught-up period is opened by
+  // both, and is looked at once: by its place in the plans, which is one
+  // place in all of them.
+  std::vector<bool> read_;
 };
 
 }  // namespace kepstamp

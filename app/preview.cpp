@@ -78,7 +78,7 @@ std::string ReplacedCopyNote(Period period, const DateTime& copying_day) {
 
 }  // namespace
 
-std::string FormatPreview(const RunState& state) {
+std::string FormatPreviewHead(const RunState& state) {
   const ParsedCommandLine& command = state.command;
   std::string text = "File set: " + ShownName(command.search_name) + ", " +
                      PeriodName(command.period) + "\n";
@@ -110,7 +110,7 @@ std::string FormatPreview(const RunState& state) {
   return text;
 }
 
-std::string FormatCatchUp(const CatchUpPlan& plan) {
+std::string FormatCaughtUpPeriod(const CatchUpPlan& plan) {
   if (plan.period.kind == CatchUpKind::kCompletion && !MakesSomething(plan))
     return {};
   const std::string end = Slashed(plan.period.period_end);

@@ -5,17 +5,18 @@
 #include <string>
 
 #include "app/run_state.h"
+#include "copyset/catch_up.h"
 
 namespace kepstamp {
 
 // The preview's lines, each ending in a line feed: the set, today and the
 // copying day it speaks of, its members and its log line.
-std::string FormatPreview(const RunState& state);
+std::string FormatPreviewHead(const RunState& state);
 
 // With /C, the lines of one caught-up period end, shown as it is planned:
 // its header and one line for each member; none for a completion of the
 // set's last copy that has nothing to make again.
-std::string FormatCatchUp(const CatchUpPlan& plan);
+std::string FormatCaughtUpPeriod(const CatchUpPlan& plan);
 
 // With /C, after the periods shown: the line that says why none was
 // (any_shown: one was, and there is no such line).

@@ -4,7 +4,7 @@
 // the command line, whatever the day, so a bad name is reported on every
 // day, not only on period ends. Each fact is found once, kept in the run
 // state and read by every step after it: the one listing, the copying
-// day's one plan, the catch-up's plans. The catch-up (/C) and the preview
+// day's one plan, the members' stamps. The catch-up (/C) and the preview
 // (/P) are steps of their own; without them a run is the plain sequence.
 // Warnings and the line that explains a failure go to standard error: the
 // DOS output stays as it was.

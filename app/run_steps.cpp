@@ -203,21 +203,6 @@ void TidyOnce(RunState& state, Copier& copier) {
   (void)copier.TidyAbandonedCopies();
 }
 
-// Looks at each file the run would touch, without writing, and keeps the
-// problems found.
-void LookForProblems(RunState& state, const FilesTouched& touched,
-                     Directory& directory) {
-  auto add = [&state](std::string problem) {
-    if (!problem.empty()) state.problems.push_back(std::move(problem));
-  };
-  if (touched.creates_files) {
-    SystemResult may_write = directory.MayWriteDirectory();
-    if (!may_write.ok())
-      add(DirectoryProblem(may_write, state.directory_path.Get(directory)));
-  }
-  for (const TouchedFile& file : touched.files) add(ProblemOf(file, directory));
-}
-
 }  // namespace
 
 bool ReadCommandLine(RunState& state, Process& process, Console& console) {
@@ -269,12 +254,19 @@ Failure SearchDirectory(RunState& state, Directory& directory) {
   if (Failure name = NameFailure(search_name)) return name;
   state.copy_names = TargetBaseForm(search_name, state.command.period);
   const TargetBaseForm& copies = state.copy_names;
+  // Most days copy nothing, show nothing and catch nothing up: the
+  // directory is read to its end all the same, so that one that cannot be
+  // read fails the run on every day, but no step after this one reads the
+  // listing, and nothing of it is kept.
+  const bool kept =
+      state.copy_due || state.command.preview ||
+      (state.command.catch_up && state.command.period != Period::kNone);
   // The record files too: the catch-up reads the log, the preview looks at
   // both.
   SystemResult listed = directory.ListDirectory(
-      [&search_name, &copies](std::string_view name) {
-        return WantedInListing(name, search_name, copies) ||
-               IsRecordFileName(name);
+      [kept, &search_name, &copies](std::string_view name) {
+        return kept && (WantedInListing(name, search_name, copies) ||
+                        IsRecordFileName(name));
       },
       &state.listing);
   if (!listed.ok()) return FailureOf(listed, Failed::kListing);
@@ -386,22 +378,43 @@ void LookForWarnings(RunState& state, Directory& directory) {
 }
 
 void ShowPreview(RunState& state, const System& system) {
-  Show(system.console, FormatPreview(state));
-  TouchedFiles touched(state);
+  Show(system.console, FormatPreviewHead(state));
+  FilesTheRunTouches touched(state);
+  auto look = [&state, &touched, &system] {
+    for (const TouchedFile& file : touched.TakeFiles()) {
+      std::string problem = ProblemOf(file, system.directory);
+      if (!problem.empty()) state.problems.push_back(std::move(problem));
+    }
+  };
+  touched.AddCopyingDay();
+  look();
+  // Each period is shown as soon as it is planned, and its plan goes: the
+  // preview holds one period's members at a time, never every period's.
   bool any_shown = false;
   if (!state.catch_up_periods.empty()) {
     const ListingByBase listing(state.listing, state.command.search_name);
     for (const CatchUpPeriod& period : state.catch_up_periods) {
       const CatchUpPlan plan =
           PlanCaughtUpPeriod(state, listing, period, system.directory);
-      const std::string lines = FormatCatchUp(plan);
+      const std::string lines = FormatCaughtUpPeriod(plan);
       any_shown = any_shown || !lines.empty();
       Show(system.console, lines);
       touched.AddCatchUp(plan);
+      look();
     }
   }
   Show(system.console, FormatNoCatchUp(state, any_shown));
-  LookForProblems(state, touched.Take(), system.directory);
+  touched.AddRecordFiles();
+  look();
+  // Known only now that every part is seen, and named first.
+  if (touched.creates_files()) {
+    SystemResult may_write = system.directory.MayWriteDirectory();
+    if (!may_write.ok())
+      state.problems.insert(
+          state.problems.begin(),
+          DirectoryProblem(may_write,
+                           state.directory_path.Get(system.directory)));
+  }
   if (state.command.catch_up && state.history_failure)
     state.problems.push_back(HistoryProblem(state.history_failure.name,
                                             state.history_failure.reason));

@@ -21,7 +21,8 @@ Failure ReadTodaysDate(RunState& state, Clock& clock);
 // preview speaks of, with its target base.
 void ChooseCopyingDay(RunState& state);
 // Checks the name, then lists the directory once, for every plan, the
-// log's history and the preview.
+// log's history and the preview; a run that needs none of them reads the
+// directory through and keeps nothing.
 Failure SearchDirectory(RunState& state, Directory& directory);
 // Plans the copying day's copies, once, for the copies and the preview.
 void PlanCopyingDay(RunState& state);
@@ -37,7 +38,7 @@ void WarnOfCatchUp(const RunState& state, Console& console);
 // than two hours after the run's time.
 void WarnOfMembersModifiedLater(RunState& state, const System& system);
 // With /P: what the set's owner should know though no run fails on it, as
-// warnings, after the problems.
+// warnings, which the preview lists after its problems.
 void LookForWarnings(RunState& state, Directory& directory);
 // With /P: prints what the run would do, planning each caught-up period as
 // it is shown, then looks, without writing, at each file the run would

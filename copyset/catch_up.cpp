@@ -48,6 +48,7 @@ CatchUpPlan PlanCatchUp(const CatchUpPeriod& period,
     CatchUpCopy copy;
     copy.source = member.source;
     copy.target = member.target;
+    copy.member = i;
     if (IsRefused(member.decision)) {
       copy.decision = CatchUpDecision::kRefused;
       copy.refusal = member.decision;

@@ -4,6 +4,7 @@
 #ifndef KEPSTAMP_COPYSET_CATCH_UP_H_
 #define KEPSTAMP_COPYSET_CATCH_UP_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ struct CatchUpCopy {
   // With kRefused, the plan's reason (a twin, a target that is another
   // member).
   MemberDecision refusal = MemberDecision::kCopy;
+  // The member's place in the period's plan, which is its place in every
+  // plan of the run: each lists the set's members in the listing's order.
+  std::size_t member = 0;
 };
 
 // A period end that is caught up: one the set missed, or its last copy to

@@ -1,8 +1,13 @@
-// The copy of one file of the current directory to another name beside it.
+// The copy of one file of the current directory to another name beside it,
+// in two steps: the copy is made under a name of its own, then flushed and
+// given the target's name, so that the copies of one period can all be made
+// before any is flushed.
 #ifndef KEPSTAMP_PLATFORM_COPIER_H_
 #define KEPSTAMP_PLATFORM_COPIER_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,7 +20,10 @@ namespace kepstamp {
 // What one copy came to. Only kFailed carries the system's failure; the
 // others are outcomes that the copy loop words and weighs itself.
 enum class CopyOutcome {
-  kCopied,         // the copy is under the target's name
+  kCopied,  // the copy is under the target's name
+  // The copy is made and waits, under a name of its own, to be flushed and
+  // named (PendingCopy); only PrepareCopy and PendingCopy::Flush answer it.
+  kPending,
   kSameFile,       // the source is the target, under its own name
   kTargetExists,   // a copy that may not replace found its target taken
   kModifiedAfter,  // the source was not modified before the time allowed
@@ -52,6 +60,26 @@ struct CopyConditions {
   }
 };
 
+// A copy made and not yet under the target's name. It holds an open file
+// until it is flushed; one given up before it has its name is thrown away,
+// and the target is as it was. The copies of a batch are all flushed before
+// any takes its name: a file system that commits its journal for a flush
+// then commits once for them all, where a rename between two flushes would
+// make each flush commit again.
+class PendingCopy {
+ public:
+  virtual ~PendingCopy() = default;
+  // The bytes of data it holds, which the disk has yet to take.
+  virtual std::uint64_t Bytes() const = 0;
+  // Flushes the copy to disk and closes it. Answers kPending, when it waits
+  // to be named, or kFailed, when it is thrown away.
+  virtual CopyAnswer Flush() = 0;
+  // Gives the flushed copy the target's name. Answers kCopied,
+  // kTargetExists (only for a copy that may not replace), or kFailed, when
+  // the copy is thrown away and the target is as it was.
+  virtual CopyAnswer Finish() = 0;
+};
+
 class Copier {
  public:
   virtual ~Copier() = default;
@@ -59,13 +87,19 @@ class Copier {
   // Removes what copies of earlier, interrupted runs left behind. Fails when
   // the directory could not be searched for them.
   virtual SystemResult TidyAbandonedCopies() = 0;
-  // Copies one file of the current directory to another name beside it,
-  // whole or not at all, and only as the file was at one moment. Answers
-  // kTargetExists only for a copy that may not replace, kModifiedAfter only
-  // for one bound to a time.
-  virtual CopyAnswer CopyFile(const std::string& source,
-                              const std::string& target,
-                              const CopyConditions& conditions) = 0;
+  // How many pending copies the run can hold at once without running out of
+  // open files: at least one.
+  virtual std::size_t PendingCopiesAtOnce() = 0;
+  // Makes the copy of one file of the current directory, for another name
+  // beside it, from the file as it was at one moment. Answers kPending with
+  // the copy in *pending, to be finished; or the copy's outcome when it is
+  // decided at once (a system may also make the whole copy here and answer
+  // kCopied). Answers kTargetExists only for a copy that may not replace,
+  // kModifiedAfter only for one bound to a time.
+  virtual CopyAnswer PrepareCopy(const std::string& source,
+                                 const std::string& target,
+                                 const CopyConditions& conditions,
+                                 std::unique_ptr<PendingCopy>* pending) = 0;
 };
 
 }  // namespace kepstamp

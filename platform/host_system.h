@@ -68,8 +68,10 @@ class HostDirectory final : public Directory {
 class HostCopier final : public Copier {
  public:
   SystemResult TidyAbandonedCopies() override;
-  CopyAnswer CopyFile(const std::string& source, const std::string& target,
-                      const CopyConditions& conditions) override;
+  std::size_t PendingCopiesAtOnce() override;
+  CopyAnswer PrepareCopy(const std::string& source, const std::string& target,
+                         const CopyConditions& conditions,
+                         std::unique_ptr<PendingCopy>* pending) override;
 };
 
 class HostRecordFiles final : public RecordFiles {

@@ -1,5 +1,16 @@
 // Making copies.
+//
+// The copies are made in batches: each copy of a batch is made under a
+// name of its own, then each is flushed, and only then does each take its
+// target's name. A file system that has to commit its journal for every
+// flush then commits the new files of a whole batch at once, not one by
+// one. The lines, the copies made and the first failure are those of the
+// copies in their order, as if each had been made whole before the next.
 #include "records/copy_loop.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 
 #include "core/shown_name.h"
 
@@ -11,21 +22,33 @@ namespace {
 // rather than copied torn.
 constexpr int kCopyAttempts = 3;
 
-constexpr std::string_view kOntoItself = "File cannot be copied onto itself\n";
+// A batch holds an open file for each of its copies and data that the disk
+// has yet to take: both are bounded, so that a batch neither runs the run
+// out of files nor holds more unwritten data than a large copy's pieces.
+constexpr std::size_t kBatchCopies = 64;
+constexpr std::uint64_t kBatchBytes = std::uint64_t{64} << 20;
 
-// One copy, tried again while the member changes under it.
-CopyAnswer CopyWhileUnchanged(Copier& copier, const CopyJob& copy,
-                              const CopyConditions& conditions) {
-  CopyAnswer answer = copier.CopyFile(copy.source, copy.target, conditions);
-  for (int attempt = 1; attempt < kCopyAttempts &&
-                        answer.outcome == CopyOutcome::kChangedWhileCopied;
-       ++attempt)
-    answer = copier.CopyFile(copy.source, copy.target, conditions);
-  return answer;
-}
+constexpr std::string_view kOntoItself = "File cannot be copied onto itself\n";
 
 SystemResult NotMade(std::string_view reason) {
   return FailedWith(kPathFileAccessError, std::string(reason));
+}
+
+// One copy made, tried again while the member changes under it.
+CopyAnswer PrepareWhileUnchanged(Copier& copier, const CopyJob& copy,
+                                 const CopyConditions& conditions,
+                                 std::unique_ptr<PendingCopy>* pending) {
+  CopyAnswer answer =
+      copier.PrepareCopy(copy.source, copy.target, conditions, pending);
+  for (int attempt = 1; attempt < kCopyAttempts &&
+                        answer.outcome == CopyOutcome::kChangedWhileCopied;
+       ++attempt)
+    answer = copier.PrepareCopy(copy.source, copy.target, conditions, pending);
+  // A copy that waits is one that can be finished.
+  if (answer.outcome == CopyOutcome::kPending && *pending == nullptr)
+    answer = CopyFailed(NotMade("the copy was not made"));
+  if (answer.outcome != CopyOutcome::kPending) pending->reset();
+  return answer;
 }
 
 // The failure that a copy's answer is, in the program's own words for its
@@ -52,10 +75,118 @@ SystemResult FailureOf(const CopyAnswer& answer,
           answer.failure.ok() ? kPathFileAccessError : answer.failure.failure,
           answer.failure.reason.empty() ? "the copy was not made"
                                         : answer.failure.reason);
+    case CopyOutcome::kPending:  // never finished: not made
+      break;
   }
   // An outcome that the conditions did not allow for is a copy not made.
   return NotMade("the copy was not made");
 }
+
+// A copy that found no file free to open while others of its batch held
+// theirs: made again once they are finished.
+bool OutOfFiles(const CopyAnswer& answer) {
+  return answer.outcome == CopyOutcome::kFailed &&
+         answer.failure.failure == kTooManyFiles;
+}
+
+// The copies of one loop, made in batches and answered in their order.
+class CopyBatches {
+ public:
+  CopyBatches(Copier& copier, Console& console,
+              const CopyConditions& conditions)
+      : copier_(copier),
+        console_(console),
+        conditions_(conditions),
+        at_once_(std::clamp<std::size_t>(copier.PendingCopiesAtOnce(), 1,
+                                         kBatchCopies)) {}
+
+  void Add(const CopyJob& copy) {
+    Entry entry{&copy, conditions_, CopyCameTo(CopyOutcome::kCopied), nullptr};
+    // A copy of the set's own that the catch-up makes again replaces it.
+    if (copy.replaces) entry.conditions.replace_target = true;
+    if (!copy.refusal.empty()) {
+      entry.answer = CopyFailed(NotMade(copy.refusal));
+    } else {
+      entry.answer = PrepareWhileUnchanged(copier_, copy, entry.conditions,
+                                           &entry.pending);
+      if (OutOfFiles(entry.answer) && pending_ > 0) {
+        Finish();
+        entry.answer = PrepareWhileUnchanged(copier_, copy, entry.conditions,
+                                             &entry.pending);
+      }
+    }
+    if (entry.pending) {
+      ++pending_;
+      bytes_ += entry.pending->Bytes();
+    }
+    batch_.push_back(std::move(entry));
+    // Answered at once while nothing waits before it.
+    if (pending_ == 0 || pending_ >= at_once_ || bytes_ >= kBatchBytes)
+      Finish();
+  }
+
+  // Flushes the copies that wait, then names them, and answers each copy
+  // of the batch in its order.
+  void Finish() {
+    for (Entry& entry : batch_) {
+      if (!entry.pending) continue;
+      entry.answer = entry.pending->Flush();
+      if (entry.answer.outcome != CopyOutcome::kPending) entry.pending.reset();
+    }
+    for (Entry& entry : batch_) {
+      if (entry.pending) {
+        entry.answer = entry.pending->Finish();
+        entry.pending.reset();
+      }
+      Answer(*entry.copy, entry.answer, entry.conditions);
+    }
+    batch_.clear();
+    pending_ = 0;
+    bytes_ = 0;
+  }
+
+  CopiesMade& result() { return result_; }
+
+ private:
+  struct Entry {
+    const CopyJob* copy;
+    CopyConditions conditions;  // the loop's, or those of a copy made again
+    CopyAnswer answer;
+    std::unique_ptr<PendingCopy> pending;  // until the batch is finished
+  };
+
+  void Answer(const CopyJob& copy, const CopyAnswer& answer,
+              const CopyConditions& conditions) {
+    const SystemResult failure = FailureOf(answer, conditions);
+    if (!failure.ok()) {
+      Failed(copy, failure);
+    } else if (answer.outcome == CopyOutcome::kCopied) {
+      ++result_.made;
+    } else if (answer.outcome == CopyOutcome::kSameFile) {
+      // Nothing is lost: the member already is its own copy. A line that
+      // cannot be shown is remembered by the console itself.
+      (void)console_.WriteConsole(kOntoItself);
+    }
+  }
+
+  void Failed(const CopyJob& copy, const SystemResult& failure) {
+    ReportFailedCopy(console_, copy, failure.reason);
+    if (result_.failure != kNoFailure) return;
+    result_.failure = failure.failure;
+    result_.failed_source = copy.source;
+    result_.failed_target = copy.target;
+    result_.failure_reason = failure.reason;
+  }
+
+  Copier& copier_;
+  Console& console_;
+  const CopyConditions& conditions_;
+  const std::size_t at_once_;
+  std::vector<Entry> batch_;
+  std::size_t pending_ = 0;  // copies of the batch that wait
+  std::uint64_t bytes_ = 0;  // the data they hold
+  CopiesMade result_;
+};
 
 }  // namespace
 
@@ -70,33 +201,10 @@ void ReportFailedCopy(Console& console, const CopyJob& copy,
 CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
                       const std::vector<CopyJob>& copies,
                       const CopyConditions& conditions) {
-  CopiesMade result;
-  auto failed = [&](const CopyJob& copy, const SystemResult& failure) {
-    ReportFailedCopy(console, copy, failure.reason);
-    if (result.failure != kNoFailure) return;
-    result.failure = failure.failure;
-    result.failed_source = copy.source;
-    result.failed_target = copy.target;
-    result.failure_reason = failure.reason;
-  };
-  for (const CopyJob& copy : copies) {
-    if (!copy.refusal.empty()) {
-      failed(copy, NotMade(copy.refusal));
-      continue;
-    }
-    CopyConditions for_copy = conditions;
-    if (copy.replaces) for_copy.replace_target = true;
-    const CopyAnswer answer = CopyWhileUnchanged(copier, copy, for_copy);
-    const SystemResult failure = FailureOf(answer, for_copy);
-    if (!failure.ok())
-      failed(copy, failure);
-    else if (answer.outcome == CopyOutcome::kCopied)
-      ++result.made;
-    else if (answer.outcome == CopyOutcome::kSameFile)
-      // Nothing is lost: the member already is its own copy. A line that
-      // cannot be shown is remembered by the console itself.
-      (void)console.WriteConsole(kOntoItself);
-  }
+  CopyBatches batches(copier, console, conditions);
+  for (const CopyJob& copy : copies) batches.Add(copy);
+  batches.Finish();
+  CopiesMade result = std::move(batches.result());
   if (result.made > 0) {
     SystemResult flushed = directory.SyncDirectory();
     if (result.failure == kNoFailure && !flushed.ok()) {

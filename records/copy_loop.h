@@ -41,10 +41,13 @@ void ReportFailedCopy(Console& console, const CopyJob& copy,
                       std::string_view reason);
 
 // Tries every copy, even after one has failed, naming each failure on the
-// console, then makes the new names durable. The run tidies away what
+// console in the copies' order, then makes the new names durable. The
+// copies are made a batch at a time, each made, then each flushed, then
+// each named; what the loop answers and shows is what it would be if each
+// had been made whole before the next. The run tidies away what
 // interrupted runs left once, before its first copy loop
-// (Copier::TidyAbandonedCopies). An outcome that the conditions
-// ask for (a target already there when it may not be replaced, a source
+// (Copier::TidyAbandonedCopies). An outcome that the conditions ask
+// for (a target already there when it may not be replaced, a source
 // changed too late) is a copy not made, not a failure; any other copy not
 // made is.
 CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,

@@ -1,11 +1,12 @@
 // The copy of one member to its target: whole under the target's name, or
 // not there at all, and never any harm to the source.
 //
-// The data goes to a temporary file beside the target, gets the member's
-// owner, permissions, access list and times, is flushed to disk, and is then
-// renamed over the target. The temporary name starts with "." so that it can
-// never be taken for a member of any file set.
+// The data goes to a temporary file beside the target and gets the member's
+// owner, permissions, access list and times; the copy then waits, until it
+// is flushed to disk and renamed over the target. The temporary name starts
+// with "." so that it can never be taken for a member of any file set.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -15,6 +16,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/dos_name.h"
@@ -138,7 +142,7 @@ int CarryAttributes(int in, int out, const struct stat& source) {
 // A copy being made: the temporary file, open and locked until it has its
 // final name, so that no tidy-up of another run takes it for abandoned.
 struct TemporaryCopy {
-  std::string name;
+  std::string name;  // empty once the file is thrown away
   UniqueFd fd;
   UniqueFd lock_holder;  // keeps the lock once fd is closed
 
@@ -202,16 +206,20 @@ int RenameWithoutReplacing(TemporaryCopy& copy, const std::string& target) {
 int Discard(TemporaryCopy& copy) {
   // The copy is not kept, so what its close reports does not matter.
   (void)copy.Close();
-  if (::unlink(copy.name.c_str()) != 0 && errno != ENOENT) return errno;
+  if (copy.name.empty()) return 0;
+  const std::string name = std::move(copy.name);
+  copy.name.clear();
+  if (::unlink(name.c_str()) != 0 && errno != ENOENT) return errno;
   return 0;
 }
 
 // The failure of a copy not made, and its temporary file thrown away: when
 // that cannot be removed, the reason says so too.
 CopyAnswer DiscardFailed(TemporaryCopy& copy, SystemResult failure) {
+  const std::string name = copy.name;
   if (int error = Discard(copy)) {
     failure.reason += "; ";
-    failure.reason += copy.name;
+    failure.reason += name;
     failure.reason += " not removed: ";
     failure.reason += std::strerror(error);
   }
@@ -226,6 +234,72 @@ CopyAnswer DiscardFor(TemporaryCopy& copy, CopyOutcome outcome) {
   return CopyCameTo(outcome);
 }
 
+// Open files the run needs beside its pending copies: the standard ones,
+// those a copy's own steps open (the member, its path-only open, the
+// temporary file being made, the lock's second descriptor, a placeholder
+// name, the directory) and some for what a library or a test's wrapper may
+// hold.
+constexpr rlim_t kFilesBesidePendingCopies = 16;
+
+// A copy whose data, owner, mode, access list and times are all in its
+// temporary file, which waits to be flushed and renamed.
+class PosixPendingCopy final : public PendingCopy {
+ public:
+  PosixPendingCopy(std::string target, bool replace_target)
+      : target_(std::move(target)), replace_target_(replace_target) {}
+  // A copy never finished goes, so that its target stays as it was; one
+  // that will not go is left for a later run's tidy-up.
+  ~PosixPendingCopy() override { (void)Discard(copy_); }
+
+  TemporaryCopy& temporary() { return copy_; }
+  void set_bytes(std::uint64_t bytes) { bytes_ = bytes; }
+  std::uint64_t Bytes() const override { return bytes_; }
+
+  CopyAnswer Flush() override {
+    const int out = copy_.fd.get();
+    if (::fsync(out) != 0)
+      return DiscardFailed(copy_,
+                           FailedWithErrno(FailureForWrite(errno), errno));
+    // The copy is closed before it takes the target's name, so that a late
+    // write error (NFS reports them at close) keeps the old target; a
+    // second descriptor keeps the lock until then.
+    copy_.lock_holder.Reset(::fcntl(out, F_DUPFD_CLOEXEC, 0));
+    if (!copy_.lock_holder.valid())
+      return DiscardFailed(copy_,
+                           FailedWithErrno(FailureForOpen(errno), errno));
+    if (copy_.fd.Close() != 0)
+      return DiscardFailed(copy_,
+                           FailedWithErrno(FailureForWrite(errno), errno));
+    return CopyCameTo(CopyOutcome::kPending);
+  }
+
+  CopyAnswer Finish() override {
+    int error = 0;
+    if (!replace_target_) {
+      error = RenameWithoutReplacing(copy_, target_);
+      if (error == EEXIST) return DiscardFor(copy_, CopyOutcome::kTargetExists);
+    } else {
+      error = RenameClosing(
+          copy_, [&] { return ::rename(copy_.name.c_str(), target_.c_str()); });
+    }
+    if (error != 0)
+      return DiscardFailed(copy_,
+                           FailedWithErrno(FailureForWrite(error), error));
+    // The file has its name: nothing is left to throw away, and the lock
+    // has done its work.
+    copy_.name.clear();
+    if (copy_.lock_holder.Close() != 0)
+      return CopyFailed(FailedWithErrno(FailureForWrite(errno), errno));
+    return CopyCameTo(CopyOutcome::kCopied);
+  }
+
+ private:
+  std::string target_;
+  bool replace_target_;
+  TemporaryCopy copy_;
+  std::uint64_t bytes_ = 0;
+};
+
 }  // namespace
 
 SystemResult HostCopier::TidyAbandonedCopies() {
@@ -234,14 +308,25 @@ SystemResult HostCopier::TidyAbandonedCopies() {
   return Succeeded();
 }
 
-CopyAnswer HostCopier::CopyFile(const std::string& source,
-                                const std::string& target,
-                                const CopyConditions& conditions) {
+std::size_t HostCopier::PendingCopiesAtOnce() {
+  // Without the limit, one copy at a time is as much as is known to fit.
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1;
+  if (limit.rlim_cur <= kFilesBesidePendingCopies) return 1;
+  const rlim_t free_files = limit.rlim_cur - kFilesBesidePendingCopies;
+  return free_files > std::numeric_limits<std::size_t>::max()
+             ? std::numeric_limits<std::size_t>::max()
+             : static_cast<std::size_t>(free_files);
+}
+
+CopyAnswer HostCopier::PrepareCopy(const std::string& source,
+                                   const std::string& target,
+                                   const CopyConditions& conditions,
+                                   std::unique_ptr<PendingCopy>* pending) {
   // Everything below is judged on the open descriptor, not the name.
   UniqueFd in;
   struct stat source_status {};
-  if (int error =
-          OpenRegularFile(source.c_str(), O_RDONLY, &in, &source_status)) {
+  if (int error = OpenRegularFileToRead(source.c_str(), &in, &source_status)) {
     if (error == kNotRegularFile)
       return CopyCameTo(CopyOutcome::kNotRegularFile);
     return CopyFailed(FailedWithErrno(FailureForExistingOpen(error), error));
@@ -263,7 +348,9 @@ CopyAnswer HostCopier::CopyFile(const std::string& source,
 
   // Locked until the file has its final name: a temporary file that is not
   // locked is one that a crashed run left, and may be tidied away.
-  TemporaryCopy copy;
+  auto made =
+      std::make_unique<PosixPendingCopy>(target, conditions.replace_target);
+  TemporaryCopy& copy = made->temporary();
   if (int error = CreateTemporaryFile(&copy.fd, &copy.name))
     return CopyFailed(FailedWithErrno(FailureForOpen(error), error));
   const int out = copy.fd.get();
@@ -281,30 +368,9 @@ CopyAnswer HostCopier::CopyFile(const std::string& source,
   if (error != 0)
     return DiscardFailed(copy,
                          FailedWithErrno(FailureForAttributes(error), error));
-  if (::fsync(out) != 0)
-    return DiscardFailed(copy, FailedWithErrno(FailureForWrite(errno), errno));
-  // The copy is closed before it takes the target's name, so that a late
-  // write error (NFS reports them at close) keeps the old target; a second
-  // descriptor keeps the lock until then.
-  copy.lock_holder.Reset(::fcntl(out, F_DUPFD_CLOEXEC, 0));
-  if (!copy.lock_holder.valid())
-    return DiscardFailed(copy, FailedWithErrno(FailureForOpen(errno), errno));
-  if (copy.fd.Close() != 0)
-    return DiscardFailed(copy, FailedWithErrno(FailureForWrite(errno), errno));
-
-  if (!conditions.replace_target) {
-    error = RenameWithoutReplacing(copy, target);
-    if (error == EEXIST) return DiscardFor(copy, CopyOutcome::kTargetExists);
-  } else {
-    error = RenameClosing(
-        copy, [&] { return ::rename(copy.name.c_str(), target.c_str()); });
-  }
-  if (error != 0)
-    return DiscardFailed(copy, FailedWithErrno(FailureForWrite(error), error));
-  // The file has its name: the lock has done its work.
-  if (copy.lock_holder.Close() != 0)
-    return CopyFailed(FailedWithErrno(FailureForWrite(errno), errno));
-  return CopyCameTo(CopyOutcome::kCopied);
+  made->set_bytes(static_cast<std::uint64_t>(source_status.st_size));
+  *pending = std::move(made);
+  return CopyCameTo(CopyOutcome::kPending);
 }
 
 }  // namespace kepstamp

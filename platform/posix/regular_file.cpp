@@ -78,6 +78,28 @@ int OpenExisting(const char* name, int access, UniqueFd* file,
 
 }  // namespace
 
+int OpenRegularFileToRead(const char* name, UniqueFd* file,
+                          struct stat* status) {
+  UniqueFd opened(OpenRetrying(
+      name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!opened.valid()) {
+    if (errno == ELOOP) return kNotRegularFile;
+    // A lease that the holder has to give up first, or a name that no
+    // open of data reaches.
+    if (errno == EWOULDBLOCK || errno == ENXIO)
+      return OpenRegularFile(name, O_RDONLY, file, status);
+    return errno;
+  }
+  if (::fstat(opened.get(), status) != 0) return errno;
+  if (!S_ISREG(status->st_mode)) return kNotRegularFile;
+  // Reads of a regular file do not block anyway; the flag goes, so that no
+  // file system can answer a read of it as one that would have to wait.
+  // Clearing every status flag clears this one alone: none other was set.
+  if (::fcntl(opened.get(), F_SETFL, 0) != 0) return errno;
+  file->Reset(opened.Release());
+  return 0;
+}
+
 int OpenRegularFile(const char* name, int access, UniqueFd* file,
                     struct stat* status, mode_t create_mode) {
   const bool create = (access & O_CREAT) != 0;

@@ -30,6 +30,15 @@ inline constexpr int kNotRegularFile = -1;
 int OpenRegularFile(const char* name, int access, UniqueFd* file,
                     struct stat* status, mode_t create_mode = 0666);
 
+// The same for reading alone, with one open when it can: an open that
+// cannot block (a FIFO put in the file's place opens at once), whose answer
+// is then looked at on the descriptor. Only a file that a lease holds (the
+// open that cannot block is refused at once where a plain one waits) and a
+// name that cannot be opened that way at all (a socket) take the way of
+// OpenRegularFile. A special file that opens is closed unread.
+int OpenRegularFileToRead(const char* name, UniqueFd* file,
+                          struct stat* status);
+
 }  // namespace kepstamp
 
 #endif  // KEPSTAMP_PLATFORM_POSIX_REGULAR_FILE_H_

@@ -5,7 +5,8 @@
 // The data and the named streams go to a temporary file beside the
 // target (win32/temporary_files.h), which gets the member's time, read-only
 // attribute and access rules, is flushed to disk, and then takes the
-// target's name (win32/rename.h).
+// target's name (win32/rename.h), all in one step: no copy waits to be
+// finished.
 #include <string>
 
 #include "core/dos_name.h"
@@ -107,9 +108,16 @@ SystemResult HostCopier::TidyAbandonedCopies() {
   return Succeeded();
 }
 
-CopyAnswer HostCopier::CopyFile(const std::string& source,
-                                const std::string& target,
-                                const CopyConditions& conditions) {
+// Each copy is made whole at once: the copy of one member holds the
+// member, the temporary file and the target's handle, and Windows gains
+// nothing from flushing a batch of new files together.
+std::size_t HostCopier::PendingCopiesAtOnce() { return 1; }
+
+CopyAnswer HostCopier::PrepareCopy(const std::string& source,
+                                   const std::string& target,
+                                   const CopyConditions& conditions,
+                                   std::unique_ptr<PendingCopy>* pending) {
+  pending->reset();  // made whole here: nothing waits
   const std::wstring directory = win32::CurrentDirectoryPrefix();
   const std::wstring source_path =
       directory + win32::Utf8ToUtf16<wchar_t>(source);

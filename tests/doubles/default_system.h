@@ -100,10 +100,12 @@ class DefaultSystem : public Process,
     return Succeeded();
   }
 
-  // Copier: nothing to tidy, every copy made.
+  // Copier: nothing to tidy, every copy made whole at once.
   SystemResult TidyAbandonedCopies() override { return Succeeded(); }
-  CopyAnswer CopyFile(const std::string&, const std::string&,
-                      const CopyConditions&) override {
+  std::size_t PendingCopiesAtOnce() override { return 1; }
+  CopyAnswer PrepareCopy(const std::string&, const std::string&,
+                         const CopyConditions&,
+                         std::unique_ptr<PendingCopy>*) override {
     return CopyCameTo(CopyOutcome::kCopied);
   }
 

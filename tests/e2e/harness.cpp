@@ -209,6 +209,12 @@ Snapshot TakeSnapshot(const TempDir& dir) {
 }
 
 std::vector<std::string> Names(const TempDir& dir) {
+  std::vector<std::string> names = NamesInListingOrder(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> NamesInListingOrder(const TempDir& dir) {
   std::vector<std::string> names;
   DIR* directory = ::opendir(dir.path().c_str());
   if (directory == nullptr) Die("opendir " + dir.path());
@@ -217,7 +223,6 @@ std::vector<std::string> Names(const TempDir& dir) {
     if (name != "." && name != "..") names.push_back(name);
   }
   ::closedir(directory);
-  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -310,6 +315,7 @@ enum StartStep {
   kTakeTerminal,
   kOpenStandardDescriptors,
   kLimitFileSize,
+  kLimitOpenFiles,
 };
 
 [[noreturn]] void FailStart(int report, StartStep step) {
@@ -335,17 +341,18 @@ struct ChildSetup {
   std::size_t stack_limit_bytes = 0;
   std::size_t file_size_limit_bytes = 0;
   std::size_t address_space_limit_bytes = 0;
+  std::size_t open_files_limit = 0;
   char* const* argv = nullptr;
   char* const* envp = nullptr;
 };
 
-// Lowers a limit of this process to a number of bytes; the hard limit too
-// when asked, so that the program cannot raise it again.
-bool LowerLimit(int resource, std::size_t bytes, bool hard) {
+// Lowers a limit of this process to a number (of bytes, of open files); the
+// hard limit too when asked, so that the program cannot raise it again.
+bool LowerLimit(int resource, std::size_t value, bool hard) {
   rlimit limit{};
   if (::getrlimit(resource, &limit) != 0) return false;
-  limit.rlim_cur = bytes;
-  if (hard) limit.rlim_max = bytes;
+  limit.rlim_cur = value;
+  if (hard) limit.rlim_max = value;
   return ::setrlimit(resource, &limit) == 0;
 }
 
@@ -405,6 +412,9 @@ bool LowerLimit(int resource, std::size_t bytes, bool hard) {
   if (setup.address_space_limit_bytes != 0 &&
       !LowerLimit(RLIMIT_AS, setup.address_space_limit_bytes, true))
     FailStart(setup.report, kLimitAddressSpace);
+  if (setup.open_files_limit != 0 &&
+      !LowerLimit(RLIMIT_NOFILE, setup.open_files_limit, false))
+    FailStart(setup.report, kLimitOpenFiles);
   // Set last: the stack this process has grown already stays its own.
   if (setup.stack_limit_bytes != 0 &&
       !LowerLimit(RLIMIT_STACK, setup.stack_limit_bytes, false))
@@ -589,6 +599,7 @@ void StartedRun::Start(const std::string& directory,
   setup.stack_limit_bytes = options.stack_limit_bytes;
   setup.file_size_limit_bytes = options.file_size_limit_bytes;
   setup.address_space_limit_bytes = options.address_space_limit_bytes;
+  setup.open_files_limit = options.open_files_limit;
   setup.argv = argv.data();
   setup.envp = envp.data();
 
@@ -619,6 +630,7 @@ void StartedRun::Start(const std::string& directory,
   if (failure.step == kLimitStack) what = "limit the stack";
   if (failure.step == kLimitAddressSpace) what = "limit the address space";
   if (failure.step == kLimitFileSize) what = "limit the file size";
+  if (failure.step == kLimitOpenFiles) what = "limit the open files";
   if (failure.step == kTakeTerminal)
     what = "take " + options.terminal->name() + " as the controlling terminal";
   if (failure.step == kOpenStandardDescriptors)
@@ -677,8 +689,10 @@ RunResult StartedRun::Finish() {
   }
   AwaitExitAndCheckSharedMemory(deadline, &result);
   int status = 0;
-  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (::wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  result.peak_memory_kib = usage.ru_maxrss;
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   finished_ = true;

@@ -67,6 +67,9 @@ Snapshot TakeSnapshot(const TempDir& dir);
 
 // The names of the directory's entries, sorted.
 std::vector<std::string> Names(const TempDir& dir);
+// The same in the order the directory lists them: the order of a run's
+// members.
+std::vector<std::string> NamesInListingOrder(const TempDir& dir);
 
 // Which of its standard descriptors a run is started without, as a
 // careless scheduler or a daemon's child may start it.
@@ -134,6 +137,9 @@ struct RunOptions {
   // The limit of its address space, in bytes (it may not raise it); 0 for
   // none. A sanitizer's or a wrapper's own reservations do not fit one.
   std::size_t address_space_limit_bytes = 0;
+  // The number of files the program may have open at once (it may raise
+  // it); 0 for the test's own.
+  std::size_t open_files_limit = 0;
   OutputTo output = OutputTo::kCapture;
   // Standard error on /dev/full, where every line is lost; else captured
   // (RunResult::err).
@@ -149,6 +155,9 @@ struct RunResult {
   std::string out;
   std::string err;
   bool timed_out = false;
+  // The most memory the process started held at once, in KiB: the
+  // program's own, or its wrapper's.
+  long peak_memory_kib = 0;
 };
 
 class SharedClock;

@@ -310,3 +310,46 @@ TEST_F(Files, ManyMembersArePlannedInLinearTime) {
 
 }  // namespace
 }  // namespace kepstamp::e2e
+
+namespace kepstamp::e2e {
+namespace {
+
+// A preview of a month of missed daily period ends over many members shows
+// each period as it plans it: it holds the members and one period's plan,
+// never every period's at once (which took ten times the memory of the
+// preview without /C here).
+TEST_F(Files, APreviewOfManyMissedPeriodsHoldsOnePeriodAtATime) {
+  if (UnderWrapper()) GTEST_SKIP() << "measures the program's own memory";
+  if (KEPSTAMP_SANITIZED)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back from reuse";
+  constexpr int kMembers = 20000;
+  for (int i = 0; i < kMembers; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "SALES.%06d", i);
+    int fd = ::open(dir_.PathOf(name).c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    dir_.SetModified(name, 757382400);  // 1 January 1994
+  }
+  // The set was last copied on 31 December 1994: 30 days are missed.
+  dir_.Write("Kepstamp.log",
+             "SALES was Copied to SS123194 on 12/31/94 at 11:58 PM\r\n");
+  RunResult without = RunKepstamp(dir_, {"SALES", "/D", "/P"});
+  RunResult with = RunKepstamp(dir_, {"SALES", "/D", "/P", "/C"});
+  // Both warn of the missed period end of 30 January.
+  ASSERT_EQ(without.exit_code, 1) << without.out;
+  ASSERT_EQ(with.exit_code, 1);
+  EXPECT_EQ(static_cast<std::size_t>(
+                std::count(with.out.begin(), with.out.end(), '\n')),
+            31u * kMembers + 36u);
+  EXPECT_NE(with.out.find("Catch-up for 01/30/95, as SS013095:\n"),
+            std::string::npos);
+  EXPECT_NE(with.out.find("  SALES.000000 -> SS013095.000000: to be made\n"),
+            std::string::npos);
+  EXPECT_LT(with.peak_memory_kib, 3 * without.peak_memory_kib)
+      << with.peak_memory_kib << " KiB against " << without.peak_memory_kib
+      << " KiB";
+}
+
+}  // namespace
+}  // namespace kepstamp::e2e

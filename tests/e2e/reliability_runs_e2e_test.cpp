@@ -38,13 +38,13 @@ class Runs : public RunTest {
 }
 
 // A run killed just after one step of its copy sequence. The steps, in
-// order: the temporary file is created, the data written in pieces and
-// flushed, the file renamed over the target (for each member), the
-// directory flushed, the log line written.
+// order: for each member, a temporary file is created and the data written
+// in pieces; then each file is flushed; then each is renamed over its
+// target; the directory is flushed, the log line written.
 struct KillPoint {
-  const char* step;       // as the kill shim names it, with its count
-  bool copy_in_progress;  // a temporary file of an unfinished copy remains
-  bool both_copies_made;
+  const char* step;             // as the kill shim names it, with its count
+  std::size_t temporary_files;  // of unfinished copies, left behind
+  int copies_made;              // in the members' order
   bool line_written;
 };
 
@@ -78,16 +78,16 @@ TEST_P(KilledRun, LeavesOldOrNewWholeFilesAndTheNextRunTidiesUp) {
   ASSERT_EQ(killed.signal, SIGKILL) << "the run was not killed at that step";
   EXPECT_EQ(dir_.Read("SALES.001"), member);
   EXPECT_EQ(dir_.Read("SALES.002"), small);
+  // Each target is as it was, or whole: until the copies are all made, no
+  // target is touched.
   const std::string first = dir_.Read("SALE0195.001");
-  EXPECT_TRUE(first == old_copy || first == member)
+  EXPECT_TRUE(first == (point.copies_made >= 1 ? member : old_copy))
       << "a first target of " << first.size() << " bytes";
-  if (dir_.Exists("SALE0195.002") || point.both_copies_made) {
+  EXPECT_EQ(dir_.Exists("SALE0195.002"), point.copies_made == 2);
+  if (point.copies_made == 2) {
     EXPECT_EQ(dir_.Read("SALE0195.002"), small);
   }
-  if (point.both_copies_made) {
-    EXPECT_EQ(first, member);
-  }
-  EXPECT_EQ(TemporaryFiles(dir_).size(), point.copy_in_progress ? 1u : 0u);
+  EXPECT_EQ(TemporaryFiles(dir_).size(), point.temporary_files);
   EXPECT_EQ(dir_.Read("Kepstamp.log"), point.line_written ? kLine : "");
   EXPECT_FALSE(dir_.Exists("Kepstamp.run"));
 
@@ -107,13 +107,12 @@ TEST_P(KilledRun, LeavesOldOrNewWholeFilesAndTheNextRunTidiesUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, KilledRun,
-    ::testing::Values(KillPoint{"write 1", true, false, false},
-                      KillPoint{"write 2", true, false, false},
-                      KillPoint{"sync 1", true, false, false},
-                      KillPoint{"rename 1", false, false, false},
-                      KillPoint{"rename 2", false, true, false},
-                      KillPoint{"dirsync 1", false, true, false},
-                      KillPoint{"log 1", false, true, true}),
+    ::testing::Values(
+        KillPoint{"write 1", 1, 0, false}, KillPoint{"write 2", 1, 0, false},
+        KillPoint{"create 2", 2, 0, false}, KillPoint{"write 3", 2, 0, false},
+        KillPoint{"sync 1", 2, 0, false}, KillPoint{"sync 2", 2, 0, false},
+        KillPoint{"rename 1", 1, 1, false}, KillPoint{"rename 2", 0, 2, false},
+        KillPoint{"dirsync 1", 0, 2, false}, KillPoint{"log 1", 0, 2, true}),
     [](const ::testing::TestParamInfo<KillPoint>& instance) {
       std::string name = instance.param.step;
       std::replace(name.begin(), name.end(), ' ', '_');
@@ -123,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Killed before its first byte, a copy leaves an empty temporary file,
 // which the next run must tidy like any other it left.
 INSTANTIATE_TEST_SUITE_P(BeforeTheFirstByte, KilledRun,
-                         ::testing::Values(KillPoint{"create 1", true, false,
-                                                     false}),
+                         ::testing::Values(KillPoint{"create 1", 1, 0, false}),
                          [](const ::testing::TestParamInfo<KillPoint>&) {
                            return std::string("create_1");
                          });

@@ -322,9 +322,11 @@ SystemResult SimulatedSystem::TidyAbandonedCopies() {
   return Succeeded();
 }
 
-CopyAnswer SimulatedSystem::CopyFile(const std::string& source,
-                                     const std::string& target,
-                                     const CopyConditions& conditions) {
+CopyAnswer SimulatedSystem::PrepareCopy(const std::string& source,
+                                        const std::string& target,
+                                        const CopyConditions& conditions,
+                                        std::unique_ptr<PendingCopy>* pending) {
+  pending->reset();
   RaceOnce();
   Event event;
   event.name = source;
@@ -373,20 +375,42 @@ CopyAnswer SimulatedSystem::CopyFile(const std::string& source,
                    "changed while it was copied");
   }
 
+  // Made now, as the member is; it takes its name, or finds it taken, only
+  // when the batch it belongs to is finished.
   Node copy = member;
   copy.mode &= 0777;
   copy.append_only = false;
   copy.changed = Now();
-  if (!conditions.replace_target && there)
-    return came_to(CopyOutcome::kTargetExists, "a file of that name exists");
+  Last().copied = member;
+  Last().status = CopyOutcome::kPending;
+  *pending = std::make_unique<SimulatedPendingCopy>(*this, events.size() - 1,
+                                                    std::move(copy));
+  return CopyCameTo(CopyOutcome::kPending);
+}
+
+CopyAnswer SimulatedSystem::FinishCopy(std::size_t made, const Node& copy) {
+  Event& event = events[made];
+  auto came_to = [&event](CopyOutcome outcome, int failure,
+                          std::string reason) {
+    event.status = outcome;
+    event.failure = failure;
+    event.reason = reason;
+    if (outcome == CopyOutcome::kFailed)
+      return CopyFailed(FailedWith(failure, std::move(reason)));
+    return CopyCameTo(outcome);
+  };
+  const std::optional<NodeId> there = files.Find(event.target);
+  if (!event.conditions.replace_target && there)
+    return came_to(CopyOutcome::kTargetExists, kPathFileAccessError,
+                   "a file of that name exists");
   if (there && files.nodes[static_cast<std::size_t>(*there)].type ==
                    NodeType::kDirectory)
-    return failed(kPathFileAccessError, "Is a directory");
-  Last().replaced = there.has_value();
-  Last().copied = member;
-  files.Bind(target, files.Add(copy));
-  entries_not_flushed.insert(target);
-  return came_to(CopyOutcome::kCopied, "");
+    return came_to(CopyOutcome::kFailed, kPathFileAccessError,
+                   "Is a directory");
+  event.replaced = there.has_value();
+  files.Bind(event.target, files.Add(copy));
+  entries_not_flushed.insert(event.target);
+  return came_to(CopyOutcome::kCopied, kNoFailure, "");
 }
 
 SystemResult SimulatedSystem::ReadFileStamp(const std::string& name,

@@ -192,8 +192,12 @@ class SimulatedSystem final : public testing::DefaultSystem {
       const std::function<bool(std::string_view)>& wanted,
       std::vector<DirectoryEntry>* entries) override;
   SystemResult TidyAbandonedCopies() override;
-  CopyAnswer CopyFile(const std::string& source, const std::string& target,
-                      const CopyConditions& conditions) override;
+  // Batches of three: a run of a dozen entries makes several, and the
+  // last one short.
+  std::size_t PendingCopiesAtOnce() override { return 3; }
+  CopyAnswer PrepareCopy(const std::string& source, const std::string& target,
+                         const CopyConditions& conditions,
+                         std::unique_ptr<PendingCopy>* pending) override;
   SystemResult ReadFileStamp(const std::string& name,
                              FileStamp* stamp) override;
   SystemResult LocalSeconds(const DateTime& local,
@@ -228,6 +232,23 @@ class SimulatedSystem final : public testing::DefaultSystem {
 
   // Records the call; answers the injected failure when it is this one.
   std::optional<int> Begin(Call call, Event event);
+  // A copy made and waiting to take its name: the event of its making
+  // learns how it ended.
+  class SimulatedPendingCopy final : public PendingCopy {
+   public:
+    SimulatedPendingCopy(SimulatedSystem& system, std::size_t made, Node copy)
+        : system_(system), made_(made), copy_(std::move(copy)) {}
+    std::uint64_t Bytes() const override { return copy_.data.size(); }
+    CopyAnswer Flush() override { return CopyCameTo(CopyOutcome::kPending); }
+    CopyAnswer Finish() override { return system_.FinishCopy(made_, copy_); }
+
+   private:
+    SimulatedSystem& system_;
+    std::size_t made_;  // its event
+    Node copy_;
+  };
+  CopyAnswer FinishCopy(std::size_t made, const Node& copy);
+
   Event& Last() { return events.back(); }
   SystemResult Answer(int failure, std::string reason);
   std::int64_t Now() const;

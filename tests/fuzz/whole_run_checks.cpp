@@ -280,6 +280,8 @@ void CheckCopies(const RunRecord& run, const oracle::Expectation& expected) {
   std::size_t attempts = 0;
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (!IsCopy(events[i])) continue;
+    // A copy made again for want of a free file is no try of its own.
+    if (events[i].failure == kTooManyFiles && TriedAgain(events, i)) continue;
     ++attempts;
     if (TriedAgain(events, i)) continue;
     const bool gave_up = events[i].status == CopyOutcome::kChangedWhileCopied;
@@ -294,33 +296,50 @@ void CheckCopies(const RunRecord& run, const oracle::Expectation& expected) {
 }
 
 // 4: every copy that failed is named on a line of its own, with a reason,
-// before the next copy; a member that is its own copy says so.
+// and a member that is its own copy says so: in the copies' order, within
+// their copy loop (a batch's lines come once the batch is finished, after
+// copies made behind them).
 void CheckCopyLines(const RunRecord& run) {
   const std::vector<Event>& events = run.system.events;
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    const Event& copy = events[i];
-    if (!IsCopy(copy)) continue;
-    const bool failed = FailedForGood(events, i);
-    const bool same =
-        copy.failure == kNoFailure && copy.status == CopyOutcome::kSameFile;
-    if (!failed && !same) continue;
-    const std::string expected = failed ? "Cannot copy " +
-                                              ShownName(copy.name) + " to " +
-                                              ShownName(copy.target) + ": "
-                                        : std::string(kCopiedOntoItself);
-    bool named = false;
-    for (std::size_t j = i + 1; j < events.size() && !IsCopy(events[j]); ++j) {
-      const std::string& text = events[j].text;
-      const bool line = failed ? StartsWith(text, expected) &&
-                                     text.size() > expected.size() + 1 &&
-                                     EndsWith(text, "\n")
-                               : text == expected;
-      named = named || (events[j].call == Call::kWriteConsole && line);
+  for (std::size_t start = 0; start < events.size();) {
+    if (!IsCopy(events[start])) {
+      ++start;
+      continue;
     }
-    ExpectThat(named, 4, [&] {
-      return (failed ? "a failed copy of " : "the copy onto itself of ") +
-             Quoted(copy.name) + " is not named on the console";
-    });
+    // One copy loop: its copies and the console's lines among and after
+    // them.
+    std::size_t end = start;
+    while (end < events.size() &&
+           (IsCopy(events[end]) || events[end].call == Call::kWriteConsole))
+      ++end;
+    std::size_t line = start;  // the next console line to match
+    for (std::size_t i = start; i < end; ++i) {
+      const Event& copy = events[i];
+      if (!IsCopy(copy)) continue;
+      const bool failed = FailedForGood(events, i);
+      const bool same =
+          copy.failure == kNoFailure && copy.status == CopyOutcome::kSameFile;
+      if (!failed && !same) continue;
+      const std::string expected = failed ? "Cannot copy " +
+                                                ShownName(copy.name) + " to " +
+                                                ShownName(copy.target) + ": "
+                                          : std::string(kCopiedOntoItself);
+      bool named = false;
+      for (; line < end && !named; ++line) {
+        const std::string& text = events[line].text;
+        named = events[line].call == Call::kWriteConsole &&
+                (failed ? StartsWith(text, expected) &&
+                              text.size() > expected.size() + 1 &&
+                              EndsWith(text, "\n")
+                        : text == expected);
+      }
+      ExpectThat(named, 4, [&] {
+        return (failed ? "a failed copy of " : "the copy onto itself of ") +
+               Quoted(copy.name) +
+               " is not named on the console in the copies' order";
+      });
+    }
+    start = end;
   }
 }
 

@@ -303,13 +303,26 @@ std::vector<MemberFate> Attempts(const std::vector<Event>& events,
   return attempts;
 }
 
+// The same jobs, the copies in their order and the refusals in theirs: a
+// batch of copies names its refusals once the batch is finished, after the
+// copies made behind them, so the two kinds need not interleave as planned.
 bool SameJobs(const std::vector<MemberFate>& a,
               const std::vector<MemberFate>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].member != b[i].member || a[i].target != b[i].target ||
-        oracle::Refused(a[i].fate) != oracle::Refused(b[i].fate))
-      return false;
+  auto kind = [](const std::vector<MemberFate>& jobs, bool refused) {
+    std::vector<const MemberFate*> of_kind;
+    for (const MemberFate& job : jobs)
+      if (oracle::Refused(job.fate) == refused) of_kind.push_back(&job);
+    return of_kind;
+  };
+  for (bool refused : {false, true}) {
+    const std::vector<const MemberFate*> of_a = kind(a, refused);
+    const std::vector<const MemberFate*> of_b = kind(b, refused);
+    if (of_a.size() != of_b.size()) return false;
+    for (std::size_t i = 0; i < of_a.size(); ++i)
+      if (of_a[i]->member != of_b[i]->member ||
+          of_a[i]->target != of_b[i]->target)
+        return false;
+  }
   return true;
 }
 
@@ -513,6 +526,18 @@ std::optional<std::size_t> AssignCalls(const std::vector<Event>& events,
   return first_named;
 }
 
+bool IsCopyFailure(const FailureSeen& failed) {
+  return failed.point == oracle::kCopyPoint ||
+         failed.point == oracle::kCatchUpCopyPoint;
+}
+
+// Where in the phase's plan the failed copy's member stands.
+std::size_t PlanPlace(const Phase& phase, const FailureSeen& failed) {
+  for (std::size_t i = 0; i < phase.jobs.size(); ++i)
+    if (ShownName(phase.jobs[i].member) == failed.source) return i;
+  return phase.jobs.size();
+}
+
 // One phase that the run reached: it tried its due copies, in order, and
 // wrote its line exactly when due. Answers its first failure.
 std::optional<FailureSeen> CheckPhase(const RunRecord& run, const Phase& phase,
@@ -543,7 +568,11 @@ std::optional<FailureSeen> CheckPhase(const RunRecord& run, const Phase& phase,
                         event.call == Call::kSyncDirectory))
       copy_failed = true;
     if (first && copy_failed) Features().insert("two failures in a phase");
-    if (!first) first = failed;
+    // Of two failed copies, the first in the plan's order is the one
+    // reported: a batch names its refusals only once it is finished.
+    if (!first || (IsCopyFailure(*first) && IsCopyFailure(*failed) &&
+                   PlanPlace(phase, *failed) < PlanPlace(phase, *first)))
+      first = failed;
   }
   const bool line_due =
       !after_failure && !copy_failed &&

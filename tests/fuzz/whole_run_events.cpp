@@ -46,8 +46,11 @@ bool AskedFor(const Event& event) {
 
 bool TriedAgain(const std::vector<Event>& events, std::size_t i) {
   const Event& copy = events[i];
+  // A change while it was copied, or no file free while others of its
+  // batch held theirs (67), made again once they were finished.
   if (copy.failure == kNoFailure ||
-      copy.status != CopyOutcome::kChangedWhileCopied)
+      (copy.status != CopyOutcome::kChangedWhileCopied &&
+       copy.failure != kTooManyFiles))
     return false;
   for (std::size_t j = i + 1; j < events.size(); ++j) {
     const Event& next = events[j];

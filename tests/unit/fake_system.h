@@ -59,7 +59,8 @@ inline std::int64_t LocalMidnight(const DateTime& date) {
          (SummerTimeAtMidnight(date) ? 4 : 5) * 3600;
 }
 
-// What the fake's CopyFile answers for one copy.
+// What the fake answers for one copy: when it is made (PrepareCopy), or,
+// in finish_outcomes, when it is finished.
 struct FakeCopy {
   CopyOutcome outcome = CopyOutcome::kCopied;
   int failure = kNoFailure;  // with kFailed
@@ -112,7 +113,18 @@ class FakeSystem : public DefaultSystem {
   int listings = 0;
   std::map<std::string, FakeCopy> copy_outcomes;    // by source; default ok
   std::map<std::string, FakeCopy> target_outcomes;  // by target, first
+  // What flushing and finishing the copy to a target answer, by target;
+  // default: flushed, and made.
+  std::map<std::string, FakeCopy> flush_outcomes;
+  std::map<std::string, FakeCopy> finish_outcomes;
+  std::map<std::string, std::uint64_t> member_sizes;  // by source; default 0
+  std::size_t pending_at_once = 64;  // what PendingCopiesAtOnce answers
+  // Copies that may wait at once before a copy finds no file free (67).
+  std::size_t files_for_pending = 1000;
   std::vector<std::string> calls;  // "copy A B", "log NAME", "marker NAME"
+  // The steps of the copies, in order: "make TARGET", "flush TARGET",
+  // "finish TARGET".
+  std::vector<std::string> copy_steps;
   std::string logged_line;  // the line of the last log opened: its first write
   // The record files' content, by name: what the history reads, what the
   // log's line and its taking back write.
@@ -200,13 +212,18 @@ class FakeSystem : public DefaultSystem {
     return Succeeded();
   }
 
-  CopyAnswer CopyFile(const std::string& source, const std::string& target,
-                      const CopyConditions& conditions) override {
+  std::size_t PendingCopiesAtOnce() override { return pending_at_once; }
+  CopyAnswer PrepareCopy(const std::string& source, const std::string& target,
+                         const CopyConditions& conditions,
+                         std::unique_ptr<PendingCopy>* pending) override {
     calls.push_back((conditions.replace_target ? "copy " : "catch-up ") +
                     source + " " + target);
+    copy_steps.push_back("make " + target);
     if (modified.count(source) != 0 &&
         !conditions.AllowModified(modified[source]))
       return CopyCameTo(CopyOutcome::kModifiedAfter);
+    if (pending_copies_ >= files_for_pending)
+      return CopyFailed(FailedWith(kTooManyFiles, "Too many open files"));
     FakeCopy answer;
     auto by_target = target_outcomes.find(target);
     auto by_source = copy_outcomes.find(source);
@@ -216,7 +233,11 @@ class FakeSystem : public DefaultSystem {
       answer = by_source->second;
     if (answer.outcome == CopyOutcome::kFailed)
       return CopyFailed(FailedWith(answer.failure, answer.reason));
-    return CopyCameTo(answer.outcome);
+    if (answer.outcome != CopyOutcome::kCopied)
+      return CopyCameTo(answer.outcome);
+    *pending =
+        std::make_unique<FakePendingCopy>(*this, target, member_sizes[source]);
+    return CopyCameTo(CopyOutcome::kPending);
   }
 
   SystemResult SyncDirectory() override {
@@ -288,6 +309,41 @@ class FakeSystem : public DefaultSystem {
   }
 
  private:
+  // A copy of the fake that waits: it holds one of the files for pending
+  // copies until it is finished or given up.
+  class FakePendingCopy final : public PendingCopy {
+   public:
+    FakePendingCopy(FakeSystem& system, std::string target, std::uint64_t bytes)
+        : system_(system), target_(std::move(target)), bytes_(bytes) {
+      ++system_.pending_copies_;
+    }
+    ~FakePendingCopy() override { --system_.pending_copies_; }
+    std::uint64_t Bytes() const override { return bytes_; }
+    CopyAnswer Flush() override {
+      system_.copy_steps.push_back("flush " + target_);
+      return Outcome(system_.flush_outcomes, CopyOutcome::kPending);
+    }
+    CopyAnswer Finish() override {
+      system_.copy_steps.push_back("finish " + target_);
+      return Outcome(system_.finish_outcomes, CopyOutcome::kCopied);
+    }
+
+   private:
+    CopyAnswer Outcome(const std::map<std::string, FakeCopy>& outcomes,
+                       CopyOutcome otherwise) const {
+      auto found = outcomes.find(target_);
+      if (found == outcomes.end()) return CopyCameTo(otherwise);
+      if (found->second.outcome == CopyOutcome::kFailed)
+        return CopyFailed(
+            FailedWith(found->second.failure, found->second.reason));
+      return CopyCameTo(found->second.outcome);
+    }
+
+    FakeSystem& system_;
+    std::string target_;
+    std::uint64_t bytes_;
+  };
+
   // A record file of the fake: its content in record_contents; its calls
   // noted, and faulted as the test says.
   class FakeRecordFile final : public DefaultRecordFile {
@@ -393,6 +449,7 @@ class FakeSystem : public DefaultSystem {
   }
   int readings_ = 0;
   std::map<std::pair<RecordUse, RecordCall>, std::size_t> calls_made_;
+  std::size_t pending_copies_ = 0;  // copies made and not yet finished
 };
 
 inline DirectoryEntry RegularFile(const std::string& name) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/unit/fake_system.h"
@@ -13,9 +14,23 @@ namespace {
 
 using testing::Listing;
 
-std::string Outline(const FilesTouched& touched) {
-  std::string text = touched.creates_files ? "creates" : "creates nothing";
-  for (const TouchedFile& file : touched.files) {
+// Every part of the run, in its order: the copying day's, each caught-up
+// period's, the record files.
+std::string Outline(const RunState& state,
+                    const std::vector<CatchUpPlan>& catch_up_plans = {}) {
+  FilesTheRunTouches touched(state);
+  touched.AddCopyingDay();
+  std::vector<TouchedFile> files = touched.TakeFiles();
+  for (const CatchUpPlan& plan : catch_up_plans) {
+    touched.AddCatchUp(plan);
+    for (TouchedFile& file : touched.TakeFiles())
+      files.push_back(std::move(file));
+  }
+  touched.AddRecordFiles();
+  for (TouchedFile& file : touched.TakeFiles())
+    files.push_back(std::move(file));
+  std::string text = touched.creates_files() ? "creates" : "creates nothing";
+  for (const TouchedFile& file : files) {
     switch (file.touch) {
       case Touch::kRefused:
         text += ", refused " + file.name + " -> " + file.target;
@@ -50,7 +65,7 @@ RunState CopyingDayOf(const std::string& search_name, Period period,
   return state;
 }
 
-TEST(FilesTheRunTouches, TheCopyingDaysMembersTargetsAndRecordFiles) {
+TEST(FilesTouched, TheCopyingDaysMembersTargetsAndRecordFiles) {
   struct Case {
     std::string search_name;
     std::vector<std::string> names;
@@ -76,51 +91,44 @@ TEST(FilesTheRunTouches, TheCopyingDaysMembersTargetsAndRecordFiles) {
        "creates nothing, write Kepstamp.log, write Kepstamp.run"},
   };
   for (const Case& c : cases) {
-    const RunState state =
-        CopyingDayOf(c.search_name, Period::kMonthly, c.names);
-    EXPECT_EQ(Outline(TouchedFiles(state).Take()), c.touched) << c.touched;
+    EXPECT_EQ(Outline(CopyingDayOf(c.search_name, Period::kMonthly, c.names)),
+              c.touched)
+        << c.touched;
   }
 }
 
-TEST(FilesTheRunTouches, TheCatchUpsCopiesAfterTodaysEachMemberReadOnce) {
-  const RunState state =
-      CopyingDayOf("SALE0195", Period::kMonthly,
-                   {"SALE0195.001", "SALE0195.002", "SALE0195.003",
-                    "Kepstamp.log", "Kepstamp.run"});
+TEST(FilesTouched, TheCatchUpsCopiesAfterTodaysEachMemberReadOnce) {
+  RunState state = CopyingDayOf("SALE0195", Period::kMonthly,
+                                {"SALE0195.001", "SALE0195.002", "SALE0195.003",
+                                 "Kepstamp.log", "Kepstamp.run"});
   CatchUpPlan december;
   december.period.target_base = "SALE1294";
+  // Each member at its place in the plans.
   december.copies = {
-      {"SALE0195.001", "SALE1294.001", CatchUpDecision::kMake, {}},
-      {"SALE0195.002", "SALE1294.002", CatchUpDecision::kChangedAfter, {}},
+      {"SALE0195.001", "SALE1294.001", CatchUpDecision::kMake, {}, 0},
+      {"SALE0195.002", "SALE1294.002", CatchUpDecision::kChangedAfter, {}, 1},
       {"sale0195.002", "SALE1294.002", CatchUpDecision::kRefused,
-       MemberDecision::kTwinTarget},
-      {"SALE0195.003", "SALE1294.003", CatchUpDecision::kMadeAlready, {}},
+       MemberDecision::kTwinTarget, 3},
+      {"SALE0195.003", "SALE1294.003", CatchUpDecision::kMadeAlready, {}, 2},
   };
   CatchUpPlan november;
   november.period.target_base = "SALE1194";
   november.copies = {
-      {"SALE0195.003", "SALE1194.003", CatchUpDecision::kMakeAgain, {}},
-      {"SALE0195.002", "SALE1194.002", CatchUpDecision::kTargetExists, {}},
+      {"SALE0195.003", "SALE1194.003", CatchUpDecision::kMakeAgain, {}, 2},
+      {"SALE0195.002", "SALE1194.002", CatchUpDecision::kTargetExists, {}, 1},
   };
-  // Made in the catch-up alone, a copy is a new name all the same; a copy
-  // made again replaces its file.
-  TouchedFiles touched(state);
-  touched.AddCatchUp(december);
-  touched.AddCatchUp(november);
-  EXPECT_EQ(Outline(touched.Take()),
+  // Each member is read once, for today's copy and the catch-up's; a copy
+  // made again replaces the file there.
+  EXPECT_EQ(Outline(state, {december, november}),
             "creates, read SALE0195.001, read SALE0195.002, read "
             "SALE0195.003, refused sale0195.002 -> SALE1294.002, replace "
             "SALE1194.003, write Kepstamp.log, write Kepstamp.run");
 }
 
-TEST(FilesTheRunTouches, NothingWhenNoDayClosesThePeriod) {
+TEST(FilesTouched, NothingWhenNoDayClosesThePeriod) {
   RunState state = CopyingDayOf("SALES", Period::kNone, {"SALES.001"});
   state.copying_day.reset();
-  CatchUpPlan plan;
-  plan.copies = {{"SALES.001", "SALE1294.001", CatchUpDecision::kMake, {}}};
-  TouchedFiles touched(state);
-  touched.AddCatchUp(plan);
-  EXPECT_EQ(Outline(touched.Take()), "creates nothing");
+  EXPECT_EQ(Outline(state), "creates nothing");
 }
 
 }  // namespace

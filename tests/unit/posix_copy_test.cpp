@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "core/failure_numbers.h"
@@ -32,6 +33,15 @@ class PosixCopy : public testing::InTemporaryDirectory {
     return count;
   }
 
+  // A copy made and, when it waits, finished.
+  CopyOutcome Copy(const CopyConditions& conditions) {
+    std::unique_ptr<PendingCopy> pending;
+    CopyAnswer answer =
+        copier_.PrepareCopy("SALES.001", "SALE0195.001", conditions, &pending);
+    if (answer.outcome != CopyOutcome::kPending) return answer.outcome;
+    return pending->Finish().outcome;
+  }
+
   HostCopier copier_;
   HostDirectory directory_;
 };
@@ -41,8 +51,7 @@ TEST_F(PosixCopy, ACopyThatMayNotReplaceLeavesAnExistingTargetAlone) {
   Write("SALE0195.001", "there first\n", 2000);
   CopyConditions conditions;
   conditions.replace_target = false;
-  EXPECT_EQ(copier_.CopyFile("SALES.001", "SALE0195.001", conditions).outcome,
-            CopyOutcome::kTargetExists);
+  EXPECT_EQ(Copy(conditions), CopyOutcome::kTargetExists);
   EXPECT_EQ(Read("SALE0195.001"), "there first\n");
   EXPECT_EQ(EntryCount(), 2);  // and no temporary file either
   std::vector<DirectoryEntry> all;
@@ -52,8 +61,7 @@ TEST_F(PosixCopy, ACopyThatMayNotReplaceLeavesAnExistingTargetAlone) {
   EXPECT_EQ(all.size(), 2u);
 
   ASSERT_EQ(::unlink("SALE0195.001"), 0);
-  EXPECT_EQ(copier_.CopyFile("SALES.001", "SALE0195.001", conditions).outcome,
-            CopyOutcome::kCopied);
+  EXPECT_EQ(Copy(conditions), CopyOutcome::kCopied);
   EXPECT_EQ(Read("SALE0195.001"), "new\n");
 }
 
@@ -61,12 +69,10 @@ TEST_F(PosixCopy, ACopyFromAnUnchangedMemberOnly) {
   Write("SALES.001", "data\n", 5000);
   CopyConditions conditions;
   conditions.modified_before = 5000;
-  EXPECT_EQ(copier_.CopyFile("SALES.001", "SALE0195.001", conditions).outcome,
-            CopyOutcome::kModifiedAfter);
+  EXPECT_EQ(Copy(conditions), CopyOutcome::kModifiedAfter);
   EXPECT_EQ(EntryCount(), 1);
   conditions.modified_before = 5001;
-  EXPECT_EQ(copier_.CopyFile("SALES.001", "SALE0195.001", conditions).outcome,
-            CopyOutcome::kCopied);
+  EXPECT_EQ(Copy(conditions), CopyOutcome::kCopied);
   // The copy has its member's stamp, to the nanosecond: the catch-up tells
   // a copy made from the member as it is by it.
   FileStamp member;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -23,7 +24,11 @@ class Win32CopyTest : public testing::InWin32TemporaryDirectory {
   CopyOutcome Copy(const char* source, const char* target,
                    const CopyConditions& conditions = {},
                    SystemResult* result = nullptr) {
-    CopyAnswer answer = copier_.CopyFile(source, target, conditions);
+    std::unique_ptr<PendingCopy> pending;
+    CopyAnswer answer =
+        copier_.PrepareCopy(source, target, conditions, &pending);
+    // Windows makes each copy whole at once.
+    EXPECT_EQ(pending, nullptr);
     if (result != nullptr) *result = answer.failure;
     return answer.outcome;
   }
