@@ -9,6 +9,7 @@ FilesTheRunTouches::FilesTheRunTouches(const RunState& state)
     : state_(state), touches_(state.copying_day.has_value()) {}
 
 void FilesTheRunTouches::AddCopyingDay() {
+  part_ = RunPart::kTodaysCopies;
   if (!touches_) return;
   const CopyPlan& plan = state_.copy_plan;
   for (std::size_t i = 0; i < plan.size(); ++i) {
@@ -22,32 +23,40 @@ void FilesTheRunTouches::AddCopyingDay() {
     Read(i, member.source);
     if (member.target == member.source) continue;
     creates_files_ = true;
-    if (member.target_exists) Add(Touch::kReplace, member.target);
+    Add(member.target_exists ? Touch::kReplace : Touch::kCreate, member.target);
   }
 }
 
 void FilesTheRunTouches::AddCatchUp(const CatchUpPlan& plan) {
+  part_ = RunPart::kCaughtUpPeriod;
   if (!touches_) return;
   for (const CatchUpCopy& copy : plan.copies) {
     if (copy.decision == CatchUpDecision::kRefused) {
       Refused(copy.source, copy.target, copy.refusal);
     } else if (copy.decision == CatchUpDecision::kMake) {
+      // Made only where no file has the name; the period's line follows.
       creates_files_ = true;
+      part_ = RunPart::kCaughtUpPeriodAndLine;
       Read(copy.member, copy.source);
+      Add(Touch::kCreate, copy.target);
     } else if (copy.decision == CatchUpDecision::kMakeAgain) {
-      // The set's own copy there is replaced.
+      // The set's own copy there is replaced; the period's line follows.
       creates_files_ = true;
+      part_ = RunPart::kCaughtUpPeriodAndLine;
       Read(copy.member, copy.source);
       Add(Touch::kReplace, copy.target);
     }
   }
+  // A period whose copies are all there gets its line all the same.
+  if (RecordedWithoutCopies(plan)) part_ = RunPart::kCaughtUpPeriodAndLine;
 }
 
 void FilesTheRunTouches::AddRecordFiles() {
+  part_ = RunPart::kRecordFiles;
   if (!touches_) return;
   const RecordNames& records = state_.record_names;
   if (!records.log_exists || !records.marker_exists) creates_files_ = true;
-  if (records.log_exists) Add(Touch::kWrite, records.log);
+  if (records.log_exists) Add(Touch::kReadWrite, records.log);
   if (records.marker_exists) Add(Touch::kWrite, records.marker);
 }
 

@@ -1,7 +1,7 @@
 // What the copying run that a preview speaks of would do to the directory:
-// whether it makes new names there, and each file it would read, replace or
-// write, or refuse to copy. The preview's check looks at exactly these, so
-// that it names what the run would fail on and looks at nothing else.
+// whether it makes new names there, and each file it would read, replace,
+// make or write, or refuse to copy. The preview's check looks at exactly these,
+// so that it names what the run would fail on and looks at nothing else.
 #ifndef KEPSTAMP_APP_FILES_TOUCHED_H_
 #define KEPSTAMP_APP_FILES_TOUCHED_H_
 
@@ -16,10 +16,23 @@
 namespace kepstamp {
 
 enum class Touch {
-  kRefused,  // a copy the plan refuses: a failed copy, with nothing to open
-  kRead,     // a member the run copies, opened for reading
-  kReplace,  // a file there under a copy's name, which the copy replaces
-  kWrite,    // a record file there, opened for writing
+  kRefused,    // a copy the plan refuses: a failed copy, with nothing to open
+  kRead,       // a member the run copies, opened for reading
+  kReplace,    // a file there under a copy's name, which the copy replaces
+  kCreate,     // a copy's name that is not there, which the copy makes
+  kReadWrite,  // the log, there: opened for reading and writing
+  kWrite,      // the marker, there: opened for writing only
+};
+
+// Where the files of a part stand in the run, which decides the names that
+// a copy has replaced by the time a record file is opened: the caught-up
+// periods' copies come first, each period's line after its own; then
+// today's copies; the marker after the last line.
+enum class RunPart {
+  kTodaysCopies,
+  kCaughtUpPeriod,         // with no line of its own
+  kCaughtUpPeriodAndLine,  // whose line, the run's first, opens the log
+  kRecordFiles,
 };
 
 struct TouchedFile {
@@ -31,8 +44,9 @@ struct TouchedFile {
 };
 
 // The files, gathered part by part in the order the list shows them: the
-// copying day's members in plan order, then each caught-up period's, each
-// member read once; then the record files that are there. A preview looks
+// copying day's members in plan order, each followed by its copy's name,
+// then each caught-up period's, each member read once; then the record
+// files that are there. A preview looks
 // at each part as it shows it, and so holds one part's files at a time,
 // never those of every period at once.
 class FilesTheRunTouches {
@@ -48,6 +62,8 @@ class FilesTheRunTouches {
   // New names in the directory, so far: a copy, a catch-up copy, a record
   // file.
   bool creates_files() const { return creates_files_; }
+  // The part last added.
+  RunPart part() const { return part_; }
   // The files added since the last call, in their order.
   std::vector<TouchedFile> TakeFiles();
 
@@ -61,6 +77,7 @@ class FilesTheRunTouches {
   const RunState& state_;
   const bool touches_ = false;
   bool creates_files_ = false;
+  RunPart part_ = RunPart::kTodaysCopies;
   std::vector<TouchedFile> files_;
   // A member copied for today and for a caught-up period is opened by
   // both, and is looked at once: by its place in the plans, which is one

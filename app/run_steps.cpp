@@ -54,14 +54,30 @@ Failure NameFailure(const std::string& search_name) {
   return failure;
 }
 
-Failure CopyFailure(const CopiesMade& made, Failed copy) {
+// What failed in one kind of copy: the copy as a whole, or the part of it
+// that the copier names, so that the line tells the member from the
+// directory.
+struct CopyFailures {
+  Failed whole;
+  Failed reading;
+  Failed making;
+};
+constexpr CopyFailures kTodaysCopyFailed{Failed::kCopy, Failed::kCopyRead,
+                                         Failed::kCopyMake};
+constexpr CopyFailures kCatchUpCopyFailed{
+    Failed::kCatchUpCopy, Failed::kCatchUpRead, Failed::kCatchUpMake};
+
+Failure CopyFailure(const CopiesMade& made, const CopyFailures& copy) {
   if (made.failure == kNoFailure) return Failure{};
   if (made.failed_at_flush) {
     return FailureOf(FailedWith(made.failure, made.failure_reason),
                      Failed::kDirectoryFlush);
   }
+  Failed what = copy.whole;
+  if (made.failed_step == CopyStep::kReadMember) what = copy.reading;
+  if (made.failed_step == CopyStep::kMakeCopy) what = copy.making;
   Failure failure = FailureOf(FailedWith(made.failure, made.failure_reason),
-                              copy, made.failed_source);
+                              what, made.failed_source);
   failure.target = made.failed_target;
   return failure;
 }
@@ -168,29 +184,31 @@ Failure PlaceInLocalTime(const CatchUpEnd& end,
   return Failure{};
 }
 
-// Looks at one file as the run would use it: the problem's line, or none.
-std::string ProblemOf(const TouchedFile& file, Directory& directory) {
-  FileProbe probe;
+// Looks at one file as the run would use it, without writing.
+LookedAt LookAt(const TouchedFile& file, Directory& directory) {
+  LookedAt at{file, Succeeded(), {}};
+  FileUse use = FileUse::kRead;
   switch (file.touch) {
-    case Touch::kRefused:
-      return RefusalProblem(file.name, file.target, file.refusal);
-    case Touch::kRead: {
-      SystemResult looked =
-          directory.ProbeFile(file.name, FileUse::kRead, &probe);
-      return MemberProblem(file.name, looked, probe);
-    }
-    case Touch::kReplace: {
-      SystemResult looked =
-          directory.ProbeFile(file.name, FileUse::kNone, &probe);
-      return TargetProblem(file.name, looked, probe);
-    }
-    case Touch::kWrite: {
-      SystemResult looked =
-          directory.ProbeFile(file.name, FileUse::kWrite, &probe);
-      return RecordFileProblem(file.name, looked, probe);
-    }
+    case Touch::kRefused:  // the plan refuses it: nothing to look at
+      return at;
+    case Touch::kRead:
+      use = FileUse::kRead;
+      break;
+    case Touch::kReplace:
+      use = FileUse::kReplace;
+      break;
+    case Touch::kCreate:
+      use = FileUse::kCreate;
+      break;
+    case Touch::kReadWrite:
+      use = FileUse::kReadWrite;
+      break;
+    case Touch::kWrite:
+      use = FileUse::kWrite;
+      break;
   }
-  return {};
+  at.looked = directory.ProbeFile(file.name, use, &at.probe);
+  return at;
 }
 
 // Once a run, just before its first copy: tidies away what the copies of
@@ -380,11 +398,12 @@ void LookForWarnings(RunState& state, Directory& directory) {
 void ShowPreview(RunState& state, const System& system) {
   Show(system.console, FormatPreviewHead(state));
   FilesTheRunTouches touched(state);
-  auto look = [&state, &touched, &system] {
-    for (const TouchedFile& file : touched.TakeFiles()) {
-      std::string problem = ProblemOf(file, system.directory);
-      if (!problem.empty()) state.problems.push_back(std::move(problem));
-    }
+  FileProblems problems;
+  auto look = [&state, &touched, &problems, &system] {
+    std::vector<LookedAt> looks;
+    for (const TouchedFile& file : touched.TakeFiles())
+      looks.push_back(LookAt(file, system.directory));
+    problems.Add(looks, touched.part(), &state.problems);
   };
   touched.AddCopyingDay();
   look();
@@ -440,15 +459,13 @@ Failure CatchUpPeriodEnds(RunState& state, const System& system) {
                                            system.console, jobs, conditions);
       // A period that failed gets no line, and the catch-up stops there: a
       // later period's line would tell that the set was copied since.
-      if (Failure failure = CopyFailure(copies, Failed::kCatchUpCopy))
+      if (Failure failure = CopyFailure(copies, kCatchUpCopyFailed))
         return failure;
       made = copies.made;
     }
     // A missed period end whose copies are all there already is recorded
     // too: it is copied, whoever made its copies.
-    const bool recorded =
-        made > 0 || (jobs.empty() && period.kind == CatchUpKind::kMissed &&
-                     CopiesAllThere(plan));
+    const bool recorded = made > 0 || RecordedWithoutCopies(plan);
     if (!recorded) continue;
     if (Failure failure = RecordRun(state, system, period.target_base))
       return failure;
@@ -476,7 +493,7 @@ Failure CopyTodaysMembers(RunState& state, const System& system) {
   TidyOnce(state, system.copier);
   return CopyFailure(MakeCopies(system.copier, system.directory, system.console,
                                 jobs, CopyConditions{}),
-                     Failed::kCopy);
+                     kTodaysCopyFailed);
 }
 
 Failure RecordTodaysRun(RunState& state, const System& system) {

@@ -73,4 +73,8 @@ bool CopiesAllThere(const CatchUpPlan& plan) {
   return one_there;
 }
 
+bool RecordedWithoutCopies(const CatchUpPlan& plan) {
+  return plan.period.kind == CatchUpKind::kMissed && CopiesAllThere(plan);
+}
+
 }  // namespace kepstamp

@@ -98,6 +98,11 @@ CatchUpPlan PlanCatchUp(const CatchUpPeriod& period,
 // a period end is recorded once its copies exist, whoever made them.
 bool CopiesAllThere(const CatchUpPlan& plan);
 
+// Whether the period's line is written with no copy made: a missed period
+// end whose copies are all there. A completion's line is written only
+// for what it makes.
+bool RecordedWithoutCopies(const CatchUpPlan& plan);
+
 }  // namespace kepstamp
 
 #endif  // KEPSTAMP_COPYSET_CATCH_UP_H_

@@ -19,8 +19,12 @@ enum class Failed {
   kSetName,         // the set name is no valid name
   kDriveLetter,     // the set name has a drive letter
   kListing,         // reading the current directory
-  kCopy,            // the first failed copy
-  kCatchUpCopy,     // the first failed catch-up copy
+  kCopy,            // the first failed copy, as a whole
+  kCopyRead,        // reading its member
+  kCopyMake,        // making it in the directory
+  kCatchUpCopy,     // the first failed catch-up copy, as a whole
+  kCatchUpRead,     // reading its member
+  kCatchUpMake,     // making it in the directory
   kDirectoryFlush,  // making the directory's entries durable
   kHistory,         // reading the log for the set's history
   kLogOpen,         // opening or creating the log, or finding it unfit

@@ -35,17 +35,29 @@ enum class CopyOutcome {
   kFailed,          // the system failed: the failure says how
 };
 
+// The part of a copy that failed, so that the failure's line can tell a
+// member that may not be read from a directory where the copy may not be
+// made.
+enum class CopyStep {
+  kWhole,       // the copy as a whole: the system cannot tell which part
+  kReadMember,  // opening or reading the member
+  // Making the copy in the directory: its temporary file, the data written
+  // to it, its attributes, its flush and its name.
+  kMakeCopy,
+};
+
 struct [[nodiscard]] CopyAnswer {
   CopyOutcome outcome = CopyOutcome::kCopied;
   SystemResult failure;  // with kFailed: the failure number and the words
+  CopyStep step = CopyStep::kWhole;  // with kFailed: the part that failed
 };
 
 inline CopyAnswer CopyCameTo(CopyOutcome outcome) {
-  return CopyAnswer{outcome, {}};
+  return CopyAnswer{outcome, {}, CopyStep::kWhole};
 }
 
-inline CopyAnswer CopyFailed(SystemResult failure) {
-  return CopyAnswer{CopyOutcome::kFailed, std::move(failure)};
+inline CopyAnswer CopyFailed(SystemResult failure, CopyStep step) {
+  return CopyAnswer{CopyOutcome::kFailed, std::move(failure), step};
 }
 
 struct CopyConditions {

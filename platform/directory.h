@@ -24,14 +24,32 @@ enum class FileKind {
   kOther,      // a FIFO, socket or device
 };
 
-// What a run would be allowed to do with a regular file.
-enum class FileUse { kNone, kRead, kWrite };
+// What a run would do with a name, as the preview asks whether it may.
+enum class FileUse {
+  kRead,       // a member: opened for reading, its access list carried
+  kReplace,    // a copy's target that is there: renamed over
+  kCreate,     // a copy's target that is not there: created
+  kReadWrite,  // the log: opened for reading and writing
+  kWrite,      // the marker: opened for writing only
+};
+
+// Which file a name is: two names of one file have one identity.
+struct FileIdentity {
+  std::uint64_t volume = 0;  // the device, or the volume's serial number
+  std::uint64_t index = 0;   // the inode, or the file index
+  bool operator==(const FileIdentity& other) const {
+    return volume == other.volume && index == other.index;
+  }
+};
 
 struct FileProbe {
   FileKind kind = FileKind::kAbsent;
   std::uint64_t links = 0;  // the names a regular file has
-  // The system's words when the run may not open the regular file for the
-  // use asked; empty when it may (or nothing was asked).
+  FileIdentity identity;    // of a regular file
+  // The system's words when the run may not do with the name what the use
+  // says (open the regular file so; replace what is there, whatever it is;
+  // create a name that is not there); empty when it may, or when the
+  // system cannot tell without trying.
   std::string use_refused;
   // For reading: the system's words when the access list that a copy would
   // carry cannot be read, where the system can tell; empty otherwise.
@@ -62,10 +80,12 @@ class Directory {
   // directory: success, or a failure with the system's words why not.
   // Looks only: nothing is created.
   virtual SystemResult MayWriteDirectory() = 0;
-  // What the name is, never following a link, and, for a regular file,
-  // whether the run may open it for the use given. Looks only: nothing is
-  // opened for writing, created or changed, and no FIFO or device is
-  // opened. Fails when the name cannot be looked at (a damaged entry).
+  // What the name is, never following a link, and whether the run may use
+  // it as given; a name to create is taken to be absent, as the listing
+  // found it, and only its length is looked at. Looks only: nothing is
+  // opened for writing, created or changed, no FIFO or device is opened,
+  // and nothing is waited for. Fails when the name cannot be looked at (a
+  // damaged entry).
   virtual SystemResult ProbeFile(const std::string& name, FileUse use,
                                  FileProbe* probe) = 0;
 };

@@ -6,6 +6,7 @@
 #define KEPSTAMP_PLATFORM_HOST_SYSTEM_H_
 
 #include <memory>
+#include <optional>
 
 #include "platform/system.h"
 
@@ -63,6 +64,12 @@ class HostDirectory final : public Directory {
   SystemResult MayWriteDirectory() override;
   SystemResult ProbeFile(const std::string& name, FileUse use,
                          FileProbe* probe) override;
+
+ private:
+  // The longest name that the directory's file system takes, as the system
+  // counts it, asked once for all the new names; 0 when it tells none.
+  std::size_t LongestName();
+  std::optional<std::size_t> longest_name_;
 };
 
 class HostCopier final : public Copier {

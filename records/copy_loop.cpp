@@ -46,7 +46,7 @@ CopyAnswer PrepareWhileUnchanged(Copier& copier, const CopyJob& copy,
     answer = copier.PrepareCopy(copy.source, copy.target, conditions, pending);
   // A copy that waits is one that can be finished.
   if (answer.outcome == CopyOutcome::kPending && *pending == nullptr)
-    answer = CopyFailed(NotMade("the copy was not made"));
+    answer = CopyFailed(NotMade("the copy was not made"), CopyStep::kWhole);
   if (answer.outcome != CopyOutcome::kPending) pending->reset();
   return answer;
 }
@@ -105,7 +105,7 @@ class CopyBatches {
     // A copy of the set's own that the catch-up makes again replaces it.
     if (copy.replaces) entry.conditions.replace_target = true;
     if (!copy.refusal.empty()) {
-      entry.answer = CopyFailed(NotMade(copy.refusal));
+      entry.answer = CopyFailed(NotMade(copy.refusal), CopyStep::kWhole);
     } else {
       entry.answer = PrepareWhileUnchanged(copier_, copy, entry.conditions,
                                            &entry.pending);
@@ -158,8 +158,12 @@ class CopyBatches {
   void Answer(const CopyJob& copy, const CopyAnswer& answer,
               const CopyConditions& conditions) {
     const SystemResult failure = FailureOf(answer, conditions);
+    // Only the system's failures name a part of the copy; the program's own
+    // outcomes are the copy's as a whole.
     if (!failure.ok()) {
-      Failed(copy, failure);
+      Failed(copy, failure,
+             answer.outcome == CopyOutcome::kFailed ? answer.step
+                                                    : CopyStep::kWhole);
     } else if (answer.outcome == CopyOutcome::kCopied) {
       ++result_.made;
     } else if (answer.outcome == CopyOutcome::kSameFile) {
@@ -169,12 +173,13 @@ class CopyBatches {
     }
   }
 
-  void Failed(const CopyJob& copy, const SystemResult& failure) {
+  void Failed(const CopyJob& copy, const SystemResult& failure, CopyStep step) {
     ReportFailedCopy(console_, copy, failure.reason);
     if (result_.failure != kNoFailure) return;
     result_.failure = failure.failure;
     result_.failed_source = copy.source;
     result_.failed_target = copy.target;
+    result_.failed_step = step;
     result_.failure_reason = failure.reason;
   }
 

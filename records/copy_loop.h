@@ -28,10 +28,11 @@ struct CopiesMade {
   // the directory after the copies.
   int failure = kNoFailure;
   bool failed_at_flush = false;  // the failure is the flush's
-  // The copy that failed first (none for the flush's), and the reason of
-  // that failure.
+  // The copy that failed first (none for the flush's), the part of it that
+  // failed, and the reason of that failure.
   std::string failed_source;
   std::string failed_target;
+  CopyStep failed_step = CopyStep::kWhole;
   std::string failure_reason;
 };
 

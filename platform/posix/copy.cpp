@@ -86,11 +86,13 @@ mode_t CopyMode(mode_t member_mode, bool group_kept) {
 // Gives the copy the member's POSIX access list, or none when the member has
 // none (the directory's default list may have given it one), so that the
 // copy is never more open than its member. A list that cannot be carried is
-// a failed copy. Answers 0 or an errno.
-int CarryAccessList(int in, int out) {
+// a failed copy. Answers 0 or an errno, and then in *failed whether the
+// member's list could not be read or the copy's not be set.
+int CarryAccessList(int in, int out, CopyStep* failed) {
 #if defined(__linux__)
   static constexpr char kAccessList[] = "system.posix_acl_access";
   std::vector<char> value(256);
+  *failed = CopyStep::kReadMember;
   for (;;) {
     ssize_t size = ::fgetxattr(in, kAccessList, value.data(), value.size());
     if (size >= 0) {
@@ -98,6 +100,7 @@ int CarryAccessList(int in, int out) {
       break;
     }
     if (errno == ENODATA || errno == EOPNOTSUPP) {
+      *failed = CopyStep::kMakeCopy;
       // Removed only when the copy has one (the directory's default list
       // gave it): a file system may refuse to remove what is not there.
       if (::fgetxattr(out, kAccessList, nullptr, 0) < 0) {
@@ -113,22 +116,28 @@ int CarryAccessList(int in, int out) {
     if (needed < 0) return errno;
     value.resize(static_cast<std::size_t>(needed) + 1);
   }
+  *failed = CopyStep::kMakeCopy;
   if (::fsetxattr(out, kAccessList, value.data(), value.size(), 0) != 0)
     return errno;
 #else
   (void)in;
   (void)out;
+  (void)failed;
 #endif
   return 0;
 }
 
 // Gives the copy the member's owner, permission bits (without setuid,
 // setgid and sticky), access list and times. The owner comes first:
-// changing it would clear bits set before. Answers 0 or an errno.
-int CarryAttributes(int in, int out, const struct stat& source) {
+// changing it would clear bits set before. Answers 0 or an errno, and then
+// in *failed the part that failed.
+int CarryAttributes(int in, int out, const struct stat& source,
+                    CopyStep* failed) {
   bool group_kept = true;
+  *failed = CopyStep::kMakeCopy;
   if (int error = CarryOwner(out, source, &group_kept)) return error;
-  if (int error = CarryAccessList(in, out)) return error;
+  if (int error = CarryAccessList(in, out, failed)) return error;
+  *failed = CopyStep::kMakeCopy;
   // A file system that refuses the mode (sshfs, some FUSE ones) leaves the
   // temporary file's 0600, open to no one but the run's own user.
   if (::fchmod(out, CopyMode(source.st_mode, group_kept)) != 0 &&
@@ -213,9 +222,10 @@ int Discard(TemporaryCopy& copy) {
   return 0;
 }
 
-// The failure of a copy not made, and its temporary file thrown away: when
-// that cannot be removed, the reason says so too.
-CopyAnswer DiscardFailed(TemporaryCopy& copy, SystemResult failure) {
+// The failure of a copy not made at the step given, and its temporary file
+// thrown away: when that cannot be removed, the reason says so too.
+CopyAnswer DiscardFailed(TemporaryCopy& copy, SystemResult failure,
+                         CopyStep step) {
   const std::string name = copy.name;
   if (int error = Discard(copy)) {
     failure.reason += "; ";
@@ -223,7 +233,13 @@ CopyAnswer DiscardFailed(TemporaryCopy& copy, SystemResult failure) {
     failure.reason += " not removed: ";
     failure.reason += std::strerror(error);
   }
-  return CopyFailed(std::move(failure));
+  return CopyFailed(std::move(failure), step);
+}
+
+// Making the copy in the directory failed with an errno.
+CopyAnswer MakingFailed(TemporaryCopy& copy, int error) {
+  return DiscardFailed(copy, FailedWithErrno(FailureForWrite(error), error),
+                       CopyStep::kMakeCopy);
 }
 
 // An outcome of a copy not made, its temporary file thrown away. One that
@@ -257,19 +273,15 @@ class PosixPendingCopy final : public PendingCopy {
 
   CopyAnswer Flush() override {
     const int out = copy_.fd.get();
-    if (::fsync(out) != 0)
-      return DiscardFailed(copy_,
-                           FailedWithErrno(FailureForWrite(errno), errno));
+    if (::fsync(out) != 0) return MakingFailed(copy_, errno);
     // The copy is closed before it takes the target's name, so that a late
     // write error (NFS reports them at close) keeps the old target; a
     // second descriptor keeps the lock until then.
     copy_.lock_holder.Reset(::fcntl(out, F_DUPFD_CLOEXEC, 0));
     if (!copy_.lock_holder.valid())
-      return DiscardFailed(copy_,
-                           FailedWithErrno(FailureForOpen(errno), errno));
-    if (copy_.fd.Close() != 0)
-      return DiscardFailed(copy_,
-                           FailedWithErrno(FailureForWrite(errno), errno));
+      return DiscardFailed(copy_, FailedWithErrno(FailureForOpen(errno), errno),
+                           CopyStep::kMakeCopy);
+    if (copy_.fd.Close() != 0) return MakingFailed(copy_, errno);
     return CopyCameTo(CopyOutcome::kPending);
   }
 
@@ -282,14 +294,13 @@ class PosixPendingCopy final : public PendingCopy {
       error = RenameClosing(
           copy_, [&] { return ::rename(copy_.name.c_str(), target_.c_str()); });
     }
-    if (error != 0)
-      return DiscardFailed(copy_,
-                           FailedWithErrno(FailureForWrite(error), error));
+    if (error != 0) return MakingFailed(copy_, error);
     // The file has its name: nothing is left to throw away, and the lock
     // has done its work.
     copy_.name.clear();
     if (copy_.lock_holder.Close() != 0)
-      return CopyFailed(FailedWithErrno(FailureForWrite(errno), errno));
+      return CopyFailed(FailedWithErrno(FailureForWrite(errno), errno),
+                        CopyStep::kMakeCopy);
     return CopyCameTo(CopyOutcome::kCopied);
   }
 
@@ -329,7 +340,8 @@ CopyAnswer HostCopier::PrepareCopy(const std::string& source,
   if (int error = OpenRegularFileToRead(source.c_str(), &in, &source_status)) {
     if (error == kNotRegularFile)
       return CopyCameTo(CopyOutcome::kNotRegularFile);
-    return CopyFailed(FailedWithErrno(FailureForExistingOpen(error), error));
+    return CopyFailed(FailedWithErrno(FailureForExistingOpen(error), error),
+                      CopyStep::kReadMember);
   }
   if (!conditions.AllowModified(source_status.st_mtim.tv_sec))
     return CopyCameTo(CopyOutcome::kModifiedAfter);
@@ -343,7 +355,9 @@ CopyAnswer HostCopier::PrepareCopy(const std::string& source,
     if (SameFile(target_status, source_status) && SameDosName(source, target))
       return CopyCameTo(CopyOutcome::kSameFile);
   } else if (errno != ENOENT) {
-    return CopyFailed(FailedWithErrno(FailureForOpen(errno), errno));
+    // The target's name in the directory (too long, say) cannot be used.
+    return CopyFailed(FailedWithErrno(FailureForOpen(errno), errno),
+                      CopyStep::kMakeCopy);
   }
 
   // Locked until the file has its final name: a temporary file that is not
@@ -352,22 +366,27 @@ CopyAnswer HostCopier::PrepareCopy(const std::string& source,
       std::make_unique<PosixPendingCopy>(target, conditions.replace_target);
   TemporaryCopy& copy = made->temporary();
   if (int error = CreateTemporaryFile(&copy.fd, &copy.name))
-    return CopyFailed(FailedWithErrno(FailureForOpen(error), error));
+    return CopyFailed(FailedWithErrno(FailureForOpen(error), error),
+                      CopyStep::kMakeCopy);
   const int out = copy.fd.get();
 
   // Made again when the member changed meanwhile: a copy is the member as
   // it was at one moment, never a mix of its old and new data.
   bool changed = false;
-  int error = CopyData(in.get(), out, source_status, &changed);
-  if (error == 0 && !changed)
+  CopyStep failed = CopyStep::kWhole;
+  int error = CopyData(in.get(), out, source_status, &changed, &failed);
+  if (error == 0 && !changed) {
+    failed = CopyStep::kReadMember;
     error = LookForChange(in.get(), source_status, &changed);
+  }
   if (error != 0)
-    return DiscardFailed(copy, FailedWithErrno(FailureForWrite(error), error));
+    return DiscardFailed(copy, FailedWithErrno(FailureForWrite(error), error),
+                         failed);
   if (changed) return DiscardFor(copy, CopyOutcome::kChangedWhileCopied);
-  error = CarryAttributes(in.get(), out, source_status);
+  error = CarryAttributes(in.get(), out, source_status, &failed);
   if (error != 0)
-    return DiscardFailed(copy,
-                         FailedWithErrno(FailureForAttributes(error), error));
+    return DiscardFailed(
+        copy, FailedWithErrno(FailureForAttributes(error), error), failed);
   made->set_bytes(static_cast<std::uint64_t>(source_status.st_size));
   *pending = std::move(made);
   return CopyCameTo(CopyOutcome::kPending);

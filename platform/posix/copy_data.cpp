@@ -39,6 +39,21 @@ bool KernelRefusedCopy(int error) {
   return error == ENOSYS || error == EXDEV || error == EINVAL ||
          error == EOPNOTSUPP || error == EPERM || error == EBADF;
 }
+
+// Which side of a copy in the kernel failed: only a full disk, a quota, a
+// size limit or a read-only file system are surely the copy's; an I/O
+// error may be either's.
+CopyStep StepOfKernelCopy(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EROFS:
+      return CopyStep::kMakeCopy;
+    default:
+      return CopyStep::kWhole;
+  }
+}
 #endif
 
 // Copies ranges of the source to the same offsets of the copy, in the
@@ -47,10 +62,10 @@ class RangeCopier {
  public:
   RangeCopier(int in, int out) : in_(in), out_(out) {}
 
-  // Copies [from, to). Answers 0 or an errno; *end is where the source's
-  // data ended: short of `to` only when the file shrank meanwhile, as plain
-  // reads find it.
-  int Copy(off_t from, off_t to, off_t* end) {
+  // Copies [from, to). Answers 0 or an errno, and then in *failed the part
+  // that failed; *end is where the source's data ended: short of `to` only
+  // when the file shrank meanwhile, as plain reads find it.
+  int Copy(off_t from, off_t to, off_t* end, CopyStep* failed) {
     off_t at = from;
 #if defined(__linux__)
     while (in_kernel_ && at < to) {
@@ -65,6 +80,7 @@ class RangeCopier {
           in_kernel_ = false;
           break;
         }
+        *failed = StepOfKernelCopy(errno);
         return errno;
       }
       if (copied == 0) {
@@ -80,11 +96,11 @@ class RangeCopier {
       at += copied;
     }
 #endif
-    return CopyByReadWrite(at, to, end);
+    return CopyByReadWrite(at, to, end, failed);
   }
 
  private:
-  int CopyByReadWrite(off_t at, off_t to, off_t* end) {
+  int CopyByReadWrite(off_t at, off_t to, off_t* end, CopyStep* failed) {
     off_t unflushed = 0;
     while (at < to) {
       if (!buffer_) buffer_.reset(new char[kFallbackBuffer]);
@@ -92,11 +108,16 @@ class RangeCopier {
           std::min<off_t>(static_cast<off_t>(kFallbackBuffer), to - at));
       ssize_t got = RetryOnInterrupt(
           [&] { return ::pread(in_, buffer_.get(), want, at); });
-      if (got < 0) return errno;
+      if (got < 0) {
+        *failed = CopyStep::kReadMember;
+        return errno;
+      }
       if (got == 0) break;  // the file shrank
       if (int error = WriteAllAt(out_, buffer_.get(),
-                                 static_cast<std::size_t>(got), at))
+                                 static_cast<std::size_t>(got), at)) {
+        *failed = CopyStep::kMakeCopy;
         return error;
+      }
       at += got;
       if ((unflushed += got) >= static_cast<off_t>(kCopyChunk)) {
         StartWriteback(out_, at - unflushed, unflushed);
@@ -153,8 +174,11 @@ bool MayHaveHoles(const struct stat& status) {
 
 }  // namespace
 
-int CopyData(int in, int out, const struct stat& at_open, bool* ended_early) {
+int CopyData(int in, int out, const struct stat& at_open, bool* ended_early,
+             CopyStep* failed) {
   *ended_early = false;
+  // Looking at the member's extents and its size reads the member.
+  *failed = CopyStep::kReadMember;
   const off_t size = at_open.st_size;
   RangeCopier copier(in, out);
   bool extents_known = MayHaveHoles(at_open);
@@ -176,7 +200,8 @@ int CopyData(int in, int out, const struct stat& at_open, bool* ended_early) {
     if (error != 0) return error;
     if (data >= size) break;
     off_t end = hole;
-    if (int copy_error = copier.Copy(data, hole, &end)) return copy_error;
+    if (int copy_error = copier.Copy(data, hole, &end, failed))
+      return copy_error;
     if (end < hole) {
       *ended_early = true;
       return 0;
@@ -185,7 +210,10 @@ int CopyData(int in, int out, const struct stat& at_open, bool* ended_early) {
     at = hole;
   }
   // Only a trailing hole needs the length set: written data already has it.
-  if (written_to < size && ::ftruncate(out, size) != 0) return errno;
+  if (written_to < size && ::ftruncate(out, size) != 0) {
+    *failed = CopyStep::kMakeCopy;
+    return errno;
+  }
   return 0;
 }
 

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "platform/copier.h"
+
 namespace kepstamp {
 
 // Copies the file open as in, as it was when it was opened (its status
@@ -14,8 +16,11 @@ namespace kepstamp {
 // meanwhile; a file with holes has its data extents copied and the holes
 // left as holes, a dense one is copied whole. When the data ends before
 // that size (the file shrank meanwhile), *ended_early is set and the copy
-// is not to be used. Answers 0 or an errno.
-int CopyData(int in, int out, const struct stat& at_open, bool* ended_early);
+// is not to be used. Answers 0 or an errno, and then in *failed which part
+// failed: reading the member, writing the copy, or, for a copy in the
+// kernel that does not tell, the copy as a whole.
+int CopyData(int in, int out, const struct stat& at_open, bool* ended_early,
+             CopyStep* failed);
 
 }  // namespace kepstamp
 

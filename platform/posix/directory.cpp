@@ -1,6 +1,7 @@
 // The directory listing, a file's modification time, the flush of
 // directory entries, the directory's path, and the looks at what a run may
-// do there.
+// do there: read a member, replace a target or make a new one, and open
+// the record files as the run opens them.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "platform/host_system.h"
 #include "platform/posix/directory_reader.h"
 #include "platform/posix/errno_failures.h"
+#include "platform/posix/file_flags.h"
 #include "platform/posix/unique_fd.h"
 
 namespace kepstamp {
@@ -66,6 +68,28 @@ std::string AccessListRefused(const char* name) {
   (void)name;
   return {};
 #endif
+}
+
+// Why what is under the name may not be replaced by a rename over it;
+// empty when it may, or when that cannot be told. Its own flags refuse
+// whoever asks, root included; in a sticky directory only the file's
+// owner, the directory's owner and root may.
+std::string ReplaceRefused(const char* name, const struct stat& status) {
+  switch (KeepingFlagOf(name)) {
+    case KeepingFlag::kImmutable:
+      return "it is immutable";
+    case KeepingFlag::kAppendOnly:
+      return "it is append-only";
+    case KeepingFlag::kNone:
+      break;
+  }
+  struct stat directory {};
+  if (::fstatat(AT_FDCWD, ".", &directory, 0) != 0) return {};
+  const uid_t user = ::geteuid();
+  if ((directory.st_mode & S_ISVTX) != 0 && user != 0 &&
+      status.st_uid != user && directory.st_uid != user)
+    return "it is another user's, in a sticky directory";
+  return {};
 }
 
 }  // namespace
@@ -149,30 +173,61 @@ SystemResult HostDirectory::MayWriteDirectory() {
   return Succeeded();
 }
 
+std::size_t HostDirectory::LongestName() {
+  if (!longest_name_) {
+    // -1: no limit, or none that the system will tell.
+    const long longest = ::pathconf(".", _PC_NAME_MAX);
+    longest_name_ = longest > 0 ? static_cast<std::size_t>(longest) : 0;
+  }
+  return *longest_name_;
+}
+
 SystemResult HostDirectory::ProbeFile(const std::string& name, FileUse use,
                                       FileProbe* probe) {
   *probe = FileProbe{};
+  // A new name is one that the listing did not find: only its length is
+  // looked at, in bytes, as the file system counts it.
+  if (use == FileUse::kCreate) {
+    const std::size_t longest = LongestName();
+    if (longest != 0 && name.size() > longest)
+      probe->use_refused = std::strerror(ENAMETOOLONG);
+    return Succeeded();
+  }
   struct stat status {};
   if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return Succeeded();
     return FailedWithErrno(FailureForExistingOpen(errno), errno);
   }
-  if (S_ISLNK(status.st_mode)) {
-    probe->kind = FileKind::kLink;
-    return Succeeded();
-  }
-  if (!S_ISREG(status.st_mode)) {
-    probe->kind =
-        S_ISDIR(status.st_mode) ? FileKind::kDirectory : FileKind::kOther;
-    return Succeeded();
-  }
-  probe->kind = FileKind::kRegular;
+  probe->kind = S_ISLNK(status.st_mode)   ? FileKind::kLink
+                : S_ISDIR(status.st_mode) ? FileKind::kDirectory
+                : S_ISREG(status.st_mode) ? FileKind::kRegular
+                                          : FileKind::kOther;
+  // A rename replaces a link or a special file as it replaces a file.
+  if (use == FileUse::kReplace && probe->kind != FileKind::kDirectory)
+    probe->use_refused = ReplaceRefused(name.c_str(), status);
+  if (probe->kind != FileKind::kRegular) return Succeeded();
   probe->links = static_cast<std::uint64_t>(status.st_nlink);
-  if (use == FileUse::kRead) {
-    probe->use_refused = AccessRefused(name.c_str(), R_OK);
-    probe->access_list_refused = AccessListRefused(name.c_str());
-  } else if (use == FileUse::kWrite) {
-    probe->use_refused = AccessRefused(name.c_str(), W_OK);
+  probe->identity = {static_cast<std::uint64_t>(status.st_dev),
+                     static_cast<std::uint64_t>(status.st_ino)};
+  switch (use) {
+    case FileUse::kRead:
+      probe->use_refused = AccessRefused(name.c_str(), R_OK);
+      probe->access_list_refused = AccessListRefused(name.c_str());
+      break;
+    case FileUse::kReadWrite:
+      probe->use_refused = AccessRefused(name.c_str(), R_OK | W_OK);
+      break;
+    case FileUse::kWrite:
+      probe->use_refused = AccessRefused(name.c_str(), W_OK);
+      // The marker is cut, which an append-only file refuses whoever asks;
+      // the log is appended to, as such a log allows.
+      if (probe->use_refused.empty() &&
+          KeepingFlagOf(name.c_str()) == KeepingFlag::kAppendOnly)
+        probe->use_refused = "it is append-only";
+      break;
+    case FileUse::kReplace:
+    case FileUse::kCreate:
+      break;
   }
   return Succeeded();
 }

@@ -30,11 +30,11 @@ namespace {
 
 // A copy not made for a reason of the program's own, not the system's.
 CopyAnswer NotMade(const char* reason) {
-  return CopyFailed(FailedWith(kPathFileAccessError, reason));
+  return CopyFailed(FailedWith(kPathFileAccessError, reason), CopyStep::kWhole);
 }
 
-CopyAnswer FailedWithCode(int failure_number, DWORD error) {
-  return CopyFailed(FailedWithError(failure_number, error));
+CopyAnswer FailedWithCode(int failure_number, DWORD error, CopyStep step) {
+  return CopyFailed(FailedWithError(failure_number, error), step);
 }
 
 // The member's last-write time and read-only attribute, as the DOS copy
@@ -69,18 +69,24 @@ bool TargetIsTheMember(const std::wstring& target_path,
 
 // The data of the member and its named streams into the temporary file,
 // then the member's time, attributes and access rules. *changed is set
-// when the member changed meanwhile. Answers 0 or the error.
+// when the member changed meanwhile. Answers 0 or the error, and then in
+// *failed the part that failed, where it can be told.
 DWORD FillCopy(const FileOpen& in, const std::wstring& source_path,
                const FileState& at_open, const TemporaryFile& out,
-               bool* changed) {
-  if (DWORD error = CopyData(in.file.get(), out.file.get(),
-                             static_cast<std::uint64_t>(at_open.size), changed))
+               bool* changed, CopyStep* failed) {
+  if (DWORD error =
+          CopyData(in.file.get(), out.file.get(),
+                   static_cast<std::uint64_t>(at_open.size), changed, failed))
     return error;
   if (*changed) return 0;
+  // A stream opens and copies both files, as the access rules read one and
+  // set the other.
+  *failed = CopyStep::kWhole;
   if (DWORD error = CopyNamedStreams(source_path, in.info, out.path, changed))
     return error;
   if (*changed) return 0;
   FileState now;
+  *failed = CopyStep::kReadMember;
   if (DWORD error = ReadFileState(in.file.get(), &now)) return error;
   if (now != at_open) {
     *changed = true;
@@ -89,8 +95,10 @@ DWORD FillCopy(const FileOpen& in, const std::wstring& source_path,
   // The attribute first: where a file system keeps the read-only attribute
   // in the access rules themselves (wine), the copy then already has the
   // member's rules.
+  *failed = CopyStep::kMakeCopy;
   if (DWORD error = CarryTimeAndAttributes(out.file.get(), in.info))
     return error;
+  *failed = CopyStep::kWhole;
   return CarryAccessRules(in.file.get(), out.file.get());
 }
 
@@ -131,10 +139,12 @@ CopyAnswer HostCopier::PrepareCopy(const std::string& source,
       FILE_FLAG_SEQUENTIAL_SCAN, win32::DataUse::kReadOrWrite);
   if (in.not_a_file) return CopyCameTo(CopyOutcome::kNotRegularFile);
   if (!in.file.valid())
-    return win32::FailedWithCode(win32::FailureForOpen(in.error), in.error);
+    return win32::FailedWithCode(win32::FailureForOpen(in.error), in.error,
+                                 CopyStep::kReadMember);
   win32::FileState at_open;
   if (DWORD error = win32::ReadFileState(in.file.get(), &at_open))
-    return win32::FailedWithCode(win32::FailureForWrite(error), error);
+    return win32::FailedWithCode(win32::FailureForWrite(error), error,
+                                 CopyStep::kReadMember);
   if (!conditions.AllowModified(win32::UnixSeconds(in.info.ftLastWriteTime)))
     return CopyCameTo(CopyOutcome::kModifiedAfter);
   // The member itself under its own name. Another name for the same file
@@ -149,7 +159,8 @@ CopyAnswer HostCopier::PrepareCopy(const std::string& source,
   if (DWORD error = win32::CreateTemporaryFile(directory, encrypted, &out)) {
     if (error == win32::kNotEncrypted)
       return win32::NotMade("the copy cannot be encrypted like its member");
-    return win32::FailedWithCode(win32::FailureForOpen(error), error);
+    return win32::FailedWithCode(win32::FailureForOpen(error), error,
+                                 CopyStep::kMakeCopy);
   }
   // The failure of a copy not made: its temporary file goes, and when it
   // cannot, the reason says so.
@@ -165,7 +176,9 @@ CopyAnswer HostCopier::PrepareCopy(const std::string& source,
   };
 
   bool changed = false;
-  DWORD error = win32::FillCopy(in, source_path, at_open, out, &changed);
+  CopyStep failed = CopyStep::kWhole;
+  DWORD error =
+      win32::FillCopy(in, source_path, at_open, out, &changed, &failed);
   if (error == 0 && changed)
     return discard_for(CopyOutcome::kChangedWhileCopied);
   if (error == win32::kRulesNotKept)
@@ -174,6 +187,7 @@ CopyAnswer HostCopier::PrepareCopy(const std::string& source,
   // Done with the member: a target that is another name of the same file
   // (a hard link) cannot be replaced while the file is open.
   (void)in.file.Close();  // read only: nothing of it can be lost
+  if (error == 0) failed = CopyStep::kMakeCopy;
   if (error == 0 && ::FlushFileBuffers(out.file.get()) == 0)
     error = ::GetLastError();
   if (error == 0) {
@@ -184,12 +198,14 @@ CopyAnswer HostCopier::PrepareCopy(const std::string& source,
       return discard_for(CopyOutcome::kTargetExists);
   }
   if (error != 0)
-    return discard(win32::FailedWithCode(win32::FailureForWrite(error), error));
+    return discard(
+        win32::FailedWithCode(win32::FailureForWrite(error), error, failed));
   // Under its final name now: the flush makes the new name durable with
   // the data, as the directory's flush does on POSIX.
   if (::FlushFileBuffers(out.file.get()) == 0 || !out.file.Close()) {
     error = ::GetLastError();
-    return win32::FailedWithCode(win32::FailureForWrite(error), error);
+    return win32::FailedWithCode(win32::FailureForWrite(error), error,
+                                 CopyStep::kMakeCopy);
   }
   return CopyCameTo(CopyOutcome::kCopied);
 }

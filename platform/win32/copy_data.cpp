@@ -63,9 +63,11 @@ DWORD CopyStream(const std::wstring& source_path,
                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!out.valid()) return ::GetLastError();
   bool ended_early = false;
-  if (DWORD error =
-          CopyData(in.get(), out.get(),
-                   static_cast<std::uint64_t>(size.QuadPart), &ended_early))
+  // A stream's failure is the copy's as a whole (CopyNamedStreams).
+  CopyStep failed = CopyStep::kWhole;
+  if (DWORD error = CopyData(in.get(), out.get(),
+                             static_cast<std::uint64_t>(size.QuadPart),
+                             &ended_early, &failed))
     return error;
   if (ended_early) *changed = true;
   if (!out.Close()) return ::GetLastError();
@@ -88,20 +90,26 @@ DWORD ReadFileState(HANDLE file, FileState* state) {
   return 0;
 }
 
-DWORD CopyData(HANDLE in, HANDLE out, std::uint64_t size, bool* ended_early) {
+DWORD CopyData(HANDLE in, HANDLE out, std::uint64_t size, bool* ended_early,
+               CopyStep* failed) {
   if (size == 0) return 0;
   const DWORD block = size < kBlock ? static_cast<DWORD>(size) : kBlock;
   std::unique_ptr<char[]> buffer(new char[block]);
   while (size > 0) {
     const DWORD want = size < block ? static_cast<DWORD>(size) : block;
     DWORD got = 0;
-    if (::ReadFile(in, buffer.get(), want, &got, nullptr) == 0)
+    if (::ReadFile(in, buffer.get(), want, &got, nullptr) == 0) {
+      *failed = CopyStep::kReadMember;
       return ::GetLastError();
+    }
     if (got == 0) {
       *ended_early = true;
       return 0;
     }
-    if (DWORD error = WriteAll(out, buffer.get(), got)) return error;
+    if (DWORD error = WriteAll(out, buffer.get(), got)) {
+      *failed = CopyStep::kMakeCopy;
+      return error;
+    }
     size -= got;
   }
   return 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/copier.h"
 #include "platform/win32/windows.h"
 
 namespace kepstamp::win32 {
@@ -27,8 +28,10 @@ struct FileState {
 DWORD ReadFileState(HANDLE file, FileState* state);
 
 // Copies exactly size bytes from in to out; *ended_early is set when in
-// ended before that (it was cut meanwhile). Answers 0 or the error.
-DWORD CopyData(HANDLE in, HANDLE out, std::uint64_t size, bool* ended_early);
+// ended before that (it was cut meanwhile). Answers 0 or the error, and then
+// in *failed whether reading in or writing out failed.
+DWORD CopyData(HANDLE in, HANDLE out, std::uint64_t size, bool* ended_early,
+               CopyStep* failed);
 
 // Copies the named data streams of the member at source_path (opened as
 // source) into the same streams of the file at copy_path. *changed is set

@@ -55,13 +55,14 @@ void LookAtReading(const std::wstring& path, FileProbe* probe) {
     (void)::LocalFree(descriptor);  // answers the memory only on failure
 }
 
-// Whether the run may write the record file as it writes it: never a
+// Whether the run may open the record file with the access it opens it
+// with (the log for reading and writing, the marker for writing): never a
 // read-only one, which Windows refuses to open for writing whoever the
 // user is.
-void LookAtWriting(const std::wstring& path, FileProbe* probe) {
-  win32::FileOpen out = win32::OpenFileWithData(
-      path, GENERIC_READ | GENERIC_WRITE, win32::kShareAll, OPEN_EXISTING, 0,
-      win32::DataUse::kAttributesOnly);
+void LookAtWriting(const std::wstring& path, DWORD access, FileProbe* probe) {
+  win32::FileOpen out =
+      win32::OpenFileWithData(path, access, win32::kShareAll, OPEN_EXISTING, 0,
+                              win32::DataUse::kAttributesOnly);
   if (!out.file.valid()) {
     if (!out.not_a_file) probe->use_refused = win32::ErrorText(out.error);
     return;
@@ -155,9 +156,34 @@ SystemResult HostDirectory::MayWriteDirectory() {
   return Succeeded();
 }
 
+std::size_t HostDirectory::LongestName() {
+  if (!longest_name_) {
+    // 0 when the volume does not tell.
+    DWORD longest = 0;
+    win32::UniqueHandle directory(
+        ::CreateFileW(win32::CurrentDirectoryPrefix().c_str(),
+                      FILE_READ_ATTRIBUTES, win32::kShareAll, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!directory.valid() ||
+        ::GetVolumeInformationByHandleW(directory.get(), nullptr, 0, nullptr,
+                                        &longest, nullptr, nullptr, 0) == 0)
+      longest = 0;
+    longest_name_ = static_cast<std::size_t>(longest);
+  }
+  return *longest_name_;
+}
+
 SystemResult HostDirectory::ProbeFile(const std::string& name, FileUse use,
                                       FileProbe* probe) {
   *probe = FileProbe{};
+  // A new name is one that the listing did not find: only its length is
+  // looked at, counted as Windows counts names, in UTF-16 units.
+  if (use == FileUse::kCreate) {
+    const std::size_t longest = LongestName();
+    if (longest != 0 && win32::Utf8ToUtf16<wchar_t>(name).size() > longest)
+      probe->use_refused = win32::ErrorText(ERROR_FILENAME_EXCED_RANGE);
+    return Succeeded();
+  }
   const std::wstring path = win32::InCurrentDirectory(name);
   WIN32_FIND_DATAW found{};
   HANDLE search = ::FindFirstFileExW(path.c_str(), FindExInfoBasic, &found,
@@ -196,10 +222,28 @@ SystemResult HostDirectory::ProbeFile(const std::string& name, FileUse use,
                                   itself.error);
   probe->kind = FileKind::kRegular;
   probe->links = static_cast<std::uint64_t>(itself.info.nNumberOfLinks);
+  probe->identity = {
+      itself.info.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(itself.info.nFileIndexHigh) << 32) |
+          itself.info.nFileIndexLow};
   // Closed before the looks that open it again.
   (void)itself.file.Close();  // opened for its attributes only
-  if (use == FileUse::kRead) LookAtReading(path, probe);
-  if (use == FileUse::kWrite) LookAtWriting(path, probe);
+  switch (use) {
+    case FileUse::kRead:
+      LookAtReading(path, probe);
+      break;
+    case FileUse::kReadWrite:
+      LookAtWriting(path, GENERIC_READ | GENERIC_WRITE, probe);
+      break;
+    case FileUse::kWrite:
+      LookAtWriting(path, GENERIC_WRITE, probe);
+      break;
+    // A copy replaces even a read-only target, as the DOS copy did; one
+    // held open without sharing its deletion is waited for.
+    case FileUse::kReplace:
+    case FileUse::kCreate:
+      break;
+  }
   return Succeeded();
 }
 

@@ -8,7 +8,9 @@
 //   appended, as a log written to meanwhile;
 // - KEPSTAMP_TEST_CHANGE_HOW=rewrite: the file is cut to nothing and written
 //   again, just as long, all of one letter ('B' the first time, then 'C',
-//   ...), as a database rewrites its file in place.
+//   ...), as a database rewrites its file in place;
+// - KEPSTAMP_TEST_CHANGE_HOW=restamp: rewritten so, and then given back its
+//   modification time, so that only its status-change time tells.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,13 +51,16 @@ void Change() {
   if (times >= limit) return;
   ++times;
   const char* how = std::getenv("KEPSTAMP_TEST_CHANGE_HOW");
-  if (how != nullptr && std::strcmp(how, "rewrite") == 0) {
+  const bool restamp = how != nullptr && std::strcmp(how, "restamp") == 0;
+  if (restamp || (how != nullptr && std::strcmp(how, "rewrite") == 0)) {
     struct stat named {};
     if (::stat(ChangedName(), &named) != 0) std::abort();
     int writer = ::open(ChangedName(), O_WRONLY | O_TRUNC);
     if (writer < 0) std::abort();
     WriteWhole(writer, std::string(static_cast<std::size_t>(named.st_size),
                                    static_cast<char>('A' + times)));
+    const timespec times_before[2] = {named.st_atim, named.st_mtim};
+    if (restamp && ::futimens(writer, times_before) != 0) std::abort();
     ::close(writer);
     return;
   }

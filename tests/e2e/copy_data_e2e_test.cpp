@@ -118,17 +118,38 @@ TEST_F(CopyData, AMemberCutWhileCopiedIsCopiedAgainAsItIsNow) {
 
 const char kFailedCopy[] = "Cannot copy SALES.001 to SALE0195.001: ";
 
+// The preview's lines of a set of one member copied as SALE0195.
+std::string PreviewOfOneCopy(const std::string& member,
+                             const std::string& target) {
+  return "File set: SALES, monthly\n"
+         "Today: 01/31/95, closes the period: copies as SALE0195\n"
+         "Members:\n"
+         "  " +
+         member + " -> " + target +
+         "\n"
+         "Log line: SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\n";
+}
+
+// The preview lists the name that does not fit and exits 1; the run then
+// fails on it as it said.
 TEST_F(CopyData, TargetNameTooLongIsBadFileName) {
   // The member's name fits; its target, three characters longer, does not.
   const std::string extension = "001" + std::string(246, 'x');
-  dir_.Write("SALES." + extension, "data\n");
+  const std::string member = "SALES." + extension;
+  const std::string target = "SALE0195." + extension;
+  dir_.Write(member, "data\n");
+  RunResult preview = RunKepstamp(dir_, {"SALES", "/P"});
+  EXPECT_EQ(preview.exit_code, 1);
+  EXPECT_EQ(preview.out, PreviewOfOneCopy(member, target) + "Problems:\n  " +
+                             target + " cannot be made: File name too long\n");
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{member});
+
   RunResult result = RunKepstamp(dir_, {"SALES"});
   EXPECT_EQ(result.exit_code, 255);
-  EXPECT_EQ(result.out, "Cannot copy SALES." + extension + " to SALE0195." +
-                            extension +
+  EXPECT_EQ(result.out, "Cannot copy " + member + " to " + target +
                             ": File name too long\n\nBad file name in module "
                             "KEPSTAMP at address 0003:0010\n");
-  EXPECT_EQ(Names(dir_), std::vector<std::string>{"SALES." + extension});
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{member});
 }
 
 TEST_F(CopyData, RemovedCurrentDirectoryIsPathNotFound) {
@@ -140,38 +161,59 @@ TEST_F(CopyData, RemovedCurrentDirectoryIsPathNotFound) {
             "\nPath not found in module KEPSTAMP at address 0002:0030\n");
 }
 
-// Takes the immutable flag off again, whatever the test does meanwhile, so
-// that the directory can be removed.
-class ImmutableFlag {
+// A file attribute that chattr sets (+i immutable, +a append-only), taken
+// off again whatever the test does meanwhile, so that the directory can be
+// removed.
+class FileFlag {
  public:
-  explicit ImmutableFlag(const std::string& path) : path_(path) {
-    set_ = RunTool({"chattr", "+i", path_}).exit_code == 0;
+  FileFlag(const std::string& path, char flag)
+      : path_(path), flag_(std::string(1, flag)) {
+    set_ = RunTool({"chattr", "+" + flag_, path_}).exit_code == 0;
   }
-  ~ImmutableFlag() {
+  ~FileFlag() {
     if (set_) {
-      EXPECT_EQ(RunTool({"chattr", "-i", path_}).exit_code, 0);
+      EXPECT_EQ(RunTool({"chattr", "-" + flag_, path_}).exit_code, 0);
     }
   }
+  FileFlag(const FileFlag&) = delete;
+  FileFlag& operator=(const FileFlag&) = delete;
   bool set() const { return set_; }
 
  private:
   std::string path_;
+  std::string flag_;
   bool set_ = false;
 };
 
+// A target that the system keeps from being replaced: the preview lists it
+// and exits 1, and the run then fails on it and leaves it as it was.
 TEST_F(CopyData, TargetThatMayNotBeReplacedIsAnAccessError) {
   if (!RunningAsRoot()) GTEST_SKIP() << "needs root to set the scene";
-  for (bool immutable : {false, true}) {
-    // Another user's target in a sticky directory, or an immutable one.
-    const char* what = immutable ? "immutable target" : "sticky directory";
+  struct Case {
+    const char* what;
+    char flag;  // chattr's; 0 for another user's target in a sticky directory
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"sticky directory", 0,
+       "SALE0195.001 cannot be replaced: it is another user's, in a sticky "
+       "directory"},
+      {"immutable target", 'i',
+       "SALE0195.001 cannot be replaced: it is "
+       "immutable"},
+      {"append-only target", 'a',
+       "SALE0195.001 cannot be replaced: it is "
+       "append-only"},
+  };
+  for (const Case& c : cases) {
     TempDir dir;
     dir.Write("SALES.001", "ledger\n");
     dir.Write("SALE0195.001", "an earlier copy\n");
     const std::string target = dir.PathOf("SALE0195.001");
     RunOptions options;
-    std::optional<ImmutableFlag> flag;
-    if (immutable) {
-      flag.emplace(target);
+    std::optional<FileFlag> flag;
+    if (c.flag != 0) {
+      flag.emplace(target, c.flag);
       if (!flag->set())
         GTEST_SKIP() << "no chattr, or a file system without the flag";
     } else {
@@ -180,16 +222,24 @@ TEST_F(CopyData, TargetThatMayNotBeReplacedIsAnAccessError) {
       ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
       ASSERT_EQ(::chown(target.c_str(), 0, 0), 0);
     }
+    const Snapshot before = TakeSnapshot(dir);
+    RunResult preview = RunKepstamp(dir, {"SALES", "/P"}, options);
+    EXPECT_EQ(preview.exit_code, 1) << c.what;
+    EXPECT_EQ(preview.out, PreviewOfOneCopy("SALES.001", "SALE0195.001") +
+                               "Problems:\n  " + c.problem + "\n")
+        << c.what;
+    EXPECT_EQ(TakeSnapshot(dir), before) << c.what;
+
     RunResult result = RunKepstamp(dir, {"SALES"}, options);
-    EXPECT_EQ(result.exit_code, 255) << what;
+    EXPECT_EQ(result.exit_code, 255) << c.what;
     EXPECT_EQ(result.out, std::string(kFailedCopy) +
                               "Operation not permitted\n\nPath/File access "
                               "error in module KEPSTAMP at address 0003:0010\n")
-        << what;
-    EXPECT_EQ(dir.Read("SALE0195.001"), "an earlier copy\n") << what;
+        << c.what;
+    EXPECT_EQ(dir.Read("SALE0195.001"), "an earlier copy\n") << c.what;
     EXPECT_EQ(Names(dir),
               (std::vector<std::string>{"SALE0195.001", "SALES.001"}))
-        << what;
+        << c.what;
   }
 }
 

@@ -139,8 +139,17 @@ TEST_F(Diagnostics, AFailureIsExplainedOnStandardError) {
        [](const TempDir& dir) { dir.Write("SALES.002", "secret\n", 0); },
        "Cannot copy SALES.002 to SALE0195.002: Permission denied\n"
        "\nPath/File access error in module KEPSTAMP at address 0003:0010\n",
-       "kepstamp: cannot copy SALES.002 to SALE0195.002 in DIR: Permission "
-       "denied (Path/File access error at 0003:0010)\n"},
+       "kepstamp: cannot read SALES.002: Permission denied (Path/File access "
+       "error at 0003:0010)\n"},
+      // The line tells the member from the directory.
+      {"a directory where the copy may not be made",
+       [](const TempDir& dir) {
+         ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+       },
+       "Cannot copy SALES.001 to SALE0195.001: Permission denied\n"
+       "\nPath/File access error in module KEPSTAMP at address 0003:0010\n",
+       "kepstamp: cannot make SALE0195.001 in DIR: Permission denied "
+       "(Path/File access error at 0003:0010)\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -178,8 +187,8 @@ TEST_F(Diagnostics, OnAReadOnlyFileSystem) {
   RunResult copies = RunKepstamp(dir, {"SALES"});
   EXPECT_EQ(copies.exit_code, 255);
   EXPECT_EQ(WithDirectoryAsDir(copies.err, dir),
-            "kepstamp: cannot copy SALES.001 to SALE0195.001 in DIR: Read-only "
-            "file system (Permission denied at 0003:0010)\n");
+            "kepstamp: cannot make SALE0195.001 in DIR: Read-only file system "
+            "(Permission denied at 0003:0010)\n");
 
   RunResult preview = RunKepstamp(dir, {"SALES", "/P"});
   EXPECT_EQ(preview.exit_code, 1);
@@ -205,14 +214,19 @@ TEST_F(Diagnostics, ThePreviewNamesWhatWouldMakeTheRunFail) {
     // The problems, any one of these lists (the listing's order may
     // decide which of two names comes first).
     std::vector<std::string> problems;
+    // The run's failure report.
+    std::string report;
   };
+  const std::string access_error =
+      "Path/File access error in module KEPSTAMP at address ";
   const Case cases[] = {
       {"a directory the run may not write",
        true,
        [](const TempDir& dir, const TempDir&) {
          ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
        },
-       {"  the directory DIR cannot be written: Permission denied\n"}},
+       {"  the directory DIR cannot be written: Permission denied\n"},
+       access_error + "0003:0010"},
       {"a link and a hard link at the record files",
        false,
        [](const TempDir& dir, const TempDir& outside) {
@@ -226,20 +240,32 @@ TEST_F(Diagnostics, ThePreviewNamesWhatWouldMakeTheRunFail) {
                    0);
        },
        {"  Kepstamp.log is a symbolic link, which the run refuses\n"
-        "  Kepstamp.run has another hard link, which the run refuses\n"}},
+        "  Kepstamp.run has another hard link, which the run refuses\n"},
+       access_error + "0004:0010"},
       {"case twins",
        false,
        [](const TempDir& dir, const TempDir&) {
          dir.Write("sales.001", "the other ledger\n");
        },
        {"  sales.001 -> SALE0195.001: another member has the same target\n",
-        "  SALES.001 -> SALE0195.001: another member has the same target\n"}},
+        "  SALES.001 -> SALE0195.001: another member has the same target\n"},
+       access_error + "0003:0010"},
       {"a member the run may not read",
        true,
        [](const TempDir& dir, const TempDir&) {
          dir.Write("SALES.002", "secret\n", 0);
        },
-       {"  SALES.002 cannot be read: Permission denied\n"}},
+       {"  SALES.002 cannot be read: Permission denied\n"},
+       access_error + "0003:0010"},
+      // The run opens the log for reading and writing.
+      {"a log that may be written but not read",
+       true,
+       [](const TempDir& dir, const TempDir&) {
+         dir.Write("Kepstamp.log", "", 0200);
+         dir.GiveToNobody();
+       },
+       {"  Kepstamp.log cannot be read and written: Permission denied\n"},
+       access_error + "0004:0010"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -266,7 +292,62 @@ TEST_F(Diagnostics, ThePreviewNamesWhatWouldMakeTheRunFail) {
 
     RunResult run = RunKepstamp(dir, {"SALES"}, options);
     EXPECT_EQ(run.exit_code, 255) << c.what << "\n" << run.out;
+    EXPECT_TRUE(run.out.size() > c.report.size() &&
+                run.out.compare(run.out.size() - c.report.size() - 1,
+                                c.report.size(), c.report) == 0)
+        << c.what << "\n"
+        << run.out;
     EXPECT_EQ(TakeSnapshot(outside), outside_before) << c.what;
+  }
+}
+
+// What only looks like a problem is not listed: the preview exits 0, and
+// the run then succeeds.
+TEST_F(Diagnostics, ThePreviewListsNothingThatTheRunThenDoes) {
+  struct Case {
+    const char* what;
+    bool as_nobody;
+    std::function<void(const TempDir& dir)> scene;
+    // Once the directory is the user's: what stays another user's.
+    std::function<void(const TempDir& dir)> others = [](const TempDir&) {};
+  };
+  const Case cases[] = {
+      // The marker is opened for writing only.
+      {"a marker that may be written but not read", true,
+       [](const TempDir& dir) { dir.Write("Kepstamp.run", "", 0200); }},
+      // The copy replaces the log's other name before the log is opened.
+      {"a log whose other name is a copy that the run replaces", false,
+       [](const TempDir& dir) {
+         dir.Write("Kepstamp.log", "");
+         ASSERT_EQ(::link(dir.PathOf("Kepstamp.log").c_str(),
+                          dir.PathOf("SALE0195.001").c_str()),
+                   0);
+       }},
+      // The directory's owner may replace anyone's file in it.
+      {"another user's copy in the run's own sticky directory", true,
+       [](const TempDir& dir) {
+         dir.Write("SALE0195.001", "an earlier copy\n", 0444);
+       },
+       [](const TempDir& dir) {
+         ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+         if (RunningAsRoot()) {
+           ASSERT_EQ(::chown(dir.PathOf("SALE0195.001").c_str(), 0, 0), 0);
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("SALES.001", "ledger\n");
+    c.scene(dir);
+    RunOptions options = c.as_nobody ? AsNobody(dir) : RunOptions{};
+    c.others(dir);
+    RunResult preview = RunKepstamp(dir, {"SALES", "/P"}, options);
+    EXPECT_EQ(preview.exit_code, 0) << c.what << "\n" << preview.out;
+    RunResult run = RunKepstamp(dir, {"SALES"}, options);
+    EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.out;
+    EXPECT_EQ(dir.Read("SALE0195.001"), "ledger\n") << c.what;
+    EXPECT_EQ(dir.Read("Kepstamp.log").substr(0, 20), "SALES was Copied to ")
+        << c.what;
   }
 }
 

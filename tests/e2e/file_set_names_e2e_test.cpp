@@ -3,6 +3,10 @@
 // a member, and names reach the console without control bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tests/e2e/harness.h"
 
 namespace kepstamp::e2e {
@@ -102,6 +106,47 @@ TEST_F(FileSetNames, AnOldCopyInAnotherCaseIsReplacedNotDoubled) {
                              "SALES.USE", "Sale0195.use", "sale0195.001"}));
   EXPECT_EQ(dir_.Read("sale0195.001"), "new\n");
   EXPECT_EQ(dir_.Read("Sale0195.use"), "users\n");
+}
+
+// Two spellings of one old copy, as a case-sensitive file system can hold
+// them: the one the run names, as /P shows it (the run's own spelling when
+// it is there, else the first the directory lists), is replaced, and the
+// other is left as it was.
+TEST_F(FileSetNames, OfTwoSpellingsOfAnOldCopyOnlyTheOneNamedIsReplaced) {
+  struct Case {
+    std::vector<std::string> spellings;
+    bool own_spelling_there;  // else the first the listing shows is named
+  };
+  const Case cases[] = {
+      {{"SALE0195.001", "sale0195.001"}, true},
+      {{"sale0195.001", "Sale0195.001"}, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("SALES.001", "new\n");
+    for (const std::string& name : c.spellings) dir.Write(name, name + "\n");
+    RunResult preview = RunKepstamp(dir, {"SALES", "/P"});
+    EXPECT_EQ(preview.exit_code, 0) << c.spellings[0];
+    const std::string shown = "  SALES.001 -> ";
+    const std::size_t at = preview.out.find(shown);
+    ASSERT_NE(at, std::string::npos) << preview.out;
+    const std::string named =
+        preview.out.substr(at + shown.size(), c.spellings[0].size());
+    if (c.own_spelling_there) {
+      EXPECT_EQ(named, "SALE0195.001");
+    }
+
+    RunResult result = RunKepstamp(dir, {"SALES"});
+    EXPECT_EQ(result.exit_code, 0) << named;
+    EXPECT_EQ(result.out, "") << named;
+    for (const std::string& name : c.spellings)
+      EXPECT_EQ(dir.Read(name), name == named ? "new\n" : name + "\n") << name;
+    std::vector<std::string> names = {"Kepstamp.log", "Kepstamp.run",
+                                      "SALES.001"};
+    names.insert(names.end(), c.spellings.begin(), c.spellings.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(Names(dir), names) << named;
+  }
 }
 
 TEST_F(FileSetNames, Utf8NamesAreCutByCharacters) {

@@ -186,6 +186,10 @@ TEST_F(Records, AnAppendOnlyLogTakesItsLineAtTheEndOrIsRefused) {
     if (!flag.set())
       GTEST_SKIP() << "the append-only flag cannot be set here (needs root "
                       "and a file system that has it)";
+    // The log is appended to, which it allows: no problem to list. (Where
+    // the end-of-file rule puts the line cannot be known without reading
+    // what the run reads under its lock.)
+    EXPECT_EQ(RunKepstamp(dir, {"SALES", "/P"}).exit_code, 0);
     RunResult result = RunKepstamp(dir, {"SALES"});
     EXPECT_EQ(dir.Read("SALE0195.001"), "ledger\n");
     if (c.logged) {
@@ -202,6 +206,29 @@ TEST_F(Records, AnAppendOnlyLogTakesItsLineAtTheEndOrIsRefused) {
       EXPECT_EQ(dir.Read("Kepstamp.run"), "marker");
     }
   }
+}
+
+// The marker is cut, which an append-only file refuses even to root: the
+// preview lists it, and the run then fails on it after the log's line.
+TEST_F(Records, AnAppendOnlyMarkerIsListedAndRefused) {
+  dir_.Write("SALES.001", "ledger\n");
+  dir_.Write("Kepstamp.run", "marker");
+  AppendOnlyFlag flag(dir_.PathOf("Kepstamp.run"));
+  if (!flag.set())
+    GTEST_SKIP() << "the append-only flag cannot be set here (needs root "
+                    "and a file system that has it)";
+  RunResult preview = RunKepstamp(dir_, {"SALES", "/P"});
+  EXPECT_EQ(preview.exit_code, 1);
+  EXPECT_NE(preview.out.find("Problems:\n  Kepstamp.run cannot be written: it "
+                             "is append-only\n"),
+            std::string::npos)
+      << preview.out;
+  RunResult result = RunKepstamp(dir_, {"SALES"});
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out,
+            "\nPath/File access error in module KEPSTAMP at address "
+            "0005:0010\n");
+  EXPECT_EQ(dir_.Read("Kepstamp.run"), "marker");
 }
 
 TEST_F(Records, NoTemporaryFileIsLeftBehind) {

@@ -128,6 +128,10 @@ TEST_P(ChangedWhileCopied, IsCopiedAgainOrNotAtAllNeverTorn) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ChangedWhileCopied,
                          ::testing::Values(ChangeCase{"rewrite", "1", true},
+                                           // Same size and modification
+                                           // time: only the status-change
+                                           // time tells.
+                                           ChangeCase{"restamp", "1", true},
                                            ChangeCase{"grow", "1", true},
                                            ChangeCase{"rewrite", "2",
                                                       true},  // the third try

@@ -89,21 +89,25 @@ std::string_view Extension(std::string_view name) {
 }  // namespace
 
 bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
+  return a.size() == b.size() && Upper(a) == Upper(b);
 }
 
 std::string Upper(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper)
+  for (std::size_t at = 0; at < upper.size(); ++at) {
+    char& c = upper[at];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // The small letters beyond ASCII that the names hold: ä, ö, ü and é
+    // are C3 A4, B6, BC and A9, their capitals 0x20 below in the second
+    // byte; any other byte is itself.
+    if (static_cast<unsigned char>(c) != 0xC3 || at + 1 == upper.size())
+      continue;
+    const unsigned char next = static_cast<unsigned char>(upper[at + 1]);
+    if (next == 0xA4 || next == 0xB6 || next == 0xBC || next == 0xA9) {
+      upper[at + 1] = static_cast<char>(next - 0x20);
+      ++at;
+    }
+  }
   return upper;
 }
 

@@ -1,7 +1,8 @@
 // The oracle's names, written plainly from the README: how a set name is
 // checked and cut into characters, the three forms of the copies' base
 // names, which files are members and which are copied, and the name each
-// copy gets. Names are case-blind for the ASCII letters only.
+// copy gets. Names are case-blind for the ASCII letters and for the
+// letters beyond ASCII that the situations' names hold (Ä, Ö, Ü, É).
 #ifndef KEPSTAMP_TESTS_FUZZ_ORACLE_NAMES_H_
 #define KEPSTAMP_TESTS_FUZZ_ORACLE_NAMES_H_
 
@@ -13,8 +14,10 @@
 
 namespace kepstamp::fuzz::oracle {
 
-bool SameName(std::string_view a, std::string_view b);  // ignoring ASCII case
-std::string Upper(std::string_view text);               // ASCII letters only
+// Ignoring case, of those letters.
+bool SameName(std::string_view a, std::string_view b);
+// Those letters upper-cased, every other byte as it is.
+std::string Upper(std::string_view text);
 
 // A name that is valid UTF-8 (a surrogate's three bytes included, as a
 // Windows name carries one) in its characters; any other name byte by

@@ -45,15 +45,24 @@ std::int64_t FloorDivide(std::int64_t a, std::int64_t b) {
 
 bool Regular(const Node& node) { return node.type == NodeType::kRegular; }
 
-bool SameAsciiName(std::string_view a, std::string_view b) {
+// A byte of a name in its capital form, as a case-blind file system (NTFS,
+// exFAT, SMB) folds it, for the letters the situations' names hold: ASCII
+// letters, and ä, ö, ü and é, whose second bytes (C3 A4, B6, BC, A9) lie
+// 0x20 above their capitals'.
+char Folded(std::string_view name, std::size_t at) {
+  const char c = name[at];
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
+  const unsigned char byte = static_cast<unsigned char>(c);
+  if (at > 0 && static_cast<unsigned char>(name[at - 1]) == 0xC3 &&
+      (byte == 0xA4 || byte == 0xB6 || byte == 0xBC || byte == 0xA9))
+    return static_cast<char>(byte - 0x20);
+  return c;
+}
+
+bool SameFoldedName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Folded(a, i) != Folded(b, i)) return false;
   return true;
 }
 
@@ -111,7 +120,7 @@ bool IsPlainName(std::string_view name) {
 std::optional<NodeId> FileSystem::Find(std::string_view name) const {
   if (!IsPlainName(name)) return std::nullopt;
   for (const auto& [entry, node] : directory)
-    if (entry == name || (case_blind && SameAsciiName(entry, name)))
+    if (entry == name || (case_blind && SameFoldedName(entry, name)))
       return node;
   return std::nullopt;
 }
@@ -124,7 +133,7 @@ NodeId FileSystem::Add(Node node) {
 void FileSystem::Bind(const std::string& name, NodeId node) {
   for (auto& entry : directory) {
     if (entry.first == name ||
-        (case_blind && SameAsciiName(entry.first, name))) {
+        (case_blind && SameFoldedName(entry.first, name))) {
       // A rename over a name there in another case leaves the new spelling.
       entry = {name, node};
       return;
@@ -138,7 +147,7 @@ void FileSystem::Unbind(std::string_view name) {
       std::remove_if(directory.begin(), directory.end(),
                      [&](const auto& entry) {
                        return entry.first == name ||
-                              (case_blind && SameAsciiName(entry.first, name));
+                              (case_blind && SameFoldedName(entry.first, name));
                      }),
       directory.end());
 }
@@ -333,8 +342,11 @@ CopyAnswer SimulatedSystem::PrepareCopy(const std::string& source,
   event.target = target;
   event.conditions = conditions;
   event.status = CopyOutcome::kFailed;
-  auto failed = [&](int failure, std::string reason) {
-    return CopyFailed(Answer(failure, std::move(reason)));
+  auto failed = [&](int failure, std::string reason,
+                    CopyStep step = CopyStep::kWhole) {
+    SystemResult answer = Answer(failure, std::move(reason));
+    Last().copy_step = step;
+    return CopyFailed(std::move(answer), step);
   };
   // A copy not made for a reason of the program's own is recorded as the
   // Path/File access error the run reports it as, with words for it.
@@ -350,10 +362,10 @@ CopyAnswer SimulatedSystem::PrepareCopy(const std::string& source,
     return failed(*failure, "Input/output error");
 
   const std::optional<NodeId> from = files.Find(source);
-  if (!from) return failed(kFileNotFound, kNoSuchFile);
+  if (!from) return failed(kFileNotFound, kNoSuchFile, CopyStep::kReadMember);
   Node& member = files.nodes[static_cast<std::size_t>(*from)];
   if (member.type == NodeType::kDamaged)
-    return failed(kPathFileAccessError, kBadMessage);
+    return failed(kPathFileAccessError, kBadMessage, CopyStep::kReadMember);
   if (!Regular(member))
     return came_to(CopyOutcome::kNotRegularFile, kNotRegular);
   if (!conditions.AllowModified(member.modified))
@@ -362,9 +374,9 @@ CopyAnswer SimulatedSystem::PrepareCopy(const std::string& source,
   const std::optional<NodeId> there = files.Find(target);
   if (there &&
       files.nodes[static_cast<std::size_t>(*there)].type == NodeType::kDamaged)
-    return failed(kPathFileAccessError, kBadMessage);
+    return failed(kPathFileAccessError, kBadMessage, CopyStep::kMakeCopy);
   // The member is its own copy only under its own name, in any case.
-  if (there && *there == *from && SameAsciiName(source, target))
+  if (there && *there == *from && SameFoldedName(source, target))
     return came_to(CopyOutcome::kSameFile, "");
   if (source == changing_member && changes_made < changes) {
     // Another program rewrites the member in place meanwhile.
@@ -390,13 +402,17 @@ CopyAnswer SimulatedSystem::PrepareCopy(const std::string& source,
 
 CopyAnswer SimulatedSystem::FinishCopy(std::size_t made, const Node& copy) {
   Event& event = events[made];
+  // What fails here fails in naming the copy in the directory.
   auto came_to = [&event](CopyOutcome outcome, int failure,
                           std::string reason) {
     event.status = outcome;
     event.failure = failure;
     event.reason = reason;
-    if (outcome == CopyOutcome::kFailed)
-      return CopyFailed(FailedWith(failure, std::move(reason)));
+    if (outcome == CopyOutcome::kFailed) {
+      event.copy_step = CopyStep::kMakeCopy;
+      return CopyFailed(FailedWith(failure, std::move(reason)),
+                        CopyStep::kMakeCopy);
+    }
     return CopyCameTo(outcome);
   };
   const std::optional<NodeId> there = files.Find(event.target);
@@ -407,6 +423,10 @@ CopyAnswer SimulatedSystem::FinishCopy(std::size_t made, const Node& copy) {
                    NodeType::kDirectory)
     return came_to(CopyOutcome::kFailed, kPathFileAccessError,
                    "Is a directory");
+  // An append-only file may not be renamed over.
+  if (there && files.nodes[static_cast<std::size_t>(*there)].append_only)
+    return came_to(CopyOutcome::kFailed, kPathFileAccessError,
+                   "Operation not permitted");
   event.replaced = there.has_value();
   files.Bind(event.target, files.Add(copy));
   entries_not_flushed.insert(event.target);
@@ -623,7 +643,7 @@ SystemResult SimulatedSystem::MayWriteDirectory() {
   return Succeeded();
 }
 
-SystemResult SimulatedSystem::ProbeFile(const std::string& name, FileUse,
+SystemResult SimulatedSystem::ProbeFile(const std::string& name, FileUse use,
                                         FileProbe* probe) {
   Event event;
   event.name = name;
@@ -633,10 +653,14 @@ SystemResult SimulatedSystem::ProbeFile(const std::string& name, FileUse,
   const std::optional<NodeId> found = files.Find(name);
   if (!found) return Succeeded();
   const Node& node = files.nodes[static_cast<std::size_t>(*found)];
+  // An append-only file may be neither replaced nor cut.
+  if (node.append_only && (use == FileUse::kReplace || use == FileUse::kWrite))
+    probe->use_refused = "it is append-only";
   switch (node.type) {
     case NodeType::kRegular:
       probe->kind = FileKind::kRegular;
       probe->links = static_cast<std::uint64_t>(files.LinkCount(*found));
+      probe->identity = {0, static_cast<std::uint64_t>(*found)};
       break;
     case NodeType::kDamaged:  // its inode cannot be read
       return Answer(kPathFileAccessError, kBadMessage);

@@ -122,13 +122,14 @@ struct Event {
   // The failure number answered; for a copy not made, the number the run
   // reports for it.
   int failure = kNoFailure;
-  std::string reason;                   // the words of a failure
-  Failed step = Failed::kUnnamed;       // the part of a record file that failed
-  DateTime clock;                       // a clock reading, when it succeeded
-  std::vector<DirectoryEntry> listing;  // what a listing answered
-  bool injected = false;                // the failure was the injected one
-  bool replaced = false;                // a copy took a name that was there
-  Node copied;                          // the member as a copy took it
+  std::string reason;              // the words of a failure
+  Failed step = Failed::kUnnamed;  // the part of a record file that failed
+  CopyStep copy_step = CopyStep::kWhole;  // the part of a copy that failed
+  DateTime clock;                         // a clock reading, when it succeeded
+  std::vector<DirectoryEntry> listing;    // what a listing answered
+  bool injected = false;                  // the failure was the injected one
+  bool replaced = false;                  // a copy took a name that was there
+  Node copied;                            // the member as a copy took it
 
   // A copy made for the catch-up: one that may not replace, or is bound
   // to the time the period closed.

@@ -43,6 +43,9 @@ struct FailureSeen {
   // standard error.
   std::string source;
   std::string target;
+  // The part of a copy that failed, as the copy answered it: the line
+  // names the member for reading, the target for making.
+  CopyStep step = CopyStep::kWhole;
 };
 
 std::string Words(const FailureSeen& failed) {
@@ -217,8 +220,9 @@ std::optional<FailureSeen> PhaseFailure(const RunRecord& run, std::size_t i,
   switch (event.call) {
     case Call::kCopyFile:
       if (FailedForGood(events, i))
-        return FailureSeen{event.failure, copy_point, i, ShownName(event.name),
-                           ShownName(event.target)};
+        return FailureSeen{
+            event.failure,           copy_point,     i, ShownName(event.name),
+            ShownName(event.target), event.copy_step};
       break;
     case Call::kWriteConsole:
       if (IsRefusalLine(event)) {
@@ -452,11 +456,26 @@ void CheckReport(const RunRecord& run, const Expectation& expected,
       reported->point == oracle::kCatchUpCopyPoint) {
     const std::string& source = reported->source;
     const std::string& target = reported->target;
-    const std::string names =
-        reported->point == oracle::kCopyPoint
-            ? "kepstamp: cannot copy " + source + " to " + target + " in "
-            : "kepstamp: cannot make the catch-up copy of " + source + " as " +
-                  target + " in ";
+    const bool today = reported->point == oracle::kCopyPoint;
+    std::string names;
+    switch (reported->step) {
+      case CopyStep::kReadMember:
+        names = today ? "kepstamp: cannot read " + source + ": "
+                      : "kepstamp: cannot read " + source +
+                            " for its catch-up copy " + target + ": ";
+        break;
+      case CopyStep::kMakeCopy:
+        names = today ? "kepstamp: cannot make " + target + " in "
+                      : "kepstamp: cannot make the catch-up copy " + target +
+                            " in ";
+        break;
+      case CopyStep::kWhole:
+        names =
+            today ? "kepstamp: cannot copy " + source + " to " + target + " in "
+                  : "kepstamp: cannot make the catch-up copy of " + source +
+                        " as " + target + " in ";
+        break;
+    }
     ExpectThat(StartsWith(last, names), 4, [&] {
       return "the line on standard error does not name the first failed copy "
              "(\"" +

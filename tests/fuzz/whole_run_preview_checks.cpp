@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/shown_name.h"
+#include "tests/fuzz/oracle_names.h"
 #include "tests/fuzz/oracle_preview.h"
 #include "tests/fuzz/whole_run_check_parts.h"
 #include "tests/fuzz/whole_run_events.h"
@@ -44,10 +45,10 @@ std::optional<Lists> ListsAfter(const std::string& console, std::size_t from) {
 
 // On a copying day, each failure of the run that nothing disturbed which
 // the preview can see without writing (a refused copy, a member or target
-// that cannot be looked at or is a directory, a record file that is a
-// link, no regular file or hard-linked) was listed as a problem, naming
-// its file. (The converse does not hold: a copy may replace the other name
-// of a hard-linked log, and the run then writes it.)
+// that cannot be looked at, is a directory or may not be replaced, a
+// record file that is a link, no regular file, hard-linked or append-only
+// where it is emptied) was listed as a problem, naming its file;
+// CheckProblemsComeTrue holds it the other way.
 void CheckProblemsForetellTheRun(const std::vector<std::string>& problems,
                                  const RunRecord& run) {
   auto listed = [&](const std::string& start) {
@@ -71,7 +72,8 @@ void CheckProblemsForetellTheRun(const std::vector<std::string>& problems,
                 event.call == Call::kTruncateRecordFile) &&
                (event.reason == "not a regular file" ||
                 event.reason == "the file has another hard link" ||
-                event.reason == "Bad message")) {
+                event.reason == "Bad message" ||
+                event.reason == "Operation not permitted")) {
       starts = {ShownName(event.name) + " "};
     } else {
       continue;
@@ -82,6 +84,61 @@ void CheckProblemsForetellTheRun(const std::vector<std::string>& problems,
       return "the run failed where the preview could see it, and it listed no "
              "problem starting \"" +
              Escaped(starts.front()) + "\"";
+    });
+  }
+}
+
+// The other way, each problem listed is what the run that nothing
+// disturbed then fails on: a run after a listed problem fails, and a
+// problem that names a file names one that the run failed on, or one that
+// it stopped before it came to in some use it makes of it (a log that is
+// also a member may be copied well, and the run stop before its line). The
+// warnings are not failures.
+void CheckProblemsComeTrue(const std::vector<std::string>& problems,
+                           const RunRecord& run) {
+  if (problems.empty()) return;
+  ExpectThat(run.exit_code == kExitFailure, 6, [&] {
+    return "the preview listed the problem \"" + Escaped(problems.front()) +
+           "\", and the run did not fail";
+  });
+  const std::vector<Event>& events = run.system.events;
+  for (const std::string& problem : problems) {
+    if (StartsWith(problem, "the directory ") ||
+        StartsWith(problem, "the current directory "))
+      continue;  // any new name fails there: the run failed
+    bool failed = false;
+    bool copied = false;    // a copy named it, and went well
+    bool recorded = false;  // its record file's open went well
+    std::string name;       // the file the problem names
+    for (const Event& event : events) {
+      if (IsRefusalLine(event)) {
+        // "Cannot copy MEMBER to TARGET: REASON", as the problem's
+        // "MEMBER -> TARGET: REASON".
+        const std::string line = event.text.substr(12);
+        const std::size_t to = line.find(" to ");
+        const std::string refusal =
+            line.substr(0, to) + " -> " + line.substr(to + 4);
+        failed = failed || refusal.substr(0, refusal.size() - 1) == problem;
+        continue;
+      }
+      const bool copy = IsCopy(event);
+      const bool record = event.call == Call::kWriteRecordLine ||
+                          event.call == Call::kTruncateRecordFile;
+      if (!copy && !record) continue;
+      for (const std::string& one :
+           copy ? std::vector<std::string>{event.name, event.target}
+                : std::vector<std::string>{event.name}) {
+        if (!StartsWith(problem, ShownName(one) + " ")) continue;
+        name = one;
+        failed = failed || event.failure != kNoFailure;
+        (copy ? copied : recorded) = event.failure == kNoFailure;
+      }
+    }
+    const bool a_record_file =
+        oracle::IsLogName(name) || oracle::IsMarkerName(name);
+    ExpectThat(failed || name.empty() || (a_record_file && !recorded), 6, [&] {
+      return "the preview listed the problem \"" + Escaped(problem) +
+             "\", and the run did not fail on it";
     });
   }
 }
@@ -141,6 +198,7 @@ void CheckPreviewMatchesRun(const RunRecord& preview,
       run.system.changes_made > 0 || !expected.copy_due)
     return;
   CheckProblemsForetellTheRun(lists->problems, run);
+  CheckProblemsComeTrue(lists->problems, run);
 }
 
 }  // namespace kepstamp::fuzz

@@ -123,12 +123,31 @@ bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The name with the case of some of its letters turned, one bit each.
+// The letters beyond ASCII that the names are made of, in UTF-8: each is
+// its two-byte sequence, and its other case differs from it in the second
+// byte's 0x20 bit (Ä and ä are C3 84 and C3 A4).
+bool IsLatinLetter(std::string_view pair) {
+  if (pair.size() < 2 || static_cast<unsigned char>(pair[0]) != 0xC3)
+    return false;
+  const unsigned char low = static_cast<unsigned char>(pair[1]) & ~0x20u;
+  return low == 0x84 || low == 0x96 || low == 0x9C || low == 0x89;
+}
+
+// The name with the case of some of its letters turned, one bit each: the
+// ASCII ones and Ä, Ö, Ü and É, so that the one case-blind compare is met
+// with both cases beyond ASCII too.
 std::string Recased(std::string name, std::uint8_t bits) {
   int letter = 0;
-  for (char& c : name) {
-    if (!IsAsciiLetter(c)) continue;
-    if (bits >> (letter++ % 8) & 1) c = static_cast<char>(c ^ 0x20);
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    if (IsLatinLetter(std::string_view(name).substr(at, 2))) {
+      if (bits >> (letter++ % 8) & 1)
+        name[at + 1] = static_cast<char>(name[at + 1] ^ 0x20);
+      ++at;
+      continue;
+    }
+    if (!IsAsciiLetter(name[at])) continue;
+    if (bits >> (letter++ % 8) & 1)
+      name[at] = static_cast<char>(name[at] ^ 0x20);
   }
   return name;
 }

@@ -35,10 +35,15 @@ TEST(MakeCopies, AllInOrderSilentlyThenOneDirectoryFlush) {
   EXPECT_EQ(system.directory_syncs, 1);
 }
 
+// The flush after them fails too: the first copy's failure is still the
+// one that counts, with the part of it that failed.
 TEST(MakeCopies, FailedCopiesAreNamedTheRestStillRunTheFirstFailureCounts) {
   FakeSystem system;
-  system.copy_outcomes["SALES.001"] = FailedCopy(75, "Permission denied");
-  system.copy_outcomes["SALES.003"] = FailedCopy(61, "No space left on device");
+  system.copy_outcomes["SALES.001"] =
+      FailedCopy(75, "Permission denied", CopyStep::kReadMember);
+  system.copy_outcomes["SALES.003"] =
+      FailedCopy(61, "No space left on device", CopyStep::kMakeCopy);
+  system.sync_failure = kDeviceIoError;
   CopiesMade made = Copy(system, {{"SALES.001", "SALE0195.001", {}},
                                   {"SALES.002", "SALE0195.002", {}},
                                   {"SALES.003", "SALE0195.003", {}}});
@@ -46,8 +51,10 @@ TEST(MakeCopies, FailedCopiesAreNamedTheRestStillRunTheFirstFailureCounts) {
   EXPECT_FALSE(made.failed_at_flush);
   EXPECT_EQ(made.failed_source, "SALES.001");
   EXPECT_EQ(made.failed_target, "SALE0195.001");
+  EXPECT_EQ(made.failed_step, CopyStep::kReadMember);
   EXPECT_EQ(made.failure_reason, "Permission denied");
   EXPECT_EQ(made.made, 1);
+  EXPECT_EQ(system.directory_syncs, 1);
   EXPECT_EQ(system.calls.size(), 3u);  // all three
   EXPECT_EQ(system.console,
             "Cannot copy SALES.001 to SALE0195.001: Permission denied\n"

@@ -72,9 +72,21 @@ TEST(FormatFailureDiagnostic, OneLineForEachFailingPoint) {
       {Copy(Failed::kCopy),
        "cannot copy SALES.001 to SALE0195.001 in /srv/accounts: No space left "
        "on device (Disk full at 0003:0010)"},
+      {Copy(Failed::kCopyRead),
+       "cannot read SALES.001: No space left on device (Disk full at "
+       "0003:0010)"},
+      {Copy(Failed::kCopyMake),
+       "cannot make SALE0195.001 in /srv/accounts: No space left on device "
+       "(Disk full at 0003:0010)"},
       {Copy(Failed::kCatchUpCopy),
        "cannot make the catch-up copy of SALES.001 as SALE0195.001 in "
        "/srv/accounts: No space left on device (Disk full at 0003:0020)"},
+      {Copy(Failed::kCatchUpRead),
+       "cannot read SALES.001 for its catch-up copy SALE0195.001: No space "
+       "left on device (Disk full at 0003:0020)"},
+      {Copy(Failed::kCatchUpMake),
+       "cannot make the catch-up copy SALE0195.001 in /srv/accounts: No space "
+       "left on device (Disk full at 0003:0020)"},
       {Of(kDeviceIoError, Failed::kDirectoryFlush, {}, "Input/output error"),
        "cannot flush the directory /srv/accounts to disk: Input/output error "
        "(Device I/O error at 0005:0020)"},

@@ -65,10 +65,12 @@ struct FakeCopy {
   CopyOutcome outcome = CopyOutcome::kCopied;
   int failure = kNoFailure;  // with kFailed
   std::string reason;
+  CopyStep step = CopyStep::kWhole;  // with kFailed: the part that failed
 };
 
-inline FakeCopy FailedCopy(int failure, const std::string& reason) {
-  return FakeCopy{CopyOutcome::kFailed, failure, reason};
+inline FakeCopy FailedCopy(int failure, const std::string& reason,
+                           CopyStep step = CopyStep::kWhole) {
+  return FakeCopy{CopyOutcome::kFailed, failure, reason, step};
 }
 
 // The primitives of a record file's handle, for a fault to strike at.
@@ -223,7 +225,8 @@ class FakeSystem : public DefaultSystem {
         !conditions.AllowModified(modified[source]))
       return CopyCameTo(CopyOutcome::kModifiedAfter);
     if (pending_copies_ >= files_for_pending)
-      return CopyFailed(FailedWith(kTooManyFiles, "Too many open files"));
+      return CopyFailed(FailedWith(kTooManyFiles, "Too many open files"),
+                        CopyStep::kMakeCopy);
     FakeCopy answer;
     auto by_target = target_outcomes.find(target);
     auto by_source = copy_outcomes.find(source);
@@ -232,7 +235,7 @@ class FakeSystem : public DefaultSystem {
     else if (by_source != copy_outcomes.end())
       answer = by_source->second;
     if (answer.outcome == CopyOutcome::kFailed)
-      return CopyFailed(FailedWith(answer.failure, answer.reason));
+      return CopyFailed(FailedWith(answer.failure, answer.reason), answer.step);
     if (answer.outcome != CopyOutcome::kCopied)
       return CopyCameTo(answer.outcome);
     *pending =
@@ -335,7 +338,8 @@ class FakeSystem : public DefaultSystem {
       if (found == outcomes.end()) return CopyCameTo(otherwise);
       if (found->second.outcome == CopyOutcome::kFailed)
         return CopyFailed(
-            FailedWith(found->second.failure, found->second.reason));
+            FailedWith(found->second.failure, found->second.reason),
+            found->second.step);
       return CopyCameTo(found->second.outcome);
     }
 

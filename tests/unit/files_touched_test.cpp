@@ -41,6 +41,12 @@ std::string Outline(const RunState& state,
       case Touch::kReplace:
         text += ", replace " + file.name;
         break;
+      case Touch::kCreate:
+        text += ", make " + file.name;
+        break;
+      case Touch::kReadWrite:
+        text += ", read and write " + file.name;
+        break;
       case Touch::kWrite:
         text += ", write " + file.name;
         break;
@@ -73,22 +79,23 @@ TEST(FilesTouched, TheCopyingDaysMembersTargetsAndRecordFiles) {
   };
   const Case cases[] = {
       {"SALES",
-       {"SALES.001", "SALE0195.001", "SALES.BAK", "sales.001", "KEPSTAMP.LOG",
-        "Kepstamp.run"},
+       {"SALES.001", "SALE0195.001", "SALES.BAK", "sales.001", "SALES.002",
+        "KEPSTAMP.LOG", "Kepstamp.run"},
        "creates, read SALES.001, replace SALE0195.001, refused sales.001 -> "
-       "SALE0195.001, write KEPSTAMP.LOG, write Kepstamp.run"},
+       "SALE0195.001, read SALES.002, make SALE0195.002, read and write "
+       "KEPSTAMP.LOG, write Kepstamp.run"},
       // A member that is its own copy is read, and makes no new name.
       {"SALE0195",
        {"SALE0195.001", "Kepstamp.log", "Kepstamp.run"},
-       "creates nothing, read SALE0195.001, write Kepstamp.log, write "
-       "Kepstamp.run"},
+       "creates nothing, read SALE0195.001, read and write Kepstamp.log, "
+       "write Kepstamp.run"},
       // A record file that is not there is made.
       {"SALE0195",
        {"SALE0195.001", "Kepstamp.log"},
-       "creates, read SALE0195.001, write Kepstamp.log"},
+       "creates, read SALE0195.001, read and write Kepstamp.log"},
       {"SALES",
        {"Kepstamp.log", "Kepstamp.run"},
-       "creates nothing, write Kepstamp.log, write Kepstamp.run"},
+       "creates nothing, read and write Kepstamp.log, write Kepstamp.run"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Outline(CopyingDayOf(c.search_name, Period::kMonthly, c.names)),
@@ -117,12 +124,46 @@ TEST(FilesTouched, TheCatchUpsCopiesAfterTodaysEachMemberReadOnce) {
       {"SALE0195.003", "SALE1194.003", CatchUpDecision::kMakeAgain, {}, 2},
       {"SALE0195.002", "SALE1194.002", CatchUpDecision::kTargetExists, {}, 1},
   };
-  // Each member is read once, for today's copy and the catch-up's; a copy
-  // made again replaces the file there.
+  // Each member is read once, for today's copy and the catch-up's; made in
+  // the catch-up alone, a copy is a new name all the same, and a copy made
+  // again replaces the file there.
   EXPECT_EQ(Outline(state, {december, november}),
             "creates, read SALE0195.001, read SALE0195.002, read "
-            "SALE0195.003, refused sale0195.002 -> SALE1294.002, replace "
-            "SALE1194.003, write Kepstamp.log, write Kepstamp.run");
+            "SALE0195.003, make SALE1294.001, refused sale0195.002 -> "
+            "SALE1294.002, replace SALE1194.003, read and write Kepstamp.log, "
+            "write Kepstamp.run");
+}
+
+// A caught-up period's line, written before today's copies, opens the log
+// first: whenever it copies, and when its copies are all there.
+TEST(FilesTouched, ACaughtUpPeriodsLineOpensTheLogBeforeTodaysCopies) {
+  const RunState state =
+      CopyingDayOf("SALES", Period::kMonthly, {"SALES.001", "Kepstamp.log"});
+  constexpr RunPart kLine = RunPart::kCaughtUpPeriodAndLine;
+  constexpr RunPart kNoLine = RunPart::kCaughtUpPeriod;
+  struct Case {
+    CatchUpKind kind;
+    CatchUpDecision decision;
+    RunPart part;
+  };
+  const Case cases[] = {
+      {CatchUpKind::kMissed, CatchUpDecision::kMake, kLine},
+      {CatchUpKind::kCompletion, CatchUpDecision::kMakeAgain, kLine},
+      {CatchUpKind::kMissed, CatchUpDecision::kMadeAlready, kLine},
+      {CatchUpKind::kCompletion, CatchUpDecision::kMadeAlready, kNoLine},
+      {CatchUpKind::kMissed, CatchUpDecision::kTargetExists, kNoLine},
+      {CatchUpKind::kMissed, CatchUpDecision::kChangedAfter, kNoLine},
+  };
+  for (const Case& c : cases) {
+    CatchUpPlan plan;
+    plan.period.kind = c.kind;
+    plan.copies = {{"SALES.001", "SALE1294.001", c.decision, {}, 0}};
+    FilesTheRunTouches touched(state);
+    touched.AddCopyingDay();
+    EXPECT_EQ(touched.part(), RunPart::kTodaysCopies);
+    touched.AddCatchUp(plan);
+    EXPECT_EQ(touched.part(), c.part) << static_cast<int>(c.decision);
+  }
 }
 
 TEST(FilesTouched, NothingWhenNoDayClosesThePeriod) {

@@ -82,7 +82,11 @@ TEST(HistoryInLog, TheLatestPeriodEndThatALineOfTheSetRecords) {
       {"no date: not read as a line",
        Line("SALES", "SALE1094", "10/31/94 at 11:58 PM") +
            Line("SALES", "SALE1194", "13/30/94 at 11:58 PM") +
-           Line("SALES", "SALE1194", "02/30/94 at 11:58 PM"),
+           Line("SALES", "SALE1194", "02/30/94 at 11:58 PM") +
+           // A day 00 and a date without its second slash would each read
+           // as December.
+           Line("SALES", "SALE1294", "12/00/94 at 11:58 PM") +
+           Line("SALES", "SALE1294", "12/01-94 at 11:58 PM"),
        "1994-10-31"},
       {"a copy name no period end of the year before its date has",
        Line("SALES", "SALE1094", "10/31/94 at 11:58 PM") +

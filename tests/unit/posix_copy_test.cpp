@@ -87,5 +87,25 @@ TEST_F(PosixCopy, ACopyFromAnUnchangedMemberOnly) {
   EXPECT_EQ(missing.reason, "No such file or directory");
 }
 
+// A failed copy names its part: the member that cannot be read, or the
+// copy that cannot be made in the directory.
+TEST_F(PosixCopy, AFailedCopyNamesThePartThatFailed) {
+  std::unique_ptr<PendingCopy> pending;
+  const CopyAnswer gone = copier_.PrepareCopy("SALES.001", "SALE0195.001",
+                                              CopyConditions{}, &pending);
+  EXPECT_EQ(gone.outcome, CopyOutcome::kFailed);
+  EXPECT_EQ(gone.failure.failure, kFileNotFound);
+  EXPECT_EQ(gone.step, CopyStep::kReadMember);
+
+  Write("SALES.001", "data\n", 5000);
+  const CopyAnswer too_long =
+      copier_.PrepareCopy("SALES.001", "SALE0195." + std::string(300, 'x'),
+                          CopyConditions{}, &pending);
+  EXPECT_EQ(too_long.outcome, CopyOutcome::kFailed);
+  EXPECT_EQ(too_long.failure.failure, kBadFileName);
+  EXPECT_EQ(too_long.step, CopyStep::kMakeCopy);
+  EXPECT_EQ(EntryCount(), 1);
+}
+
 }  // namespace
 }  // namespace kepstamp

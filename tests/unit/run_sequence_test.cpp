@@ -314,6 +314,13 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
   Failure copy =
       failed(kDiskFull, Failed::kCopy, "SALES.001", "No space left on device");
   copy.target = "SALE0195.001";
+  // The copier names the part of the copy that failed.
+  Failure reading = copy;
+  reading.what = Failed::kCopyRead;
+  reading.number = kFileNotFound;
+  reading.reason = "No such file or directory";
+  Failure making = copy;
+  making.what = Failed::kCopyMake;
   const Case cases[] = {
       {"signals",
        [](FakeSystem& s) { s.signals_failure = kIllegalFunctionCall; },
@@ -358,6 +365,22 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
        "Cannot copy SALES.001 to SALE0195.001: No space left on device\n" +
            report("Disk full", "0003:0010"),
        1, copied, copy},
+      {"copy: its member cannot be read",
+       [](FakeSystem& s) {
+         s.copy_outcomes["SALES.001"] = testing::FailedCopy(
+             kFileNotFound, "No such file or directory", CopyStep::kReadMember);
+       },
+       "Cannot copy SALES.001 to SALE0195.001: No such file or directory\n" +
+           report("File not found", "0003:0010"),
+       1, copied, reading},
+      {"copy: it cannot be made in the directory",
+       [](FakeSystem& s) {
+         s.copy_outcomes["SALES.001"] = testing::FailedCopy(
+             kDiskFull, "No space left on device", CopyStep::kMakeCopy);
+       },
+       "Cannot copy SALES.001 to SALE0195.001: No space left on device\n" +
+           report("Disk full", "0003:0010"),
+       1, copied, making},
       {"flush after the copies",
        [](FakeSystem& s) { s.sync_failure = kDeviceIoError; },
        report("Device I/O error", "0005:0020"), 1, copied,
@@ -576,8 +599,8 @@ TEST(RunKepstamp, ThePreviewListsTheProblemsItFindsAndExitsOne) {
   fine.directory = {RegularFile("SALES.001"), RegularFile("Kepstamp.log")};
   EXPECT_EQ(RunKepstamp(fine), 0);
   EXPECT_EQ(fine.console.find("Problems:"), std::string::npos);
-  EXPECT_EQ(fine.probed,
-            (std::vector<std::string>{"SALES.001", "Kepstamp.log"}));
+  EXPECT_EQ(fine.probed, (std::vector<std::string>{"SALES.001", "SALE0195.001",
+                                                   "Kepstamp.log"}));
   // No day ever copies: nothing would ever be written, nothing is looked at.
   FakeSystem never;
   never.command_text = "SALES /X /P";

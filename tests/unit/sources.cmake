@@ -38,6 +38,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
 set(KEPSTAMP_POSIX_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/posix_copy_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/posix_errno_failures_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/posix_file_flags_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/posix_records_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/posix_regular_file_test.cpp)
 set(KEPSTAMP_WINDOWS_UNIT_TEST_SOURCES

@@ -185,5 +185,22 @@ TEST_F(Win32CopyTest, AHardLinkTargetIsReplacedByARealCopy) {
   EXPECT_EQ(Read(L"SALE0195.001"), "data");
 }
 
+// A failed copy names its part: the member that cannot be read, or the
+// copy that cannot be made in the directory.
+TEST_F(Win32CopyTest, AFailedCopyNamesThePartThatFailed) {
+  std::unique_ptr<PendingCopy> pending;
+  const CopyAnswer gone =
+      copier_.PrepareCopy("SALES.001", "SALE0195.001", {}, &pending);
+  EXPECT_EQ(gone.outcome, CopyOutcome::kFailed);
+  EXPECT_EQ(gone.step, CopyStep::kReadMember);
+  Write(L"SALES.001", "data");
+  ASSERT_NE(::CreateDirectoryW(L"SALE0195.001", nullptr), 0);
+  const CopyAnswer taken =
+      copier_.PrepareCopy("SALES.001", "SALE0195.001", {}, &pending);
+  EXPECT_EQ(taken.outcome, CopyOutcome::kFailed);
+  EXPECT_EQ(taken.step, CopyStep::kMakeCopy);
+  EXPECT_EQ(Count(L".kepstamp-*"), 0);
+}
+
 }  // namespace
 }  // namespace kepstamp

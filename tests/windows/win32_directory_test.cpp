@@ -93,11 +93,41 @@ TEST_F(Win32DirectoryTest, FilesAreLookedAtWithoutChange) {
   EXPECT_EQ(Read(L"KEPSTAMP.LOG"), "line");
 
   ASSERT_TRUE(
-      directory_.ProbeFile("SALE0195.001", FileUse::kNone, &probe).ok());
+      directory_.ProbeFile("SALE0195.001", FileUse::kReplace, &probe).ok());
   EXPECT_EQ(probe.kind, FileKind::kDirectory);
   ASSERT_TRUE(
       directory_.ProbeFile("Kepstamp.run", FileUse::kWrite, &probe).ok());
   EXPECT_EQ(probe.kind, FileKind::kAbsent);
+}
+
+// Two names of one file are one identity; a new name longer than the
+// volume allows cannot be made.
+TEST_F(Win32DirectoryTest, IdentitiesAndNewNames) {
+  Write(L"KEPSTAMP.LOG", "line");
+  ASSERT_NE(::CreateHardLinkW(L"SALE0195.001", L"KEPSTAMP.LOG", nullptr), 0);
+  Write(L"SALES.001", "data");
+  FileProbe log;
+  FileProbe target;
+  FileProbe member;
+  ASSERT_TRUE(
+      directory_.ProbeFile("KEPSTAMP.LOG", FileUse::kReadWrite, &log).ok());
+  ASSERT_TRUE(
+      directory_.ProbeFile("SALE0195.001", FileUse::kReplace, &target).ok());
+  ASSERT_TRUE(directory_.ProbeFile("SALES.001", FileUse::kRead, &member).ok());
+  EXPECT_EQ(log.links, 2u);
+  EXPECT_EQ(target.use_refused, "");
+  EXPECT_TRUE(log.identity == target.identity);
+  EXPECT_FALSE(log.identity == member.identity);
+
+  FileProbe created;
+  ASSERT_TRUE(
+      directory_.ProbeFile("SALE0195.002", FileUse::kCreate, &created).ok());
+  EXPECT_EQ(created.use_refused, "");
+  ASSERT_TRUE(directory_
+                  .ProbeFile("SALE0195." + std::string(300, 'x'),
+                             FileUse::kCreate, &created)
+                  .ok());
+  EXPECT_NE(created.use_refused, "");
 }
 
 }  // namespace

@@ -354,7 +354,7 @@ run SALES /P
 [ "$code" = 1 ] || fail "the preview ended with $code, not 1: $out"
 case $out in
   *"Problems:$cr
-  KEPSTAMP.LOG cannot be written: "*"$cr
+  KEPSTAMP.LOG cannot be read and written: "*"$cr
 ") ;;
   *) fail "the preview does not name the read-only log: $out" ;;
 esac
