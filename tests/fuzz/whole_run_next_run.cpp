@@ -46,9 +46,11 @@ void CheckNextRunTakesUp(const RunRecord& first,
     for (const oracle::CaughtUpEnd& end : next_expected.missed)
       taken_up = taken_up || end.day == day;
     Features().insert("a failed catch-up taken up by the next run");
-    ExpectThat(taken_up, 9, [&] {
-      return "the next day's run does not take up the period end " +
-             oracle::Upper(base) + ", after the last one the log records";
+    // A structured binding cannot be captured.
+    const std::string name = oracle::Upper(base);
+    ExpectThat(taken_up, 9, [&name] {
+      return "the next day's run does not take up the period end " + name +
+             ", after the last one the log records";
     });
   }
 }
