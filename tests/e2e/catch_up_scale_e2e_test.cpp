@@ -21,7 +21,7 @@ class CatchUpScale : public RunTest {};
 // after every missed Saturday, so that no catch-up copy is made.
 void MakeMembers(const TempDir& dir, int count) {
   for (int i = 0; i < count; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "SALES.%06d", i);
     const int fd = ::open(dir.PathOf(name).c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
