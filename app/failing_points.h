@@ -34,6 +34,7 @@ enum FailingPoint : std::uint32_t {
   kPointLogOpen = 0x0004'0010,          // activity log: find or open
   kPointLogWrite = 0x0004'0020,         // activity log: lock, read or write
   kPointLogClose = 0x0004'0030,         // activity log: flush or close
+  kPointHistory = 0x0004'0040,          // activity log: read for the catch-up
   kPointMarker = 0x0005'0010,           // run marker: create or truncate
   kPointDirectorySync = 0x0005'0020,    // flushing the directory entries
   kPointMemory = 0x0006'0010,           // memory exhausted anywhere
@@ -82,8 +83,8 @@ inline constexpr FailureRow kFailureTable[] = {
      "cannot make the catch-up copy {target}{in}{because}"},
     {Failed::kDirectoryFlush, kPointDirectorySync,
      "cannot flush {directory} to disk{because}"},
-    {Failed::kFindRecordFiles, kPointLogOpen,
-     "cannot read {directory} to find {name}{because}"},
+    {Failed::kHistory, kPointHistory,
+     "cannot read {name}{in} for the catch-up{because}"},
     {Failed::kLogOpen, kPointLogOpen, "cannot write {name}{in}{because}"},
     {Failed::kLogLock, kPointLogWrite, "cannot lock {name}{in}{because}"},
     {Failed::kLogWrite, kPointLogWrite,

@@ -9,6 +9,7 @@ FilesTheRunTouches::FilesTheRunTouches(const RunState& state)
     : state_(state), touches_(state.copying_day.has_value()) {}
 
 void FilesTheRunTouches::AddCopyingDay() {
+  part_ = RunPart::kTodaysCopies;
   if (!touches_) return;
   const CopyPlan& plan = state_.copy_plan;
   for (std::size_t i = 0; i < plan.size(); ++i) {
@@ -27,6 +28,7 @@ void FilesTheRunTouches::AddCopyingDay() {
 }
 
 void FilesTheRunTouches::AddCatchUp(const CatchUpPlan& plan) {
+  part_ = RunPart::kCaughtUpPeriod;
   if (!touches_) return;
   for (const CatchUpCopy& copy : plan.copies) {
     if (copy.decision == CatchUpDecision::kRefused) {
@@ -34,14 +36,23 @@ void FilesTheRunTouches::AddCatchUp(const CatchUpPlan& plan) {
     } else if (copy.decision == CatchUpDecision::kMake) {
       // Made only where no file has the name; the period's line follows.
       creates_files_ = true;
-      records_after_todays_copies_ = false;
+      part_ = RunPart::kCaughtUpPeriodAndLine;
       Read(copy.member, copy.source);
       Add(Touch::kCreate, copy.target);
+    } else if (copy.decision == CatchUpDecision::kMakeAgain) {
+      // The set's own copy there is replaced; the period's line follows.
+      creates_files_ = true;
+      part_ = RunPart::kCaughtUpPeriodAndLine;
+      Read(copy.member, copy.source);
+      Add(Touch::kReplace, copy.target);
     }
   }
+  // A period whose copies are all there gets its line all the same.
+  if (RecordedWithoutCopies(plan)) part_ = RunPart::kCaughtUpPeriodAndLine;
 }
 
 void FilesTheRunTouches::AddRecordFiles() {
+  part_ = RunPart::kRecordFiles;
   if (!touches_) return;
   const RecordNames& records = state_.record_names;
   if (!records.log_exists || !records.marker_exists) creates_files_ = true;

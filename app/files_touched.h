@@ -24,6 +24,17 @@ enum class Touch {
   kWrite,      // the marker, there: opened for writing only
 };
 
+// Where the files of a part stand in the run, which decides the names that
+// a copy has replaced by the time a record file is opened: the caught-up
+// periods' copies come first, each period's line after its own; then
+// today's copies; the marker after the last line.
+enum class RunPart {
+  kTodaysCopies,
+  kCaughtUpPeriod,         // with no line of its own
+  kCaughtUpPeriodAndLine,  // whose line, the run's first, opens the log
+  kRecordFiles,
+};
+
 struct TouchedFile {
   Touch touch = Touch::kRead;
   std::string name;  // the file; with kRefused, the member
@@ -51,13 +62,8 @@ class FilesTheRunTouches {
   // New names in the directory, so far: a copy, a catch-up copy, a record
   // file.
   bool creates_files() const { return creates_files_; }
-  // Whether the run first opens the record files after today's copies,
-  // which may replace a name that a record file also has: not when a
-  // caught-up period's line is written before them. Known for the record
-  // files when they are added.
-  bool records_after_todays_copies() const {
-    return records_after_todays_copies_;
-  }
+  // The part last added.
+  RunPart part() const { return part_; }
   // The files added since the last call, in their order.
   std::vector<TouchedFile> TakeFiles();
 
@@ -71,7 +77,7 @@ class FilesTheRunTouches {
   const RunState& state_;
   const bool touches_ = false;
   bool creates_files_ = false;
-  bool records_after_todays_copies_ = true;
+  RunPart part_ = RunPart::kTodaysCopies;
   std::vector<TouchedFile> files_;
   // A member copied for today and for a caught-up period is opened by
   // both, and is looked at once: by its place in the plans, which is one

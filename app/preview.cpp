@@ -30,36 +30,29 @@ std::string MemberLines(const CopyPlan& plan) {
   return text;
 }
 
-}  // namespace
-
-std::string FormatCaughtUpPeriod(const CatchUpPlan& plan) {
-  const std::string end = Slashed(plan.period.period_end);
-  std::string text = "Catch-up for " + end + ", as " +
-                     ShownName(plan.period.target_base) + ":";
-  if (plan.copies.empty()) return text + " no member to copy\n";
-  text += "\n";
-  for (const CatchUpCopy& copy : plan.copies) {
-    text +=
-        "  " + ShownName(copy.source) + " -> " + ShownName(copy.target) + ": ";
-    switch (copy.decision) {
-      case CatchUpDecision::kMake:
-        text += "to be made\n";
-        break;
-      case CatchUpDecision::kTargetExists:
-        text += "not made, a copy of that name exists\n";
-        break;
-      case CatchUpDecision::kChangedAfter:
-        text += "not made, changed after " + end + "\n";
-        break;
-      case CatchUpDecision::kRefused:
-        text += "not made, " + std::string(DecisionReason(copy.refusal)) + "\n";
-        break;
-    }
-  }
-  return text;
+std::string ClockTime(const DateTime& time) {
+  return DateText(time, DatePattern::kClockTime);
 }
 
-namespace {
+// What the header of a period adds after its name: that it completes the
+// set's last copy, or replaces its copies under their shared name.
+std::string CatchUpNote(const CatchUpPeriod& period) {
+  if (!period.recorded_line) return "";
+  if (period.kind == CatchUpKind::kCompletion)
+    return ", completed after its copy of " + ClockTime(period.recorded_time);
+  return ", replacing the copy of " + Slashed(period.recorded_time);
+}
+
+// A completion with nothing to make again is no catch-up at all.
+bool MakesSomething(const CatchUpPlan& plan) {
+  for (const CatchUpCopy& copy : plan.copies) {
+    if (copy.decision == CatchUpDecision::kMake ||
+        copy.decision == CatchUpDecision::kMakeAgain ||
+        copy.decision == CatchUpDecision::kRefused)
+      return true;
+  }
+  return false;
+}
 
 // ", replacing the copy of mm/dd/yy" when a weekly copying day takes the
 // name of the Saturday before it; empty otherwise.
@@ -104,13 +97,54 @@ std::string FormatPreviewHead(const RunState& state) {
   return text;
 }
 
-std::string FormatNoCatchUp(const RunState& state) {
-  if (!state.command.catch_up) return "";
-  if (state.command.period == Period::kNone)
-    return "Catch-up: none, no period\n";
-  if (!state.catch_up_periods.empty()) return "";
-  if (state.last_run)
-    return "Catch-up: none missed since " + Slashed(*state.last_run) + "\n";
+std::string FormatCaughtUpPeriod(const CatchUpPlan& plan) {
+  if (plan.period.kind == CatchUpKind::kCompletion && !MakesSomething(plan))
+    return {};
+  const std::string end = Slashed(plan.period.period_end);
+  std::string text = "Catch-up for " + end + ", as " +
+                     ShownName(plan.period.target_base) +
+                     CatchUpNote(plan.period) + ":";
+  if (plan.copies.empty()) return text + " no member to copy\n";
+  text += "\n";
+  for (const CatchUpCopy& copy : plan.copies) {
+    text +=
+        "  " + ShownName(copy.source) + " -> " + ShownName(copy.target) + ": ";
+    switch (copy.decision) {
+      case CatchUpDecision::kMake:
+        text += "to be made\n";
+        break;
+      case CatchUpDecision::kMakeAgain:
+        text += "to be made again, changed after its copy\n";
+        break;
+      case CatchUpDecision::kMadeAlready:
+        text += "made already, from the member as it is\n";
+        break;
+      case CatchUpDecision::kTargetExists:
+        text += "not made, a copy of that name exists\n";
+        break;
+      case CatchUpDecision::kUnchangedSinceCopy:
+        text += "not made, unchanged since its copy\n";
+        break;
+      case CatchUpDecision::kChangedAfter:
+        text += "not made, changed after " + end + "\n";
+        break;
+      case CatchUpDecision::kRefused:
+        text += "not made, " + std::string(DecisionReason(copy.refusal)) + "\n";
+        break;
+    }
+  }
+  return text;
+}
+
+std::string FormatNoCatchUp(const RunState& state, bool any_shown) {
+  const ParsedCommandLine& command = state.command;
+  if (!command.catch_up || any_shown) return {};
+  if (command.period == Period::kNone) return "Catch-up: none, no period\n";
+  if (state.history_failure)
+    return "Catch-up: none, " + ShownName(state.record_names.log) +
+           " cannot be read\n";
+  if (const std::optional<LastCopy>& last = state.history.last_copy)
+    return "Catch-up: none missed since " + Slashed(last->period_end) + "\n";
   return "Catch-up: none\n";
 }
 

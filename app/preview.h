@@ -9,14 +9,18 @@
 
 namespace kepstamp {
 
-// The preview's lines, each ending in a line feed, in three parts so that
-// each caught-up period can be shown as soon as it is planned: what comes
-// before the catch-up (the file set, today, the copying day's members and
-// its log line); the lines of one caught-up period; and, with /C, the line
-// that says why no period is caught up, when none is (empty otherwise).
+// The preview's lines, each ending in a line feed: the set, today and the
+// copying day it speaks of, its members and its log line.
 std::string FormatPreviewHead(const RunState& state);
+
+// With /C, the lines of one caught-up period end, shown as it is planned:
+// its header and one line for each member; none for a completion of the
+// set's last copy that has nothing to make again.
 std::string FormatCaughtUpPeriod(const CatchUpPlan& plan);
-std::string FormatNoCatchUp(const RunState& state);
+
+// With /C, after the periods shown: the line that says why none was
+// (any_shown: one was, and there is no such line).
+std::string FormatNoCatchUp(const RunState& state, bool any_shown);
 // With /K:n, after those: the old copies the copying day removes after its
 // copies, or why it removes none; empty without /K:n.
 std::string FormatOldCopies(const RunState& state);

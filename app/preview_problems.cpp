@@ -103,9 +103,15 @@ std::string RefusalProblem(const std::string& source, const std::string& target,
          std::string(DecisionReason(refusal));
 }
 
-void FileProblems::Add(const std::vector<LookedAt>& files,
-                       bool records_after_todays_copies,
+std::string HistoryProblem(const std::string& name, const std::string& reason) {
+  return Refused(ShownName(name) + " cannot be read for the catch-up", reason);
+}
+
+void FileProblems::Add(const std::vector<LookedAt>& files, RunPart part,
                        std::vector<std::string>* problems) {
+  std::vector<FileIdentity>& replaced = part == RunPart::kTodaysCopies ? todays_
+                                        : log_opened_ ? after_log_
+                                                      : before_log_;
   for (const LookedAt& at : files) {
     const std::string& name = at.file.name;
     std::string problem;
@@ -120,27 +126,37 @@ void FileProblems::Add(const std::vector<LookedAt>& files,
         problem = TargetProblem(name, at.looked, at.probe);
         // A file that the copy may replace loses this name.
         if (problem.empty() && at.probe.kind == FileKind::kRegular)
-          replaced_.push_back(at.probe.identity);
+          replaced.push_back(at.probe.identity);
         break;
       case Touch::kCreate:
         problem = NewNameProblem(name, at.looked, at.probe);
         break;
       case Touch::kReadWrite:
-      case Touch::kWrite: {
-        // Its names that today's copies replace before it is opened.
-        std::uint64_t names_replaced = 0;
-        if (records_after_todays_copies &&
-            at.probe.kind == FileKind::kRegular) {
-          for (const FileIdentity& identity : replaced_)
-            names_replaced += identity == at.probe.identity ? 1 : 0;
-        }
+      case Touch::kWrite:
         problem = RecordFileProblem(name, at.file.touch, at.looked, at.probe,
-                                    names_replaced);
+                                    NamesReplaced(at));
         break;
-      }
     }
     if (!problem.empty()) problems->push_back(std::move(problem));
   }
+  if (part == RunPart::kCaughtUpPeriodAndLine) log_opened_ = true;
+}
+
+std::uint64_t FileProblems::NamesReplaced(const LookedAt& record_file) const {
+  if (record_file.probe.kind != FileKind::kRegular) return 0;
+  std::uint64_t names = 0;
+  auto count = [&names, &record_file](const std::vector<FileIdentity>& ids) {
+    for (const FileIdentity& identity : ids)
+      names += identity == record_file.probe.identity ? 1 : 0;
+  };
+  // The log is first opened by the first caught-up period's line, or else
+  // by today's, after today's copies; the marker after every copy.
+  count(before_log_);
+  if (record_file.file.touch == Touch::kWrite || !log_opened_) {
+    count(todays_);
+    count(after_log_);
+  }
+  return names;
 }
 
 std::string FormatProblems(const std::vector<std::string>& problems) {

@@ -27,19 +27,25 @@ struct LookedAt {
 
 // The problems of the files looked at, part by part in the list's order
 // (app/files_touched.h). Of each part it keeps only what a later part's
-// problems depend on: the files that today's copies replace, whose names a
-// record file may also have.
+// problems depend on: the files that copies replace before a record file
+// is opened, whose names that file may also have.
 class FileProblems {
  public:
   // Adds the problems of one part's files, in their order, to *problems.
-  // records_after_todays_copies: as FilesTheRunTouches says.
-  void Add(const std::vector<LookedAt>& files, bool records_after_todays_copies,
+  void Add(const std::vector<LookedAt>& files, RunPart part,
            std::vector<std::string>* problems);
 
  private:
-  // The regular files that today's copies replace, by identity, once for
-  // each name replaced.
-  std::vector<FileIdentity> replaced_;
+  // The names a copy replaces before the record file is opened there.
+  std::uint64_t NamesReplaced(const LookedAt& record_file) const;
+
+  // The regular files that copies replace, by identity, once for each name
+  // replaced: today's, and the caught-up periods' before the log is first
+  // opened and after it.
+  std::vector<FileIdentity> todays_;
+  std::vector<FileIdentity> before_log_;
+  std::vector<FileIdentity> after_log_;
+  bool log_opened_ = false;  // by a caught-up period's line
 };
 
 // Each answers the problem's line, without its indent and line end, or an
@@ -69,6 +75,9 @@ std::string RecordFileProblem(const std::string& name, Touch use,
 // A copy that the plan refuses.
 std::string RefusalProblem(const std::string& source, const std::string& target,
                            MemberDecision refusal);
+
+// A log that is there and cannot be read, which fails the catch-up.
+std::string HistoryProblem(const std::string& name, const std::string& reason);
 
 // "Problems:" and one indented line each; nothing at all when there is
 // none, so that a preview without problems reads as it always has.

@@ -10,11 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "core/date_time.h"
+
 namespace kepstamp {
 
 // The first of them, a copying day with nothing to copy (a misspelt set
 // name, most often), is the copying run's own warning, NothingToCopy of
 // app/warnings.h: the run still writes its log line, as on DOS.
+
+// The last period end that a catch-up would consider missed, when the set
+// has a line in the log that records a period end but none records that
+// one: the job did not run, or failed, that day.
+std::string NoLineWarning(const DateTime& period_end);
 
 // "Warnings:" and one indented line each; nothing at all when there is
 // none.

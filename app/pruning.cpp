@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/day_end.h"
 #include "calendar/calendar_rules.h"
 #include "calendar/date_text.h"
 #include "calendar/period_dates.h"
@@ -121,8 +122,7 @@ Pruning FindOldCopies(const PruningRun& run, const NamedPeriodEnds& ends,
     auto [ended, added] =
         day_ended.try_emplace(end.year * 10000 + end.month * 100 + end.day);
     if (added) {
-      SystemResult placed =
-          clock.StartOfLocalDay(AddDays(end, 1), &ended->second);
+      SystemResult placed = EndOfLocalDay(clock, end, &ended->second);
       if (!placed.ok()) {
         pruning.none_removed = NoneRemoved(
             "the end of " + DateText(end, DatePattern::kSlashedDate) +

@@ -4,7 +4,7 @@
 // the command line, whatever the day, so a bad name is reported on every
 // day, not only on period ends. Each fact is found once, kept in the run
 // state and read by every step after it: the one listing, the copying
-// day's one plan, the catch-up's plans. The catch-up (/C) and the preview
+// day's one plan, the members' stamps. The catch-up (/C) and the preview
 // (/P) are steps of their own; without them a run is the plain sequence.
 // Warnings and the line that explains a failure go to standard error: the
 // DOS output stays as it was.
@@ -36,25 +36,33 @@ Failure RunSteps(RunState& state, const System& system) {
     return failure;
   steps::PlanCopyingDay(state);
   if (Failure failure = steps::PrepareCatchUp(state, system)) return failure;
+  steps::WarnOfMembersModifiedLater(state, system);
   if (state.command.preview) {
-    steps::LookForWarnings(state, system.directory);
     steps::ShowPreview(state, system);
     return Failure{};
   }
+  steps::WarnOfCatchUp(state, system.console);
+  // The first failure is the one reported. After it the run writes no
+  // line: the next run with /C takes up where the log's history stops.
+  // Today's copies are still made.
+  Failure first = state.history_failure;
   // The missed period ends are caught up first, so that their lines come
-  // before today's in the log; a failure is reported after today's copies.
-  Failure catch_up_failure = steps::CatchUpMissedPeriodEnds(state, system);
+  // before today's in the log.
+  if (!first) first = steps::CatchUpPeriodEnds(state, system);
+  int made = 0;  // today's copies
   if (state.copy_due) {
     steps::WarnOfNothingToCopy(state, system);
-    int made = 0;
-    if (Failure failure = steps::CopyTodaysMembers(state, system, &made))
-      return failure;
-    if (Failure failure = steps::RecordTodaysRun(state, system)) return failure;
-    // Only a run that made today's copies and failed nowhere removes old
-    // ones: a set whose members are gone keeps the copies it has.
-    if (!catch_up_failure && made > 0) steps::RemoveOldCopies(state, system);
+    Failure copies = steps::CopyTodaysMembers(state, system, &made);
+    if (!first) first = copies;
+    if (!first) first = steps::RecordTodaysRun(state, system);
   }
-  return catch_up_failure;
+  // Once, after the last line, and only by a run that has not failed: it
+  // records runs whose copies all succeeded.
+  if (!first) first = steps::RecreateMarker(state, system);
+  // Only a copying run that made today's copies and failed nowhere removes
+  // old ones: a set whose members are gone keeps the copies it has.
+  if (!first && made > 0) steps::RemoveOldCopies(state, system);
+  return first;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/command_line.h"
+#include "app/day_end.h"
 #include "app/files_touched.h"
 #include "app/preview.h"
 #include "app/preview_problems.h"
@@ -21,6 +22,7 @@
 #include "copyset/copy_plan.h"
 #include "copyset/name_check.h"
 #include "core/dos_name.h"
+#include "core/modified_before.h"
 #include "core/shown_name.h"
 #include "records/activity_log.h"
 #include "records/copy_loop.h"
@@ -98,75 +100,91 @@ std::vector<CopyJob> CatchUpJobs(const CatchUpPlan& plan) {
   std::vector<CopyJob> jobs;
   for (const CatchUpCopy& copy : plan.copies) {
     if (copy.decision == CatchUpDecision::kMake)
-      jobs.push_back({copy.source, copy.target, {}});
+      jobs.push_back({copy.source, copy.target, {}, false});
+    else if (copy.decision == CatchUpDecision::kMakeAgain)
+      jobs.push_back({copy.source, copy.target, {}, true});
     else if (copy.decision == CatchUpDecision::kRefused)
-      jobs.push_back({copy.source, copy.target, DecisionReason(copy.refusal)});
+      jobs.push_back(
+          {copy.source, copy.target, DecisionReason(copy.refusal), false});
   }
   return jobs;
 }
 
-// Records a copying run under a target base.
-Failure RecordRun(const RunState& state, const System& system,
+// Records a copying run under a target base; the record names then have
+// the log it made.
+Failure RecordRun(RunState& state, const System& system,
                   const std::string& target_base) {
-  return RecordFailure(
-      WriteActivityLog(system.clock, system.directory, system.records,
-                       state.command.search_name, target_base));
+  Failure failure = RecordFailure(
+      WriteLogLine(system.clock, system.directory, system.records,
+                   state.record_names, state.command.search_name, target_base));
+  if (!failure) ++state.lines_written;
+  return failure;
 }
 
-// The plans of the caught-up periods, one period at a time: a normal run's
-// plan of that period, from the run's one listing, and the catch-up's own
-// decisions on top. Each member's time is read once, for all the periods.
-class CatchUpPlanner {
- public:
-  CatchUpPlanner(const RunState& state, Directory& directory)
-      : search_name_(state.command.search_name),
-        listing_(state.listing, state.command.search_name),
-        directory_(directory) {}
-
-  CatchUpPlan Plan(const CatchUpPeriod& period) {
-    const CopyPlan period_plan = PlanCopies(
-        listing_.ForBase(period.target_base), search_name_, period.target_base);
-    std::vector<std::optional<std::int64_t>> modified;
-    modified.reserve(period_plan.size());
-    for (std::size_t i = 0; i < period_plan.size(); ++i) {
-      const PlannedMember& member = period_plan[i];
-      // Only a member that plan copies, and whose copy is not there,
-      // needs it.
-      const bool needed =
-          member.decision == MemberDecision::kCopy && !member.target_exists;
-      modified.push_back(needed ? ModifiedTime(i, member.source)
-                                : std::nullopt);
-    }
-    return PlanCatchUp(period, period_plan, modified);
+// The plan of one caught-up period: a normal run's plan of that period,
+// from the run's one listing, and the catch-up's own decisions on top, from
+// the members' stamps (read once for every period) and those of the files
+// already under its copies' names (read only where a decision needs one).
+CatchUpPlan PlanCaughtUpPeriod(RunState& state, const ListingByBase& listing,
+                               const CatchUpPeriod& period,
+                               Directory& directory) {
+  const CopyPlan period_plan =
+      PlanCopies(listing.ForBase(period.target_base), state.command.search_name,
+                 period.target_base);
+  std::vector<std::optional<FileStamp>> members(period_plan.size());
+  std::vector<std::optional<FileStamp>> targets(period_plan.size());
+  for (std::size_t i = 0; i < period_plan.size(); ++i) {
+    const PlannedMember& member = period_plan[i];
+    if (member.decision != MemberDecision::kCopy) continue;
+    members[i] = state.member_stamps.Of(i, member.source, directory);
+    // A file there is compared with an unchanged member only; one that
+    // cannot be read (no regular file, say) is none of the set's copies. A
+    // member that is its own copy is read once.
+    if (!member.target_exists || !members[i] ||
+        !ModifiedBefore(members[i]->modified, period.closed_at))
+      continue;
+    FileStamp there;
+    if (member.target == member.source)
+      targets[i] = members[i];
+    else if (directory.ReadFileStamp(member.target, &there).ok())
+      targets[i] = there;
   }
+  return PlanCatchUp(period, period_plan, members, targets);
+}
 
- private:
-  // The time of the member at that place of the plans, which is its place
-  // in every period's plan.
-  std::optional<std::int64_t> ModifiedTime(std::size_t member,
-                                           const std::string& name) {
-    if (member >= times_.size()) times_.resize(member + 1);
-    MemberTime& known = times_[member];
-    if (known.read) return known.seconds;
-    known.read = true;
-    std::int64_t seconds = 0;
-    // A time that cannot be read is not a failure of the run: the member
-    // is then not known to be unchanged, and its catch-up copy is not made.
-    if (directory_.ModificationTime(name, &seconds).ok())
-      known.seconds = seconds;
-    return known.seconds;
+// The end of the day of a period end in local time, and, for a completion or
+// a period whose copies may replace the set's own, the second at which the
+// minute of the line that recorded the copies there began.
+Failure PlaceInLocalTime(const CatchUpEnd& end,
+                         const std::optional<LastCopy>& last_copy, Clock& clock,
+                         CatchUpPeriod* period) {
+  period->period_end = end.date;
+  period->target_base = end.target_base;
+  period->kind = end.kind;
+  // A day the time zone cannot place is a clock that cannot be read.
+  SystemResult placed = EndOfLocalDay(clock, end.date, &period->closed_at);
+  if (!placed.ok()) {
+    Failure failure = FailureOf(placed, Failed::kLocalDay);
+    failure.clock = end.date;
+    return failure;
   }
-
-  struct MemberTime {
-    bool read = false;
-    std::optional<std::int64_t> seconds;
-  };
-
-  const std::string& search_name_;
-  const ListingByBase listing_;
-  Directory& directory_;
-  std::vector<MemberTime> times_;  // by the member's place in the plans
-};
+  const bool names_copies_there =
+      end.kind == CatchUpKind::kCompletion || end.replaces_own_copies;
+  if (!names_copies_there || !last_copy || !last_copy->recorded_at)
+    return Failure{};
+  const DateTime& line = *last_copy->recorded_at;
+  std::int64_t minute = 0;
+  placed = clock.LocalSeconds(line, &minute);
+  if (!placed.ok()) {
+    Failure failure = FailureOf(placed, Failed::kLocalDay);
+    failure.clock = line;
+    return failure;
+  }
+  period->recorded_line = minute;
+  period->recorded_time = line;
+  period->replaces_own_copies = end.replaces_own_copies;
+  return Failure{};
+}
 
 // Looks at one file as the run would use it, without writing.
 LookedAt LookAt(const TouchedFile& file, Directory& directory) {
@@ -195,11 +213,12 @@ LookedAt LookAt(const TouchedFile& file, Directory& directory) {
   return at;
 }
 
-// The catch-up copies a period's plan makes, which the copying day's
-// removal of old copies counts.
+// The catch-up copies a period's plan makes or makes again, which the
+// copying day's removal of old copies counts.
 void KeepCatchUpCopies(const CatchUpPlan& plan, RunState* state) {
   for (const CatchUpCopy& copy : plan.copies) {
-    if (copy.decision == CatchUpDecision::kMake)
+    if (copy.decision == CatchUpDecision::kMake ||
+        copy.decision == CatchUpDecision::kMakeAgain)
       state->catch_up_copies.emplace_back(copy.source, copy.target);
   }
 }
@@ -261,10 +280,16 @@ void FindOldCopiesToShow(RunState& state, const System& system) {
   state.pruning = FindOldCopies(run, ends, FilesAfterTheCopies(state, system),
                                 state.record_names, system.directory,
                                 system.clock, system.records);
-  // Why the copying day would remove no old copy at all: known only now,
-  // after the catch-up's periods, and listed after the other warnings.
-  if (!state.pruning->none_removed.empty())
-    state.warnings.push_back(state.pruning->none_removed);
+}
+
+// Once a run, just before its first copy: tidies away what the copies of
+// interrupted runs left behind. Tidying is a courtesy: leftovers that cannot
+// be looked for now are left for a later run, and a directory that cannot
+// be read fails the copies or the run's own listing.
+void TidyOnce(RunState& state, Copier& copier) {
+  if (state.tidied) return;
+  state.tidied = true;
+  (void)copier.TidyAbandonedCopies();
 }
 
 }  // namespace
@@ -349,40 +374,86 @@ void PlanCopyingDay(RunState& state) {
 Failure PrepareCatchUp(RunState& state, const System& system) {
   const std::string& search_name = state.command.search_name;
   const Period period = state.command.period;
-  if (!state.command.catch_up || period == Period::kNone) return Failure{};
-  state.last_run = ReadLastRun(state.record_names, system.records, search_name,
-                               state.copy_names, state.today);
-  std::vector<CatchUpPeriod> periods;
-  for (MissedPeriodEnd& end :
-       MissedPeriodEnds(search_name, period, state.today, state.last_run,
-                        state.command.keep)) {
-    // A missed end whose copies take today's names (the weekly name
-    // repeats) would be replaced by today's copies: a normal run on both
-    // days would have left today's.
-    if (state.copy_due &&
-        SameDosName(end.target_base, state.copying_day->target_base))
-      continue;
-    CatchUpPeriod caught_up;
-    caught_up.period_end = end.date;
-    caught_up.target_base = std::move(end.target_base);
-    // A day the time zone cannot place is a clock that cannot be read.
-    SystemResult placed = system.clock.StartOfLocalDay(AddDays(end.date, 1),
-                                                       &caught_up.closed_at);
-    if (!placed.ok()) {
-      Failure failure = FailureOf(placed, Failed::kLocalDay);
-      failure.clock = end.date;
-      return failure;
-    }
-    periods.push_back(std::move(caught_up));
+  if (period == Period::kNone ||
+      (!state.command.catch_up && !state.command.preview))
+    return Failure{};
+  SystemResult read =
+      ReadSetHistory(state.record_names, system.records, search_name, period,
+                     state.copy_names, state.today, &state.history);
+  if (!read.ok()) {
+    // Never an empty history: the catch-up would silently drop the period
+    // ends it records. Nothing is caught up, and the run fails with it.
+    state.history_failure =
+        FailureOf(read, Failed::kHistory, state.record_names.log);
+    return Failure{};
   }
-  state.catch_up_periods = std::move(periods);
-  // Most days a /C run missed nothing; a preview plans each period as it
-  // shows it.
-  if (state.catch_up_periods.empty() || state.command.preview) return Failure{};
-  CatchUpPlanner planner(state, system.directory);
-  for (const CatchUpPeriod& missed : state.catch_up_periods)
-    state.catch_up_plans.push_back(planner.Plan(missed));
+  const std::optional<LastCopy>& last_copy = state.history.last_copy;
+  // With /K:n, older period ends than the n kept would be removed at once.
+  const std::vector<CatchUpEnd> ends =
+      CatchUpEnds(search_name, period, state.today, last_copy,
+                  state.history.names_shared, state.command.keep);
+  // A set never run, with no line that records a period end, is not warned
+  // of.
+  if (last_copy) {
+    for (const CatchUpEnd& end : ends)
+      if (end.kind == CatchUpKind::kMissed) state.last_missed = end.date;
+  }
+  if (!state.command.catch_up) return Failure{};
+  for (const CatchUpEnd& end : ends) {
+    CatchUpPeriod caught_up;
+    if (Failure failure =
+            PlaceInLocalTime(end, last_copy, system.clock, &caught_up))
+      return failure;
+    state.catch_up_periods.push_back(std::move(caught_up));
+  }
   return Failure{};
+}
+
+void WarnOfCatchUp(const RunState& state, Console& console) {
+  if (!state.command.catch_up) return;
+  // Warnings that cannot be written change nothing of the run.
+  const std::string unrecorded =
+      UnrecordedLineWarning(state.command.search_name, state.history);
+  if (!unrecorded.empty()) (void)console.WriteDiagnostic(unrecorded);
+  const std::optional<LastCopy>& last_copy = state.history.last_copy;
+  int missed = 0;
+  const CatchUpPeriod* oldest = nullptr;
+  for (const CatchUpPeriod& period : state.catch_up_periods) {
+    if (period.kind != CatchUpKind::kMissed) continue;
+    if (missed++ == 0) oldest = &period;
+  }
+  if (last_copy && oldest &&
+      EarlierDay(oldest->period_end, AddDays(state.today, -kFarBackDays)))
+    (void)console.WriteDiagnostic(
+        FarBackWarning(missed, oldest->period_end, last_copy->period_end));
+}
+
+void WarnOfMembersModifiedLater(RunState& state, const System& system) {
+  if (!state.copy_due) return;
+  // No zone is more than 14 hours ahead of UTC: a member modified before the
+  // run's reading, taken as UTC, less 12 hours, cannot be later than the
+  // run's time by more than two hours, and needs no local time.
+  constexpr std::int64_t kMostAheadOfUtc = 14 * 3600;
+  const std::int64_t run_as_utc =
+      SecondsBetween(DateTime{1970, 1, 1, 0, 0, 0, 5}, state.today);
+  for (std::size_t i = 0; i < state.copy_plan.size(); ++i) {
+    const PlannedMember& member = state.copy_plan[i];
+    if (member.decision != MemberDecision::kCopy) continue;
+    const std::optional<FileStamp> stamp =
+        state.member_stamps.Of(i, member.source, system.directory);
+    if (!stamp ||
+        stamp->modified + kMostAheadOfUtc - run_as_utc <= kLaterModifiedSeconds)
+      continue;
+    DateTime modified;
+    // A time the zone cannot place gives no warning; the copies are as
+    // ever.
+    if (!system.clock.LocalTimeAt(stamp->modified, &modified).ok()) continue;
+    if (SecondsBetween(state.today, modified) <= kLaterModifiedSeconds)
+      continue;
+    // A warning that cannot be written changes nothing of the run.
+    (void)system.console.WriteDiagnostic(
+        ModifiedAfterTheRunWarning(member.source, modified));
+  }
 }
 
 void LookForWarnings(RunState& state, Directory& directory) {
@@ -393,6 +464,11 @@ void LookForWarnings(RunState& state, Directory& directory) {
   if (state.copying_day && HasNothingToCopy(state.copy_plan))
     add(NothingToCopy(state.command.search_name, state.copy_plan,
                       state.directory_path.Get(directory)));
+  // A set never run, with no line that records a period end, has none.
+  if (state.last_missed) add(NoLineWarning(*state.last_missed));
+  // Why the copying day would remove no old copy at all, found with the
+  // old copies after the catch-up's periods.
+  if (state.pruning) add(state.pruning->none_removed);
 }
 
 void ShowPreview(RunState& state, const System& system) {
@@ -403,17 +479,21 @@ void ShowPreview(RunState& state, const System& system) {
     std::vector<LookedAt> looks;
     for (const TouchedFile& file : touched.TakeFiles())
       looks.push_back(LookAt(file, system.directory));
-    problems.Add(looks, touched.records_after_todays_copies(), &state.problems);
+    problems.Add(looks, touched.part(), &state.problems);
   };
   touched.AddCopyingDay();
   look();
   // Each period is shown as soon as it is planned, and its plan goes: the
   // preview holds one period's members at a time, never every period's.
+  bool any_shown = false;
   if (!state.catch_up_periods.empty()) {
-    CatchUpPlanner planner(state, system.directory);
+    const ListingByBase listing(state.listing, state.command.search_name);
     for (const CatchUpPeriod& period : state.catch_up_periods) {
-      const CatchUpPlan plan = planner.Plan(period);
-      Show(system.console, FormatCaughtUpPeriod(plan));
+      const CatchUpPlan plan =
+          PlanCaughtUpPeriod(state, listing, period, system.directory);
+      const std::string lines = FormatCaughtUpPeriod(plan);
+      any_shown = any_shown || !lines.empty();
+      Show(system.console, lines);
       touched.AddCatchUp(plan);
       look();
       // With /K:n, its copies count among those the copying day keeps:
@@ -421,7 +501,7 @@ void ShowPreview(RunState& state, const System& system) {
       if (state.command.keep > 0) KeepCatchUpCopies(plan, &state);
     }
   }
-  Show(system.console, FormatNoCatchUp(state));
+  Show(system.console, FormatNoCatchUp(state, any_shown));
   FindOldCopiesToShow(state, system);
   Show(system.console, FormatOldCopies(state));
   touched.AddRecordFiles();
@@ -435,24 +515,40 @@ void ShowPreview(RunState& state, const System& system) {
           DirectoryProblem(may_write,
                            state.directory_path.Get(system.directory)));
   }
+  if (state.command.catch_up && state.history_failure)
+    state.problems.push_back(HistoryProblem(state.history_failure.name,
+                                            state.history_failure.reason));
+  LookForWarnings(state, system.directory);
   Show(system.console,
        FormatProblems(state.problems) + FormatWarnings(state.warnings));
 }
 
-Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system) {
-  for (const CatchUpPlan& plan : state.catch_up_plans) {
+Failure CatchUpPeriodEnds(RunState& state, const System& system) {
+  if (state.catch_up_periods.empty()) return Failure{};
+  const ListingByBase listing(state.listing, state.command.search_name);
+  for (const CatchUpPeriod& period : state.catch_up_periods) {
+    const CatchUpPlan plan =
+        PlanCaughtUpPeriod(state, listing, period, system.directory);
     const std::vector<CopyJob> jobs = CatchUpJobs(plan);
-    if (jobs.empty()) continue;
-    CopyConditions conditions;
-    conditions.replace_target = false;
-    conditions.modified_before = plan.period.closed_at;
-    const CopiesMade made = MakeCopies(system.copier, system.directory,
-                                       system.console, jobs, conditions);
-    // A period that failed gets no line, and the catch-up stops there: a
-    // later period's line would tell that the set was copied since.
-    if (Failure failure = CopyFailure(made, kCatchUpCopyFailed)) return failure;
-    if (made.made == 0) continue;
-    if (Failure failure = RecordRun(state, system, plan.period.target_base))
+    int made = 0;
+    if (!jobs.empty()) {
+      CopyConditions conditions;
+      conditions.replace_target = false;
+      conditions.modified_before = period.closed_at;
+      TidyOnce(state, system.copier);
+      const CopiesMade copies = MakeCopies(system.copier, system.directory,
+                                           system.console, jobs, conditions);
+      // A period that failed gets no line, and the catch-up stops there: a
+      // later period's line would tell that the set was copied since.
+      if (Failure failure = CopyFailure(copies, kCatchUpCopyFailed))
+        return failure;
+      made = copies.made;
+    }
+    // A missed period end whose copies are all there already is recorded
+    // too: it is copied, whoever made its copies.
+    const bool recorded = made > 0 || RecordedWithoutCopies(plan);
+    if (!recorded) continue;
+    if (Failure failure = RecordRun(state, system, period.target_base))
       return failure;
   }
   return Failure{};
@@ -466,8 +562,7 @@ void WarnOfNothingToCopy(RunState& state, const System& system) {
                            state.directory_path.Get(system.directory)));
 }
 
-Failure CopyTodaysMembers(const RunState& state, const System& system,
-                          int* made) {
+Failure CopyTodaysMembers(RunState& state, const System& system, int* made) {
   std::vector<CopyJob> jobs;
   for (const PlannedMember& member : state.copy_plan) {
     if (Qualifies(member.decision))
@@ -476,14 +571,22 @@ Failure CopyTodaysMembers(const RunState& state, const System& system,
                           ? DecisionReason(member.decision)
                           : std::string_view()});
   }
+  TidyOnce(state, system.copier);
   const CopiesMade copies = MakeCopies(system.copier, system.directory,
                                        system.console, jobs, CopyConditions{});
   *made = copies.made;
   return CopyFailure(copies, kTodaysCopyFailed);
 }
 
-Failure RecordTodaysRun(const RunState& state, const System& system) {
+Failure RecordTodaysRun(RunState& state, const System& system) {
   return RecordRun(state, system, state.copying_day->target_base);
+}
+
+Failure RecreateMarker(RunState& state, const System& system) {
+  // The marker records runs whose copies all succeeded and were recorded.
+  if (state.lines_written == 0) return Failure{};
+  return RecordFailure(kepstamp::RecreateMarker(
+      system.directory, system.records, state.record_names));
 }
 
 void RemoveOldCopies(const RunState& state, const System& system) {

@@ -26,31 +26,40 @@ void ChooseCopyingDay(RunState& state);
 Failure SearchDirectory(RunState& state, Directory& directory);
 // Plans the copying day's copies, once, for the copies and the preview.
 void PlanCopyingDay(RunState& state);
-// With /C: the period ends missed since the set's last copy that the log
-// tells, when each closed in local time, and, for a run that copies, the
-// plan of each.
+// With /C or /P: the set's history in the log (a log that cannot be read
+// is kept as the run's failure, and nothing is caught up); with /C, the
+// period ends to catch up since the set's last copy, and when each closed
+// in local time; with /P, the last one a catch-up would consider missed.
 Failure PrepareCatchUp(RunState& state, const System& system);
+// With /C: warns on standard error of a catch-up that reaches far back, or
+// whose history has a newest line that records nothing.
+void WarnOfCatchUp(const RunState& state, Console& console);
+// On a copying day: warns on standard error of each member modified more
+// than two hours after the run's time.
+void WarnOfMembersModifiedLater(RunState& state, const System& system);
 // With /P: what the set's owner should know though no run fails on it, as
 // warnings, which the preview lists after its problems.
 void LookForWarnings(RunState& state, Directory& directory);
-// With /P: prints what the run would do, each caught-up period as it is
-// planned, looking without writing at each file the run would touch today
-// or on the next copying day; with /K:n the old copies that day would
-// remove; then the problems found, which it keeps, and the warnings.
-// Writes nothing.
+// With /P: prints what the run would do, planning each caught-up period as
+// it is shown, then looks, without writing, at each file the run would
+// touch today or on the next copying day; with /K:n the old copies that day
+// would remove; then prints the problems found and the warnings
+// (LookForWarnings); writes nothing.
 void ShowPreview(RunState& state, const System& system);
-// Makes the copies of each missed period end, oldest first, and writes the
-// log line of each that got a copy; stops after a period that failed.
-// Answers that failure, which the run holds, so that today's copies are
-// still made after a failed catch-up and it is reported after them.
-Failure CatchUpMissedPeriodEnds(const RunState& state, const System& system);
+// Makes the copies of each period end to catch up, oldest first, planning
+// each in its turn, and writes the log line of each whose copies are all
+// there; stops after a period that failed and answers that failure. The
+// run's first copy loop, here or today's, first tidies away what the copies
+// of interrupted runs left behind, once a run.
+Failure CatchUpPeriodEnds(RunState& state, const System& system);
 // On a copying day: warns on standard error of a set with nothing to copy.
 void WarnOfNothingToCopy(RunState& state, const System& system);
 // On a copying day: today's copies (*made: how many were made), then their
-// log line and the marker.
-Failure CopyTodaysMembers(const RunState& state, const System& system,
-                          int* made);
-Failure RecordTodaysRun(const RunState& state, const System& system);
+// log line.
+Failure CopyTodaysMembers(RunState& state, const System& system, int* made);
+Failure RecordTodaysRun(RunState& state, const System& system);
+// After the run's last line, when the run wrote one: the marker.
+Failure RecreateMarker(RunState& state, const System& system);
 // With /K:n, after a copying run that made a copy and has not failed: the
 // set's old copies removed; one that cannot be is a warning.
 void RemoveOldCopies(const RunState& state, const System& system);

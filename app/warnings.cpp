@@ -2,12 +2,18 @@
 #include "app/warnings.h"
 
 #include "app/directory_words.h"
+#include "calendar/date_text.h"
+#include "calendar/missed_period_ends.h"
 #include "core/shown_name.h"
 
 namespace kepstamp {
 namespace {
 
 constexpr std::string_view kWarning = "kepstamp: warning: ";
+
+std::string Slashed(const DateTime& date) {
+  return DateText(date, DatePattern::kSlashedDate);
+}
 
 std::string Quoted(std::string_view text) {
   std::string quoted = "\"";
@@ -91,6 +97,43 @@ std::string NothingToCopyWarning(const std::string& search_name,
   const std::string nothing = NothingToCopy(search_name, plan, directory);
   if (nothing.empty()) return {};
   return WarningLine(nothing);
+}
+
+std::string FarBackWarning(int missed, const DateTime& oldest,
+                           const DateTime& last_copy) {
+  return std::string(kWarning) + "catching up " + std::to_string(missed) +
+         (missed == 1 ? " missed period end" : " missed period ends") +
+         " back to " + Slashed(oldest) + "; the set's last copy is of " +
+         Slashed(last_copy) + "\n";
+}
+
+std::string UnrecordedLineWarning(const std::string& search_name,
+                                  const SetHistory& history) {
+  std::string why;
+  switch (history.newest_unrecorded) {
+    case UnrecordedLine::kNone:
+      return {};
+    case UnrecordedLine::kAfterToday:
+      why = "is dated after today (was the clock ahead when it was written?)";
+      break;
+    case UnrecordedLine::kLongAgo:
+      why = "is more than " + std::to_string(kCatchUpDays) +
+            " days old (was the clock wrong when it was written?)";
+      break;
+  }
+  return std::string(kWarning) + "the newest line of the set " +
+         Quoted(search_name) + " in the log, of " +
+         ShownName(history.newest_date) + ", " + why +
+         ": it records no copy, and the catch-up goes by the lines before "
+         "it\n";
+}
+
+std::string ModifiedAfterTheRunWarning(const std::string& member,
+                                       const DateTime& modified) {
+  return std::string(kWarning) + ShownName(member) + " was modified on " +
+         Slashed(modified) + " at " +
+         DateText(modified, DatePattern::kClockTime) +
+         ", after this run's time: is the clock right?\n";
 }
 
 }  // namespace kepstamp

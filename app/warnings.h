@@ -1,17 +1,21 @@
 // The warnings on standard error for the people who run the program: a
-// command line that can never copy anything, and a copying day with
-// nothing to copy. They change nothing of what the run does, prints on
-// standard output or answers: a valid command line on an ordinary day has
-// none, so that a cron job stays silent.
+// command line that can never copy anything, a copying day with nothing to
+// copy, a catch-up that reaches far back or whose history has a line that
+// records nothing, a member modified after the run's time. They change nothing
+// of what the run does, prints on standard output or answers: a valid command
+// line on an ordinary day has none, so that a cron job stays silent.
 #ifndef KEPSTAMP_APP_WARNINGS_H_
 #define KEPSTAMP_APP_WARNINGS_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
 #include "copyset/copy_plan.h"
+#include "core/date_time.h"
+#include "records/log_history.h"
 
 namespace kepstamp {
 
@@ -41,6 +45,24 @@ std::string WarningLine(std::string_view words);
 std::string NothingToCopyWarning(const std::string& search_name,
                                  const CopyPlan& plan,
                                  std::string_view directory);
+
+// With /C, when the catch-up reaches back more than kFarBackDays: how many
+// missed period ends it makes, back to which, and the set's last copy.
+inline constexpr int kFarBackDays = 31;
+std::string FarBackWarning(int missed, const DateTime& oldest,
+                           const DateTime& last_copy);
+
+// With /C, when the set's newest line records no period end (dated after
+// today, or long ago): said once, not on every run while it stays in the
+// window, since the next line is newer. Empty when it records one.
+std::string UnrecordedLineWarning(const std::string& search_name,
+                                  const SetHistory& history);
+
+// On a copying day, a member modified more than kLaterModifiedSeconds
+// after the run's time, at that local time: the clock may be wrong.
+inline constexpr std::int64_t kLaterModifiedSeconds = 2 * 3600;
+std::string ModifiedAfterTheRunWarning(const std::string& member,
+                                       const DateTime& modified);
 
 }  // namespace kepstamp
 

@@ -62,6 +62,16 @@ DateTime AddDays(const DateTime& date, int days) {
   return result;
 }
 
+std::int64_t SecondsBetween(const DateTime& from, const DateTime& to) {
+  auto seconds = [](const DateTime& when) {
+    return static_cast<std::int64_t>(
+               DaysFromCivil(when.year, when.month, when.day)) *
+               86400 +
+           when.hour * 3600 + when.minute * 60 + when.second;
+  };
+  return seconds(to) - seconds(from);
+}
+
 std::optional<DateTime> PreviousPeriodEnd(Period period,
                                           const DateTime& today) {
   return FirstPeriodEnd(period, AddDays(today, -1), -1);

@@ -64,8 +64,16 @@ void AppendUtf8(std::uint32_t character, std::string* text) {
 
 // Takes the next piece off the front of the name.
 NamePiece TakePiece(std::string_view* name) {
-  const std::size_t length = Utf8SequenceLength(*name);
   NamePiece piece;
+  // An ASCII byte, which nearly every name is made of, is a character of
+  // its own: no sequence to read, no table to search.
+  const unsigned char first = static_cast<unsigned char>(name->front());
+  if (first < 0x80) {
+    piece.value = UpperCaseCharacter(first);
+    name->remove_prefix(1);
+    return piece;
+  }
+  const std::size_t length = Utf8SequenceLength(*name);
   if (length == 0) {
     piece.value = static_cast<unsigned char>(name->front());
     piece.is_byte = true;

@@ -9,32 +9,32 @@ namespace kepstamp {
 
 // In the order of the table that gives each its point and words.
 enum class Failed {
-  kUnnamed,          // nothing more is known than the number and the point
-  kSignals,          // setting the run's signals
-  kClock,            // reading the clock for the names and the decision
-  kClockRange,       // that reading is outside the supported years
-  kLocalDay,         // placing the end of a day in local time
-  kLogClock,         // reading the clock for the log line
-  kLogClockRange,    // that reading is outside the supported years
-  kSetName,          // the set name is no valid name
-  kDriveLetter,      // the set name has a drive letter
-  kListing,          // reading the current directory
-  kCopy,             // the first failed copy, as a whole
-  kCopyRead,         // reading its member
-  kCopyMake,         // making it in the directory
-  kCatchUpCopy,      // the first failed catch-up copy, as a whole
-  kCatchUpRead,      // reading its member
-  kCatchUpMake,      // making it in the directory
-  kDirectoryFlush,   // making the directory's entries durable
-  kFindRecordFiles,  // reading the directory for the record files' names
-  kLogOpen,          // opening or creating the log, or finding it unfit
-  kLogLock,          // locking the log
-  kLogWrite,         // reading the log's end, or writing the line
-  kLogFlush,         // flushing the line to disk
-  kLogClose,         // closing the log
-  kMarker,           // creating or emptying the run marker
-  kConsole,          // a console line that could not be written
-  kMemory,           // memory exhausted, or the runtime's other error paths
+  kUnnamed,         // nothing more is known than the number and the point
+  kSignals,         // setting the run's signals
+  kClock,           // reading the clock for the names and the decision
+  kClockRange,      // that reading is outside the supported years
+  kLocalDay,        // placing the end of a day in local time
+  kLogClock,        // reading the clock for the log line
+  kLogClockRange,   // that reading is outside the supported years
+  kSetName,         // the set name is no valid name
+  kDriveLetter,     // the set name has a drive letter
+  kListing,         // reading the current directory
+  kCopy,            // the first failed copy, as a whole
+  kCopyRead,        // reading its member
+  kCopyMake,        // making it in the directory
+  kCatchUpCopy,     // the first failed catch-up copy, as a whole
+  kCatchUpRead,     // reading its member
+  kCatchUpMake,     // making it in the directory
+  kDirectoryFlush,  // making the directory's entries durable
+  kHistory,         // reading the log for the set's history
+  kLogOpen,         // opening or creating the log, or finding it unfit
+  kLogLock,         // locking the log
+  kLogWrite,        // reading the log's end, or writing the line
+  kLogFlush,        // flushing the line to disk
+  kLogClose,        // closing the log
+  kMarker,          // creating or emptying the run marker
+  kConsole,         // a console line that could not be written
+  kMemory,          // memory exhausted, or the runtime's other error paths
 };
 
 }  // namespace kepstamp

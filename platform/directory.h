@@ -12,6 +12,7 @@
 
 #include "core/directory_entry.h"
 #include "core/file_look.h"
+#include "core/file_stamp.h"
 #include "core/system_result.h"
 
 namespace kepstamp {
@@ -68,10 +69,10 @@ class Directory {
   virtual SystemResult ListDirectory(
       const std::function<bool(std::string_view)>& wanted,
       std::vector<DirectoryEntry>* entries) = 0;
-  // When a regular file (never a link) was last modified, in seconds since
-  // the epoch. Anything else under the name is a Path/File access error.
-  virtual SystemResult ModificationTime(const std::string& name,
-                                        std::int64_t* seconds) = 0;
+  // The size of a regular file (never a link) and when it was last
+  // modified. Anything else under the name is a Path/File access error.
+  virtual SystemResult ReadFileStamp(const std::string& name,
+                                     FileStamp* stamp) = 0;
   // Makes the directory's entries (new names, renames) durable.
   virtual SystemResult SyncDirectory() = 0;
 

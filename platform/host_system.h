@@ -47,8 +47,9 @@ class HostConsole final : public Console {
 class HostClock final : public Clock {
  public:
   SystemResult ReadClock(DateTime* now) override;
-  SystemResult StartOfLocalDay(const DateTime& date,
-                               std::int64_t* seconds) override;
+  SystemResult LocalSeconds(const DateTime& local,
+                            std::int64_t* seconds) override;
+  SystemResult LocalTimeAt(std::int64_t seconds, DateTime* local) override;
 };
 
 class HostDirectory final : public Directory {
@@ -56,8 +57,8 @@ class HostDirectory final : public Directory {
   SystemResult ListDirectory(
       const std::function<bool(std::string_view)>& wanted,
       std::vector<DirectoryEntry>* entries) override;
-  SystemResult ModificationTime(const std::string& name,
-                                std::int64_t* seconds) override;
+  SystemResult ReadFileStamp(const std::string& name,
+                             FileStamp* stamp) override;
   SystemResult SyncDirectory() override;
   SystemResult CurrentPath(std::string* path) override;
   SystemResult MayWriteDirectory() override;

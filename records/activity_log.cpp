@@ -18,14 +18,6 @@ void Prefer(const std::string& found, std::string_view usual, std::string* name,
   *exists = true;
 }
 
-SystemResult FindRecordNames(Directory& directory, RecordNames& names) {
-  std::vector<DirectoryEntry> entries;
-  SystemResult listed = directory.ListDirectory(&IsRecordFileName, &entries);
-  if (!listed.ok()) return listed;
-  names = FindRecordNamesIn(entries);
-  return listed;
-}
-
 // Creates the marker empty, or cuts it to nothing even when it is empty:
 // its modification time tells when the last copying run was.
 SystemResult EmptyMarker(RecordFiles& records, const std::string& name) {
@@ -68,10 +60,10 @@ std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size) {
   return file_size - tail.size() + mark;
 }
 
-RecordResult WriteActivityLog(Clock& clock, Directory& directory,
-                              RecordFiles& records,
-                              const std::string& search_name,
-                              const std::string& target_base) {
+RecordResult WriteLogLine(Clock& clock, Directory& directory,
+                          RecordFiles& records, RecordNames& names,
+                          const std::string& search_name,
+                          const std::string& target_base) {
   DateTime now;
   SystemResult read = clock.ReadClock(&now);
   if (!read.ok()) return RecordFailed(Failed::kLogClock, read);
@@ -82,24 +74,31 @@ RecordResult WriteActivityLog(Clock& clock, Directory& directory,
     out_of_range.clock = now;
     return out_of_range;
   }
-  RecordNames names;
-  SystemResult found = FindRecordNames(directory, names);
-  if (!found.ok())
-    return RecordFailed(Failed::kFindRecordFiles, found, names.log);
-
-  if (RecordResult logged =
-          AddLogLine(records, names.log,
-                     FormatLogLine(search_name, target_base, now) + "\r\n"))
+  // A log made just now (also one that another program removed since the
+  // listing) needs its directory entry made durable too.
+  bool was_empty = false;
+  if (RecordResult logged = AddLogLine(
+          records, names.log,
+          FormatLogLine(search_name, target_base, now) + "\r\n", &was_empty))
     return logged;
-
-  SystemResult marked = EmptyMarker(records, names.marker);
-  if (!marked.ok()) return RecordFailed(Failed::kMarker, marked, names.marker);
-
-  // A record file made just now needs its directory entry made durable too.
-  if (!names.log_exists || !names.marker_exists) {
+  if (!names.log_exists || was_empty) {
+    names.log_exists = true;
     SystemResult flushed = directory.SyncDirectory();
     if (!flushed.ok()) return RecordFailed(Failed::kDirectoryFlush, flushed);
   }
+  return RecordResult{};
+}
+
+RecordResult RecreateMarker(Directory& directory, RecordFiles& records,
+                            RecordNames& names) {
+  SystemResult marked = EmptyMarker(records, names.marker);
+  if (!marked.ok()) return RecordFailed(Failed::kMarker, marked, names.marker);
+  // The marker may have been made just now, whether the listing found one
+  // or not (another program may have removed it since): its directory
+  // entry is made durable, once a run.
+  names.marker_exists = true;
+  SystemResult flushed = directory.SyncDirectory();
+  if (!flushed.ok()) return RecordFailed(Failed::kDirectoryFlush, flushed);
   return RecordResult{};
 }
 

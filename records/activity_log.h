@@ -55,13 +55,20 @@ struct RecordNames {
 // The record names among these entries (which may hold others too).
 RecordNames FindRecordNamesIn(const std::vector<DirectoryEntry>& entries);
 
-// Adds the line for this run to the log and then empties the marker; a log
-// that cannot be written leaves the marker alone. Answers the first failure
-// and what failed.
-RecordResult WriteActivityLog(Clock& clock, Directory& directory,
-                              RecordFiles& records,
-                              const std::string& search_name,
-                              const std::string& target_base);
+// Adds the line of a copying run under that target base to the log of
+// these names, at the time the clock reads now, and flushes the directory
+// when that may have made the log (names then have it). Answers the failure and
+// what failed.
+RecordResult WriteLogLine(Clock& clock, Directory& directory,
+                          RecordFiles& records, RecordNames& names,
+                          const std::string& search_name,
+                          const std::string& target_base);
+
+// Creates the marker empty, or empties it, and flushes the directory, which
+// that may have made it in (names then have it): once a run, after its
+// last line.
+RecordResult RecreateMarker(Directory& directory, RecordFiles& records,
+                            RecordNames& names);
 
 }  // namespace kepstamp
 

@@ -101,16 +101,18 @@ class CopyBatches {
                                          kBatchCopies)) {}
 
   void Add(const CopyJob& copy) {
-    Entry entry{&copy, CopyCameTo(CopyOutcome::kCopied), nullptr};
+    Entry entry{&copy, conditions_, CopyCameTo(CopyOutcome::kCopied), nullptr};
+    // A copy of the set's own that the catch-up makes again replaces it.
+    if (copy.replaces) entry.conditions.replace_target = true;
     if (!copy.refusal.empty()) {
       entry.answer = CopyFailed(NotMade(copy.refusal), CopyStep::kWhole);
     } else {
-      entry.answer =
-          PrepareWhileUnchanged(copier_, copy, conditions_, &entry.pending);
+      entry.answer = PrepareWhileUnchanged(copier_, copy, entry.conditions,
+                                           &entry.pending);
       if (OutOfFiles(entry.answer) && pending_ > 0) {
         Finish();
-        entry.answer =
-            PrepareWhileUnchanged(copier_, copy, conditions_, &entry.pending);
+        entry.answer = PrepareWhileUnchanged(copier_, copy, entry.conditions,
+                                             &entry.pending);
       }
     }
     if (entry.pending) {
@@ -136,7 +138,7 @@ class CopyBatches {
         entry.answer = entry.pending->Finish();
         entry.pending.reset();
       }
-      Answer(*entry.copy, entry.answer);
+      Answer(*entry.copy, entry.answer, entry.conditions);
     }
     batch_.clear();
     pending_ = 0;
@@ -148,12 +150,14 @@ class CopyBatches {
  private:
   struct Entry {
     const CopyJob* copy;
+    CopyConditions conditions;  // the loop's, or those of a copy made again
     CopyAnswer answer;
     std::unique_ptr<PendingCopy> pending;  // until the batch is finished
   };
 
-  void Answer(const CopyJob& copy, const CopyAnswer& answer) {
-    const SystemResult failure = FailureOf(answer, conditions_);
+  void Answer(const CopyJob& copy, const CopyAnswer& answer,
+              const CopyConditions& conditions) {
+    const SystemResult failure = FailureOf(answer, conditions);
     // Only the system's failures name a part of the copy; the program's own
     // outcomes are the copy's as a whole.
     if (!failure.ok()) {
@@ -202,10 +206,6 @@ void ReportFailedCopy(Console& console, const CopyJob& copy,
 CopiesMade MakeCopies(Copier& copier, Directory& directory, Console& console,
                       const std::vector<CopyJob>& copies,
                       const CopyConditions& conditions) {
-  // Tidying is a courtesy: leftovers that cannot be looked for now are left
-  // for a later run, and a directory that cannot be read fails the copies
-  // or the run's own listing.
-  (void)copier.TidyAbandonedCopies();
   CopyBatches batches(copier, console, conditions);
   for (const CopyJob& copy : copies) batches.Add(copy);
   batches.Finish();

@@ -17,6 +17,9 @@ struct CopyJob {
   std::string source;
   std::string target;
   std::string_view refusal;  // why the copy may not be made; empty: make it
+  // Replaces a file of the target's name even where the conditions keep
+  // one: a copy of the set's own that the catch-up makes again.
+  bool replaces = false;
 };
 
 struct CopiesMade {
@@ -42,7 +45,9 @@ void ReportFailedCopy(Console& console, const CopyJob& copy,
 // console in the copies' order, then makes the new names durable. The
 // copies are made a batch at a time, each made, then each flushed, then
 // each named; what the loop answers and shows is what it would be if each
-// had been made whole before the next. An outcome that the conditions ask
+// had been made whole before the next. The run tidies away what
+// interrupted runs left once, before its first copy loop
+// (Copier::TidyAbandonedCopies). An outcome that the conditions ask
 // for (a target already there when it may not be replaced, a source
 // changed too late) is a copy not made, not a failure; any other copy not
 // made is.

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "calendar/calendar_rules.h"
-#include "calendar/target_base.h"
+#include "calendar/period_dates.h"
+#include "core/code_page_437.h"
 #include "core/dos_name.h"
 #include "records/activity_log.h"
 #include "records/log_line.h"
@@ -13,54 +14,176 @@
 namespace kepstamp {
 namespace {
 
-// Two decimal digits at the start of text, or -1.
-int ParseTwoDigits(std::string_view text) {
-  if (text.size() < 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' ||
-      text[1] > '9')
-    return -1;
-  return (text[0] - '0') * 10 + (text[1] - '0');
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Decimal digits at the start of text, as many as asked, or -1.
+int ParseDigits(std::string_view text, std::size_t count) {
+  if (text.size() < count) return -1;
+  int value = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
 }
 
-// The date of one log line for the set, if it is one.
-std::optional<DateTime> DateOfLine(std::string_view line,
-                                   std::string_view search_name,
-                                   const TargetBaseForm& copies,
-                                   const DateTime& today) {
-  // A line written over an end-of-file mark may keep marks before it.
-  while (!line.empty() && line.front() == kEndOfFileMark) line.remove_prefix(1);
-  const std::size_t copied = line.find(kLogCopiedTo);
-  if (copied == std::string_view::npos ||
-      !SameDosName(line.substr(0, copied), search_name))
-    return std::nullopt;
+// The parts of a line "NAME was Copied to BASE on REST".
+struct LineParts {
+  std::string_view name;
+  std::string_view base;
+  std::string_view rest;
+};
+
+std::optional<LineParts> SplitLine(std::string_view text) {
+  const std::size_t copied = text.find(kLogCopiedTo);
+  if (copied == std::string_view::npos) return std::nullopt;
   const std::size_t base_at = copied + kLogCopiedTo.size();
-  const std::size_t on = line.find(kLogOn, base_at);
-  // A line of the set's other period (a set copied daily and monthly) is
-  // not this period's history.
-  if (on == std::string_view::npos ||
-      !copies.Matches(line.substr(base_at, on - base_at)))
-    return std::nullopt;
-  const std::string_view date = line.substr(on + kLogOn.size());
-  const int month = ParseTwoDigits(date);
-  const int day = date.size() >= 8 && date[2] == '/' && date[5] == '/'
-                      ? ParseTwoDigits(date.substr(3))
-                      : -1;
-  const int yy = day >= 0 ? ParseTwoDigits(date.substr(6)) : -1;
-  if (month < 1 || month > 12 || yy < 0 || day < 1 || day > 31)
-    return std::nullopt;
-  DateTime run;
-  run.month = month;
-  run.day = day;
-  // The latest year ending in those two digits whose date is not after
-  // today; but a line that would then be more than half a century old was
-  // written on a clock that was ahead of today's (or today's was set back):
-  // it is after today, and the set has missed nothing since, where a
-  // century back would catch up a whole year of period ends never missed.
-  run.year = today.year - (((today.year - yy) % 100) + 100) % 100;
-  if (EarlierDay(today, run)) run.year -= 100;
-  if (today.year - run.year > 50) run.year += 100;
-  if (run.day > DaysInMonth(run.month, run.year)) return std::nullopt;
-  return run;
+  const std::size_t on = text.find(kLogOn, base_at);
+  if (on == std::string_view::npos) return std::nullopt;
+  return LineParts{text.substr(0, copied), text.substr(base_at, on - base_at),
+                   text.substr(on + kLogOn.size())};
 }
+
+// The date a line reads, "mm/dd/yy" with its year read against today, and
+// whether that is after today; none when it is no date.
+struct LineDate {
+  DateTime date;
+  bool after_today = false;
+};
+
+std::optional<LineDate> ReadDate(std::string_view text, const DateTime& today) {
+  if (text.size() < 8 || text[2] != '/' || text[5] != '/') return std::nullopt;
+  const int month = ParseDigits(text, 2);
+  const int day = ParseDigits(text.substr(3), 2);
+  const int yy = ParseDigits(text.substr(6), 2);
+  if (month < 1 || month > 12 || day < 1 || day > 31 || yy < 0)
+    return std::nullopt;
+  LineDate read;
+  read.date.month = month;
+  read.date.day = day;
+  // The latest year ending in those two digits whose date is not after
+  // today; a line that would then be more than half a century old was
+  // written on a clock that was ahead of today's (or today's was set back):
+  // it is after today.
+  read.date.year = today.year - (((today.year - yy) % 100) + 100) % 100;
+  if (EarlierDay(today, read.date)) read.date.year -= 100;
+  if (today.year - read.date.year > 50) {
+    read.date.year += 100;
+    read.after_today = true;
+  }
+  if (day > DaysInMonth(month, read.date.year)) return std::nullopt;
+  read.date.weekday = DayOfWeek(read.date.year, month, day);
+  return read;
+}
+
+// The "h:mm AM" after the date, into the date's hour and minute; false when
+// it is not there.
+bool ReadTime(std::string_view text, DateTime* when) {
+  constexpr std::string_view kAt = " at ";
+  if (text.substr(8, kAt.size()) != kAt) return false;
+  text.remove_prefix(8 + kAt.size());
+  const std::size_t colon = text.find(':');
+  if (colon != 1 && colon != 2) return false;
+  const int hour = ParseDigits(text, colon);
+  const int minute = ParseDigits(text.substr(colon + 1), 2);
+  if (hour < 1 || hour > 12 || minute < 0 || minute > 59) return false;
+  // Two digits of minutes were there: the rest starts after them.
+  const std::string_view half = text.substr(colon + 3);
+  if (half != " AM" && half != " PM") return false;
+  when->hour = hour % 12 + (half == " PM" ? 12 : 0);
+  when->minute = minute;
+  when->second = 0;
+  return true;
+}
+
+// True when the text holds a byte beyond ASCII: only such a text can read
+// otherwise in code page 437.
+bool BeyondAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+// The text of a line without its line end and the marks around it: a line
+// written over an end-of-file mark may keep marks before it.
+std::string_view LineText(std::string_view line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' ||
+                           line.back() == kEndOfFileMark))
+    line.remove_suffix(1);
+  while (!line.empty() && line.front() == kEndOfFileMark) line.remove_prefix(1);
+  return line;
+}
+
+// What one line adds to the history, read from the newest line back.
+class HistoryReader {
+ public:
+  HistoryReader(const std::string& search_name, const TargetBaseForm& copies,
+                const RecordablePeriodEnds& ends, const DateTime& today)
+      : search_name_(search_name),
+        copies_(copies),
+        ends_(ends),
+        today_(today) {}
+
+  void Read(std::string_view text) {
+    bool base_of_form = false;
+    // The bytes as they are first, then, for a line that is not UTF-8,
+    // in code page 437.
+    if (ReadAs(SplitLine(text), &base_of_form)) return;
+    if (BeyondAscii(text) && !IsUtf8(text)) {
+      const std::string dos = FromCodePage437(text);
+      if (ReadAs(SplitLine(dos), &base_of_form)) return;
+    }
+    // Another set's line that names copies of this set's form.
+    if (base_of_form) history_.names_shared = true;
+  }
+
+  SetHistory Take() { return std::move(history_); }
+
+ private:
+  // Reads the parts as a line of the set when they are one; says whether
+  // the copy name had the set's form.
+  bool ReadAs(const std::optional<LineParts>& parts, bool* base_of_form) {
+    if (!parts || !copies_.Matches(parts->base)) return false;
+    *base_of_form = true;
+    if (!SameDosName(parts->name, search_name_)) return false;
+    ReadLineOfSet(*parts);
+    return true;
+  }
+
+  void ReadLineOfSet(const LineParts& parts) {
+    const std::optional<LineDate> read = ReadDate(parts.rest, today_);
+    if (!read) return;  // not a date: not read as a line
+    const bool newest = !seen_line_;
+    seen_line_ = true;
+    UnrecordedLine unrecorded = UnrecordedLine::kNone;
+    if (read->after_today)
+      unrecorded = UnrecordedLine::kAfterToday;
+    else if (EarlierDay(read->date, AddDays(today_, -kCatchUpDays)))
+      unrecorded = UnrecordedLine::kLongAgo;
+    if (newest && unrecorded != UnrecordedLine::kNone) {
+      history_.newest_unrecorded = unrecorded;
+      history_.newest_date = std::string(parts.rest.substr(0, 8));
+    }
+    if (unrecorded != UnrecordedLine::kNone) return;
+    const std::optional<DateTime> recorded =
+        ends_.RecordedBy(parts.base, read->date);
+    if (!recorded) return;
+    // Newest first: a line that records the same period end as a newer one
+    // is older than it.
+    std::optional<LastCopy>& last = history_.last_copy;
+    if (last && !EarlierDay(last->period_end, *recorded)) return;
+    last = LastCopy{*recorded, std::nullopt};
+    DateTime when = read->date;
+    if (ReadTime(parts.rest, &when)) last->recorded_at = when;
+  }
+
+  const std::string& search_name_;
+  const TargetBaseForm& copies_;
+  const RecordablePeriodEnds& ends_;
+  const DateTime& today_;
+  bool seen_line_ = false;
+  SetHistory history_;
+};
 
 // The log's last kLogHistoryWindow bytes into *tail, through a handle that
 // only reads, under a shared lock of the range a writer locks: a line that
@@ -86,40 +209,43 @@ SystemResult ReadHistory(RecordFiles& records, const std::string& name,
 
 }  // namespace
 
-std::optional<DateTime> LastRunInLog(std::string_view tail,
-                                     bool tail_starts_the_log,
-                                     const std::string& search_name,
-                                     const TargetBaseForm& copies,
-                                     const DateTime& today) {
+SetHistory HistoryInLog(std::string_view tail, bool tail_starts_the_log,
+                        const std::string& search_name,
+                        const TargetBaseForm& copies,
+                        const RecordablePeriodEnds& ends,
+                        const DateTime& today) {
+  if (tail_starts_the_log &&
+      tail.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    tail.remove_prefix(kByteOrderMark.size());
+  HistoryReader reader(search_name, copies, ends, today);
   std::size_t end = tail.size();
   while (end > 0) {
     const std::size_t start = tail.rfind('\n', end - 1);
     const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
     if (from == 0 && !tail_starts_the_log) break;  // perhaps cut
-    std::string_view line = tail.substr(from, end - from);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' ||
-                             line.back() == kEndOfFileMark))
-      line.remove_suffix(1);
-    if (std::optional<DateTime> run =
-            DateOfLine(line, search_name, copies, today))
-      return run;
+    reader.Read(LineText(tail.substr(from, end - from)));
     if (from == 0) break;
     end = from - 1;
   }
-  return std::nullopt;
+  return reader.Take();
 }
 
-std::optional<DateTime> ReadLastRun(const RecordNames& names,
-                                    RecordFiles& records,
-                                    const std::string& search_name,
-                                    const TargetBaseForm& copies,
-                                    const DateTime& today) {
-  if (!names.log_exists) return std::nullopt;
+SystemResult ReadSetHistory(const RecordNames& names, RecordFiles& records,
+                            const std::string& search_name, Period period,
+                            const TargetBaseForm& copies, const DateTime& today,
+                            SetHistory* history) {
+  *history = SetHistory{};
+  if (!names.log_exists) return Succeeded();
   std::string tail;
   bool starts_log = false;
-  if (!ReadHistory(records, names.log, &tail, &starts_log).ok())
-    return std::nullopt;
-  return LastRunInLog(tail, starts_log, search_name, copies, today);
+  SystemResult read = ReadHistory(records, names.log, &tail, &starts_log);
+  // A log removed since the listing has no history left to read.
+  if (read.failure == kFileNotFound) return Succeeded();
+  if (!read.ok()) return read;
+  *history =
+      HistoryInLog(tail, starts_log, search_name, copies,
+                   RecordablePeriodEnds(search_name, period, today), today);
+  return Succeeded();
 }
 
 }  // namespace kepstamp

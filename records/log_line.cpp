@@ -39,7 +39,7 @@ SystemResult ReadLastBytes(RecordFile& file, std::size_t window,
 }
 
 RecordResult AddLogLine(RecordFiles& records, const std::string& name,
-                        std::string_view line) {
+                        std::string_view line, bool* was_empty) {
   auto failed = [&name](Failed what, const SystemResult& result) {
     return RecordFailed(what, result, name);
   };
@@ -58,6 +58,7 @@ RecordResult AddLogLine(RecordFiles& records, const std::string& name,
   std::string tail;
   SystemResult read = ReadLastBytes(*log, kEndMarkWindow, &old_size, &tail);
   if (!read.ok()) return failed(Failed::kLogWrite, read);
+  if (was_empty != nullptr) *was_empty = old_size == 0;
   const std::uint64_t offset = LogLineOffset(tail, old_size);
   // An append-only log can only grow at its end: a line that belongs over
   // an end-of-file mark before it cannot be written where it must go.

@@ -27,9 +27,11 @@ SystemResult ReadLastBytes(RecordFile& file, std::size_t window,
 
 // Adds the line to the log of that name, creating the log when absent.
 // Answers what failed: the log's open (or a log that cannot take the line
-// where it goes), lock, read or write, flush, or close.
+// where it goes), lock, read or write, flush, or close. *was_empty, when
+// given, says whether the log held nothing before the line: one the open
+// may just have made, whose directory entry is then to be made durable.
 RecordResult AddLogLine(RecordFiles& records, const std::string& name,
-                        std::string_view line);
+                        std::string_view line, bool* was_empty = nullptr);
 
 }  // namespace kepstamp
 

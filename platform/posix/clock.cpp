@@ -12,6 +12,19 @@ SystemResult ClockFailure(const char* reason) {
   return FailedWith(kIllegalFunctionCall, reason);
 }
 
+// The fields of a local time as the rules read them.
+DateTime FromLocalFields(const std::tm& local) {
+  DateTime time;
+  time.year = local.tm_year + 1900;
+  time.month = local.tm_mon + 1;
+  time.day = local.tm_mday;
+  time.hour = local.tm_hour;
+  time.minute = local.tm_min;
+  time.second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
+  time.weekday = local.tm_wday + 1;
+  return time;
+}
+
 }  // namespace
 
 SystemResult HostClock::ReadClock(DateTime* now) {
@@ -22,29 +35,36 @@ SystemResult HostClock::ReadClock(DateTime* now) {
   std::tm local{};
   if (::localtime_r(&seconds, &local) == nullptr)
     return ClockFailure("the clock cannot be read as a local time");
-  now->year = local.tm_year + 1900;
-  now->month = local.tm_mon + 1;
-  now->day = local.tm_mday;
-  now->hour = local.tm_hour;
-  now->minute = local.tm_min;
-  now->second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
-  now->weekday = local.tm_wday + 1;
+  *now = FromLocalFields(local);
   return Succeeded();
 }
 
-SystemResult HostClock::StartOfLocalDay(const DateTime& date,
-                                        std::int64_t* seconds) {
+SystemResult HostClock::LocalSeconds(const DateTime& local,
+                                     std::int64_t* seconds) {
   ::tzset();
-  std::tm local{};
-  local.tm_year = date.year - 1900;
-  local.tm_mon = date.month - 1;
-  local.tm_mday = date.day;
-  local.tm_isdst = -1;  // whatever daylight saving time says that day
-  // No date of the supported range is the second before 1970.
-  std::time_t start = std::mktime(&local);
-  if (start == static_cast<std::time_t>(-1))
+  std::tm fields{};
+  fields.tm_year = local.year - 1900;
+  fields.tm_mon = local.month - 1;
+  fields.tm_mday = local.day;
+  fields.tm_hour = local.hour;
+  fields.tm_min = local.minute;
+  fields.tm_sec = local.second;
+  fields.tm_isdst = -1;  // whatever daylight saving time says then
+  // No time of the supported range is the second before 1970.
+  std::time_t at = std::mktime(&fields);
+  if (at == static_cast<std::time_t>(-1))
     return ClockFailure("the date has no local time");
-  *seconds = static_cast<std::int64_t>(start);
+  *seconds = static_cast<std::int64_t>(at);
+  return Succeeded();
+}
+
+SystemResult HostClock::LocalTimeAt(std::int64_t seconds, DateTime* local) {
+  ::tzset();
+  const std::time_t at = static_cast<std::time_t>(seconds);
+  std::tm fields{};
+  if (::localtime_r(&at, &fields) == nullptr)
+    return ClockFailure("the time cannot be read as a local time");
+  *local = FromLocalFields(fields);
   return Succeeded();
 }
 

@@ -124,14 +124,17 @@ SystemResult HostDirectory::ListDirectory(
   return Succeeded();
 }
 
-SystemResult HostDirectory::ModificationTime(const std::string& name,
-                                             std::int64_t* seconds) {
+SystemResult HostDirectory::ReadFileStamp(const std::string& name,
+                                          FileStamp* stamp) {
   struct stat status {};
   if (::fstatat(AT_FDCWD, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
     return FailedWithErrno(FailureForExistingOpen(errno), errno);
   if (!S_ISREG(status.st_mode))
     return FailedWith(kPathFileAccessError, "not a regular file");
-  *seconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+  stamp->size = static_cast<std::uint64_t>(status.st_size);
+  stamp->modified = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+  stamp->modified_nanoseconds =
+      static_cast<std::int64_t>(status.st_mtim.tv_nsec);
   return Succeeded();
 }
 

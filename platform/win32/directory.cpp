@@ -104,8 +104,8 @@ SystemResult HostDirectory::ListDirectory(
   return Succeeded();
 }
 
-SystemResult HostDirectory::ModificationTime(const std::string& name,
-                                             std::int64_t* seconds) {
+SystemResult HostDirectory::ReadFileStamp(const std::string& name,
+                                          FileStamp* stamp) {
   win32::FileOpen file = win32::OpenFileWithData(
       win32::InCurrentDirectory(name), FILE_READ_ATTRIBUTES, win32::kShareAll,
       OPEN_EXISTING, 0, win32::DataUse::kAttributesOnly);
@@ -114,7 +114,11 @@ SystemResult HostDirectory::ModificationTime(const std::string& name,
   if (!file.file.valid())
     return win32::FailedWithError(win32::FailureForOpen(file.error),
                                   file.error);
-  *seconds = win32::UnixSeconds(file.info.ftLastWriteTime);
+  stamp->size = (static_cast<std::uint64_t>(file.info.nFileSizeHigh) << 32) |
+                file.info.nFileSizeLow;
+  stamp->modified = win32::UnixSeconds(file.info.ftLastWriteTime);
+  stamp->modified_nanoseconds =
+      win32::NanosecondsOfSecond(file.info.ftLastWriteTime);
   return Succeeded();
 }
 

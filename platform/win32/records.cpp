@@ -17,6 +17,7 @@
 #include "platform/win32/file_open.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/paths.h"
+#include "platform/win32/read_whole.h"
 #include "platform/win32/windows.h"
 
 namespace kepstamp::win32 {
@@ -37,9 +38,6 @@ SystemResult WriteFailed(DWORD error) {
 bool LockHeld(DWORD error) {
   return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
 }
-
-// What a read answers for a part of the file that another program locked.
-bool ReadHeld(DWORD error) { return error == ERROR_LOCK_VIOLATION; }
 
 // What an open answers while another program holds the file without
 // sharing it the way asked.
@@ -81,27 +79,17 @@ class Win32RecordFile final : public RecordFile {
   SystemResult ReadAt(std::uint64_t offset, std::size_t length,
                       std::string* data) override {
     data->assign(length, '\0');
-    char* into = data->data();
-    while (length > 0) {
-      const DWORD want =
-          length > 0x10000000u ? 0x10000000u : static_cast<DWORD>(length);
-      DWORD got = 0;
-      // A part that another program locked (a backup agent, a run that
-      // does not share the lock) is waited for.
-      const DWORD error = RetriedWhileHeld(
-          [&]() -> DWORD {
-            OVERLAPPED at = At(offset);
-            return ::ReadFile(file_.get(), into, want, &got, &at) != 0
-                       ? 0
-                       : ::GetLastError();
-          },
-          ReadHeld);
-      if (error != 0) return WriteFailed(error);
-      if (got == 0) return WriteFailed(ERROR_READ_FAULT);  // it shrank
-      into += got;
-      length -= got;
-      offset += got;
-    }
+    // A part that another program locked (a backup agent, a run that does
+    // not share the lock) is waited for.
+    const DWORD error = ReadWhole(
+        offset, length, data->data(),
+        [this](std::uint64_t at, char* into, DWORD want, DWORD* got) -> DWORD {
+          OVERLAPPED from = At(at);
+          return ::ReadFile(file_.get(), into, want, got, &from) != 0
+                     ? 0
+                     : ::GetLastError();
+        });
+    if (error != 0) return WriteFailed(error);
     return Succeeded();
   }
 

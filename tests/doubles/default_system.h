@@ -69,9 +69,14 @@ class DefaultSystem : public Process,
     *now = DateTime{1995, 1, 31, 23, 58, 0, 3};
     return Succeeded();
   }
-  SystemResult StartOfLocalDay(const DateTime& date,
-                               std::int64_t* seconds) override {
-    *seconds = UtcDays(date) * 86400;
+  SystemResult LocalSeconds(const DateTime& local,
+                            std::int64_t* seconds) override {
+    *seconds = UtcDays(local) * 86400 + local.hour * 3600 + local.minute * 60 +
+               local.second;
+    return Succeeded();
+  }
+  SystemResult LocalTimeAt(std::int64_t seconds, DateTime* local) override {
+    *local = UtcTime(seconds);
     return Succeeded();
   }
 
@@ -80,7 +85,7 @@ class DefaultSystem : public Process,
                              std::vector<DirectoryEntry>*) override {
     return Succeeded();
   }
-  SystemResult ModificationTime(const std::string&, std::int64_t*) override {
+  SystemResult ReadFileStamp(const std::string&, FileStamp*) override {
     return FailedWith(kFileNotFound, "No such file or directory");
   }
   SystemResult SyncDirectory() override { return Succeeded(); }
@@ -128,7 +133,7 @@ class DefaultSystem : public Process,
   LostOutput WriteOutput(std::string_view) override { return LostOutput{}; }
   std::string ReasonForLostOutput(int) override { return {}; }
 
- private:
+ public:
   // Days from 1 January 1970 on the Gregorian calendar.
   static std::int64_t UtcDays(const DateTime& date) {
     const int year = date.year - (date.month <= 2 ? 1 : 0);
@@ -139,6 +144,34 @@ class DefaultSystem : public Process,
     const std::int64_t day_of_era =
         year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
     return era * 146097 + day_of_era - 719468;
+  }
+  // The UTC date and time of a second since the epoch, its weekday too.
+  static DateTime UtcTime(std::int64_t seconds) {
+    const std::int64_t days =
+        (seconds >= 0 ? seconds : seconds - 86399) / 86400;
+    const std::int64_t of_day = seconds - days * 86400;
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t day_of_era = z - era * 146097;
+    const std::int64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 -
+         day_of_era / 146096) /
+        365;
+    const std::int64_t day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const std::int64_t month_index = (5 * day_of_year + 2) / 153;
+    DateTime time;
+    time.day = static_cast<int>(day_of_year - (153 * month_index + 2) / 5 + 1);
+    time.month =
+        static_cast<int>(month_index < 10 ? month_index + 3 : month_index - 9);
+    time.year =
+        static_cast<int>(year_of_era + era * 400 + (time.month <= 2 ? 1 : 0));
+    time.hour = static_cast<int>(of_day / 3600);
+    time.minute = static_cast<int>(of_day / 60 % 60);
+    time.second = static_cast<int>(of_day % 60);
+    // 1 January 1970 was a Thursday, weekday 5 counting Sunday as 1.
+    time.weekday = static_cast<int>(((days % 7) + 7 + 4) % 7) + 1;
+    return time;
   }
 };
 

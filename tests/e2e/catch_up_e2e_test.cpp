@@ -115,9 +115,11 @@ void ExpectTheRunDoesWhatThePreviewShows(const TempDir& dir,
       const std::string member = line.substr(2, arrow - 2);
       const std::string target = line.substr(arrow + 4, colon - arrow - 4);
       const std::string decision = line.substr(colon + 2);
-      if (decision == "to be made")
+      if (decision == "to be made" || StartsWith(decision, "to be made again"))
         made.emplace_back(member, target);
-      else if (decision == "not made, a copy of that name exists")
+      else if (decision == "not made, a copy of that name exists" ||
+               StartsWith(decision, "made already") ||
+               decision == "not made, unchanged since its copy")
         kept.push_back(target);
       else if (StartsWith(decision, "not made, changed after "))
         not_made.push_back(target);
@@ -191,14 +193,15 @@ void ExpectTheRunDoesWhatThePreviewShows(const TempDir& dir,
     EXPECT_EQ(result.exit_code, 0) << result.out;
   } else {
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_TRUE(EndsWith(result.out, refused_today.empty()
-                                         ? "at address 0003:0020\n"
-                                         : "at address 0003:0010\n"))
+    // The first failure is the one reported: the catch-up's comes first.
+    EXPECT_TRUE(EndsWith(result.out, refused_catch_up.empty()
+                                         ? "at address 0003:0010\n"
+                                         : "at address 0003:0020\n"))
         << result.out;
   }
 
   // Each part of the run that refused nothing and copied is recorded, the
-  // catch-up first, under its own name.
+  // catch-up first, under its own name; after a part that failed, no line.
   std::string log = before.count("Kepstamp.log") != 0
                         ? before.at("Kepstamp.log").content
                         : std::string();
@@ -212,7 +215,8 @@ void ExpectTheRunDoesWhatThePreviewShows(const TempDir& dir,
                  " to " + catch_up_base);
     log += line + "\r\n";
   }
-  if (refused_today.empty()) log += log_line + "\r\n";
+  if (refused_today.empty() && refused_catch_up.empty())
+    log += log_line + "\r\n";
   EXPECT_EQ(after["Kepstamp.log"].content, log);
 }
 
@@ -284,9 +288,14 @@ TEST_F(CatchUp, OnAPeriodEndBothTheMissedAndTodaysCopiesAreMade) {
             "SALES was Copied to SALE0295 on 02/28/95 at 11:58 PM\r\n");
 }
 
-TEST_F(CatchUp, AFailedCatchUpCopyIsReportedAfterTodaysCopiesAndLine) {
+// After the failure the run writes no line: today's copies are made, and
+// the log still says the set's last copy is of December.
+TEST_F(CatchUp, AFailedCatchUpCopyIsReportedAfterTodaysCopiesWithNoLine) {
   Member("SALES.001", Utc(1995, 1, 20));
   Member("SALES.002", Utc(1995, 1, 20));
+  const std::string history =
+      "SALES was Copied to SALE1294 on 12/31/94 at 11:58 PM\r\n";
+  dir_.Write("Kepstamp.log", history);
   // Only the catch-up copy of SALES.002 cannot be put in place.
   RunOptions options = At("1995-02-28 23:58:00");
   options.preload = {KEPSTAMP_REFUSE_SHIM};
@@ -300,13 +309,22 @@ TEST_F(CatchUp, AFailedCatchUpCopyIsReportedAfterTodaysCopiesAndLine) {
   EXPECT_EQ(dir_.Read("SALE0195.001"), "content of SALES.001\n");
   EXPECT_EQ(dir_.Read("SALE0295.001"), "content of SALES.001\n");
   EXPECT_EQ(dir_.Read("SALE0295.002"), "content of SALES.002\n");
-  // Today's run is whole and recorded; the catch-up is not.
+  EXPECT_EQ(dir_.Read("Kepstamp.log"), history);
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{
+                             "Kepstamp.log", "SALE0195.001", "SALE0295.001",
+                             "SALE0295.002", "SALES.001", "SALES.002"}));
+
+  // The next run finds January's and February's copies there, makes the
+  // one that failed, and records both.
+  RunResult next =
+      RunKepstamp(dir_, {"SALES", "/C"}, At("1995-03-01 08:00:00"));
+  EXPECT_EQ(next.exit_code, 0) << next.out;
+  EXPECT_EQ(dir_.Read("SALE0195.002"), "content of SALES.002\n");
   EXPECT_EQ(dir_.Read("Kepstamp.log"),
-            "SALES was Copied to SALE0295 on 02/28/95 at 11:58 PM\r\n");
-  EXPECT_EQ(Names(dir_),
-            (std::vector<std::string>{
-                "Kepstamp.log", "Kepstamp.run", "SALE0195.001", "SALE0295.001",
-                "SALE0295.002", "SALES.001", "SALES.002"}));
+            history +
+                "SALES was Copied to SALE0195 on 03/01/95 at 8:00 AM\r\n"
+                "SALES was Copied to SALE0295 on 03/01/95 at 8:00 AM\r\n");
+  EXPECT_TRUE(dir_.Exists("Kepstamp.run"));
 }
 
 // The catch-up plans as a normal run of that period: a case twin is refused

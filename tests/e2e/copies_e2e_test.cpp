@@ -18,6 +18,7 @@ TEST_F(Copies, TheRoadOfOneRun) {
   dir_.Write("SALES.BAK", "backup\n");
   dir_.Write("SALES.USE", "users\n");
   dir_.SetModified("SALES.001", 790000000);
+  dir_.SetModified("SALES.USE", 790000000);
   RunResult result = RunKepstamp(dir_, {"SALES", "/M"});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, "");

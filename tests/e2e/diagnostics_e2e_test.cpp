@@ -21,6 +21,14 @@ class Diagnostics : public RunTest {};
 const std::string kOrdinaryDay = "1995-01-30 23:58:00";
 const std::string kMonthEnd = "1995-01-31 23:58:00";
 
+// Members last modified before the runs of these tests, in January 1995, as
+// a set's members are: one modified after the run's time (a file made now,
+// in a later year) is warned of.
+void BeforeTheRun(const TempDir& dir, const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (dir.Exists(name)) dir.SetModified(name, 791294400);  // 01/28/95 noon
+}
+
 // A command line that can never copy gets a warning on every run; its
 // output, exit code and log line are as on DOS. A valid one is silent.
 TEST_F(Diagnostics, WarningsForCommandLinesThatCanNeverCopy) {
@@ -100,6 +108,7 @@ TEST_F(Diagnostics, WarningsForCommandLinesThatCanNeverCopy) {
     for (const std::string& arg : c.args) shown += "[" + arg + "]";
     TempDir dir;
     dir.Write("SALES.001", "ledger\n");
+    BeforeTheRun(dir, {"SALES.001"});
     RunResult result = RunKepstamp(dir, c.args, At(c.when));
     EXPECT_EQ(result.exit_code, c.exit_code) << shown;
     EXPECT_EQ(result.out, c.out) << shown;
@@ -146,6 +155,7 @@ TEST_F(Diagnostics, AFailureIsExplainedOnStandardError) {
     TempDir dir;
     dir.Write("SALES.001", "ledger\n");
     c.scene(dir);
+    BeforeTheRun(dir, {"SALES.001", "SALES.002"});
     RunResult result = RunKepstamp(dir, {"SALES"}, AsNobody(dir));
     EXPECT_EQ(result.exit_code, 255) << c.what;
     EXPECT_EQ(result.out, c.out) << c.what;
@@ -159,6 +169,7 @@ TEST_F(Diagnostics, OnAReadOnlyFileSystem) {
   TempDir dir(1 << 20);
   if (!dir.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
   dir.Write("SALES.001", "ledger\n");
+  BeforeTheRun(dir, {"SALES.001"});
   ASSERT_EQ(::mount(nullptr, dir.path().c_str(), nullptr,
                     MS_REMOUNT | MS_RDONLY, nullptr),
             0);
@@ -262,6 +273,7 @@ TEST_F(Diagnostics, ThePreviewNamesWhatWouldMakeTheRunFail) {
     dir.Write("SALES.001", "ledger\n");
     RunOptions options = c.as_nobody ? AsNobody(dir) : RunOptions{};
     c.scene(dir, outside);
+    BeforeTheRun(dir, {"SALES.001", "sales.001", "SALES.002"});
     const Snapshot before = TakeSnapshot(dir);
     const Snapshot outside_before = TakeSnapshot(outside);
     RunResult preview = RunKepstamp(dir, {"SALES", "/P"}, options);

@@ -310,6 +310,7 @@ enum StartStep {
   kEnterDirectory = 1,
   kChangeUser,
   kLimitStack,
+  kLimitAddressSpace,
   kExecute,
   kTakeTerminal,
   kOpenStandardDescriptors,
@@ -339,6 +340,7 @@ struct ChildSetup {
   const std::vector<gid_t>* groups = nullptr;
   std::size_t stack_limit_bytes = 0;
   std::size_t file_size_limit_bytes = 0;
+  std::size_t address_space_limit_bytes = 0;
   std::size_t open_files_limit = 0;
   char* const* argv = nullptr;
   char* const* envp = nullptr;
@@ -407,6 +409,9 @@ bool LowerLimit(int resource, std::size_t value, bool hard) {
   if (setup.file_size_limit_bytes != 0 &&
       !LowerLimit(RLIMIT_FSIZE, setup.file_size_limit_bytes, true))
     FailStart(setup.report, kLimitFileSize);
+  if (setup.address_space_limit_bytes != 0 &&
+      !LowerLimit(RLIMIT_AS, setup.address_space_limit_bytes, true))
+    FailStart(setup.report, kLimitAddressSpace);
   if (setup.open_files_limit != 0 &&
       !LowerLimit(RLIMIT_NOFILE, setup.open_files_limit, false))
     FailStart(setup.report, kLimitOpenFiles);
@@ -593,6 +598,7 @@ void StartedRun::Start(const std::string& directory,
   setup.groups = &options.groups;
   setup.stack_limit_bytes = options.stack_limit_bytes;
   setup.file_size_limit_bytes = options.file_size_limit_bytes;
+  setup.address_space_limit_bytes = options.address_space_limit_bytes;
   setup.open_files_limit = options.open_files_limit;
   setup.argv = argv.data();
   setup.envp = envp.data();
@@ -622,6 +628,7 @@ void StartedRun::Start(const std::string& directory,
   if (failure.step == kChangeUser)
     what = "become user " + std::to_string(kNobody);
   if (failure.step == kLimitStack) what = "limit the stack";
+  if (failure.step == kLimitAddressSpace) what = "limit the address space";
   if (failure.step == kLimitFileSize) what = "limit the file size";
   if (failure.step == kLimitOpenFiles) what = "limit the open files";
   if (failure.step == kTakeTerminal)

@@ -134,6 +134,9 @@ struct RunOptions {
   // The file size limit the program starts with, in bytes (it may not
   // raise it); 0 for none.
   std::size_t file_size_limit_bytes = 0;
+  // The limit of its address space, in bytes (it may not raise it); 0 for
+  // none. A sanitizer's or a wrapper's own reservations do not fit one.
+  std::size_t address_space_limit_bytes = 0;
   // The number of files the program may have open at once (it may raise
   // it); 0 for the test's own.
   std::size_t open_files_limit = 0;

@@ -64,11 +64,13 @@ class KeepCopies : public RunTest {
     return removed;
   }
 
-  // What the preview lists under its old copies' line, one name a line.
-  std::set<std::string> PreviewRemoving(std::vector<std::string> args) {
+  // What the preview lists under its old copies' line, one name a line;
+  // it exits 1 when it warns.
+  std::set<std::string> PreviewRemoving(std::vector<std::string> args,
+                                        int exit_code = 0) {
     args.push_back("/P");
     RunResult result = RunKepstamp(dir_, args, At(kCopyingDay));
-    EXPECT_EQ(result.exit_code, 0) << result.out;
+    EXPECT_EQ(result.exit_code, exit_code) << result.out;
     std::set<std::string> listed;
     const std::size_t head = result.out.find("Old copies, keeping those of ");
     EXPECT_NE(head, std::string::npos) << result.out;
@@ -189,8 +191,9 @@ TEST_F(KeepCopies, TheCatchUpMakesOnlyTheLastPeriodEndsKept) {
   Put({"SALES.001", Utc(1995, 9, 1)}, "member\n");
   dir_.Write("Kepstamp.log",
              "SALES was Copied to SS092095 on 09/20/95 at 11:00 PM\r\n");
-  // The preview counts the catch-up's copies with today's.
-  EXPECT_EQ(PreviewRemoving({"SALES", "/D", "/C", "/K:3"}),
+  // The preview counts the catch-up's copies with today's, and warns that
+  // the last missed day has no line.
+  EXPECT_EQ(PreviewRemoving({"SALES", "/D", "/C", "/K:3"}, 1),
             std::set<std::string>{"SS092795.001"});
   RunResult result =
       RunKepstamp(dir_, {"SALES", "/D", "/C", "/K:3"}, At(kCopyingDay));
@@ -286,6 +289,7 @@ TEST_F(KeepCopiesUnlessTheRunFails, ASetOfTheLogThatSharesTheNamesKeepsAll) {
   for (const Case& c : cases) {
     TempDir dir;
     dir.Write(std::string(c.set) + ".001", "member\n");
+    dir.SetModified(std::string(c.set) + ".001", Utc(1995, 9, 30));
     dir.Write(c.old_copy, "old\n");
     dir.SetModified(c.old_copy, Utc(1995, 9, 28));
     dir.Write("Kepstamp.log", c.line);

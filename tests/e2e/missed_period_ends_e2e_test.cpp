@@ -20,6 +20,11 @@ std::time_t Utc(int year, int month, int day, int hour = 0) {
   return ::timegm(&when);
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() &&
+         text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 class MissedPeriodEnds : public RunTest {
  protected:
   void Member(const std::string& name, std::time_t modified) {
@@ -159,7 +164,13 @@ TEST_F(MissedPeriodEnds, APreviewShowsEachMissedPeriodEnd) {
   const Snapshot before = TakeSnapshot(dir_);
   RunResult result =
       RunKepstamp(dir_, {"SALES", "/P", "/C"}, At("1995-02-01 09:15:00"));
-  EXPECT_EQ(result.exit_code, 0);
+  // The last of them has no line: a warning, which a monitoring script
+  // reads in the exit code.
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_TRUE(EndsWith(result.out,
+                       "Warnings:\n"
+                       "  the period end of 01/31/95 has no line in the log\n"))
+      << result.out;
   EXPECT_EQ(TakeSnapshot(dir_), before);
   const std::string november = "Catch-up for 11/30/94, as SALE1194:\n";
   const std::string december = "Catch-up for 12/31/94, as SALE1294:\n";

@@ -1,6 +1,8 @@
 // A library preloaded into kepstamp by tests to refuse one name, as a
 // security module's rule on a path would: KEPSTAMP_TEST_REFUSE names a file,
-// and giving any file that name (rename, link) fails with EACCES.
+// and giving any file that name (rename, link) fails with EACCES, or with
+// the error number KEPSTAMP_TEST_REFUSE_ERRNO gives (5, EIO: a disk that
+// fails under that name).
 #include <dlfcn.h>
 
 #include <cerrno>
@@ -11,8 +13,12 @@ namespace {
 
 bool Refused(const char* name) {
   static const char* refused = std::getenv("KEPSTAMP_TEST_REFUSE");
+  static const int error = [] {
+    const char* number = std::getenv("KEPSTAMP_TEST_REFUSE_ERRNO");
+    return number != nullptr ? std::atoi(number) : EACCES;
+  }();
   if (refused == nullptr || std::strcmp(name, refused) != 0) return false;
-  errno = EACCES;
+  errno = error;
   return true;
 }
 

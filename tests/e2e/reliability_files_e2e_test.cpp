@@ -340,11 +340,12 @@ TEST_F(Files, APreviewOfManyMissedPeriodsHoldsOnePeriodAtATime) {
              "SALES was Copied to SS123194 on 12/31/94 at 11:58 PM\r\n");
   RunResult without = RunKepstamp(dir_, {"SALES", "/D", "/P"});
   RunResult with = RunKepstamp(dir_, {"SALES", "/D", "/P", "/C"});
-  ASSERT_EQ(without.exit_code, 0) << without.out;
-  ASSERT_EQ(with.exit_code, 0);
+  // Both warn of the missed period end of 30 January.
+  ASSERT_EQ(without.exit_code, 1) << without.out;
+  ASSERT_EQ(with.exit_code, 1);
   EXPECT_EQ(static_cast<std::size_t>(
                 std::count(with.out.begin(), with.out.end(), '\n')),
-            31u * kMembers + 34u);
+            31u * kMembers + 36u);
   EXPECT_NE(with.out.find("Catch-up for 01/30/95, as SS013095:\n"),
             std::string::npos);
   EXPECT_NE(with.out.find("  SALES.000000 -> SS013095.000000: to be made\n"),

@@ -2,6 +2,7 @@
 #include "tests/fuzz/oracle.h"
 
 #include "tests/fuzz/oracle_names.h"
+#include "tests/fuzz/oracle_preview.h"
 
 namespace kepstamp::fuzz::oracle {
 
@@ -26,24 +27,59 @@ Expectation Expect(const Situation& situation) {
   expected.todays_base = TargetBase(name, period, today);
   const Names names(situation.directory, name);
   expected.todays_plan = names.PlanFor(expected.todays_base);
-  if (command.catch_up && period != Period::kNone) {
-    if (situation.log)
+  // The log the listing finds: spelt as usual, else its first spelling.
+  std::optional<std::string> first_log;
+  bool usual_log = false;
+  for (const Listed& entry : situation.directory) {
+    if (!IsLogName(entry.name)) continue;
+    if (!first_log) first_log = entry.name;
+    usual_log = usual_log || entry.name == "Kepstamp.log";
+  }
+  expected.log_name =
+      usual_log ? "Kepstamp.log" : first_log.value_or("Kepstamp.log");
+  if ((command.catch_up || command.preview) && period != Period::kNone) {
+    if (situation.log_failure != 0)
+      expected.history_failure = situation.log_failure;
+    else if (situation.log)
       expected.history = ReadHistory(*situation.log, name, period, today);
-    std::vector<MissedEnd> ends =
-        MissedPeriodEnds(name, period, today, expected.history);
-    // With /K:n the last n only: older ones would be removed at once.
-    if (command.keep > 0 &&
-        ends.size() > static_cast<std::size_t>(command.keep))
-      ends.erase(ends.begin(), ends.end() - command.keep);
+  }
+  if (expected.history_failure == 0 && period != Period::kNone &&
+      (command.catch_up || command.preview)) {
+    const History& history = expected.history;
+    // With /K:n the last n missed ones only: older ones would be removed at
+    // once. An early copy's completion is no missed period end.
+    std::vector<MissedEnd> ends;
+    int missed_later = 0;
+    const std::vector<MissedEnd> all =
+        MissedPeriodEnds(name, period, today, history);
+    for (auto end = all.rbegin(); end != all.rend(); ++end) {
+      if (command.keep > 0 && !end->completion && ++missed_later > command.keep)
+        continue;
+      ends.insert(ends.begin(), *end);
+    }
     for (const MissedEnd& end : ends) {
+      if (history.last_copy && !end.completion) expected.last_missed = end.day;
+      if (!command.catch_up) continue;
       CaughtUpEnd caught_up;
       caught_up.day = end.day;
       caught_up.base = end.base;
+      caught_up.completion = end.completion;
+      caught_up.replaces_own = end.replaces_own;
       caught_up.closed_at = situation.start_of_day(NextDay(end.day));
       caught_up.seconds = caught_up.closed_at - situation.start_of_day(end.day);
-      caught_up.plan = names.CatchUpPlanFor(end.base, caught_up.closed_at);
+      if ((end.completion || end.replaces_own) && history.recorded_minute) {
+        caught_up.recorded_on = history.recorded_on;
+        caught_up.recorded_minute = *history.recorded_minute;
+        caught_up.recorded_at = situation.local_minute(
+            history.recorded_on, *history.recorded_minute);
+      }
+      caught_up.plan =
+          names.CatchUpPlanFor(end.base, caught_up.closed_at, end.completion,
+                               end.replaces_own, caught_up.recorded_at);
       expected.missed.push_back(std::move(caught_up));
     }
+    if (command.catch_up)
+      expected.catch_up_warnings = CatchUpWarnings(expected);
   }
   Day day = today;
   for (int ahead = 0; ahead < 62 && period != Period::kNone; ++ahead) {

@@ -31,10 +31,15 @@ struct Situation {
   // The bytes of the log the run reads its history from; none when there
   // is no log, it is no regular file or the read failed.
   std::optional<std::string> log;
+  // The log is there and its history could not be read (opened, locked or
+  // read): the failure and its number.
+  int log_failure = 0;
   // The first clock reading; none when it failed.
   std::optional<DateTime> reading;
-  // The first second of a local day, in seconds since the epoch.
+  // The first second of a local day, in seconds since the epoch, and the
+  // second of a local time.
   std::function<std::int64_t(const Day&)> start_of_day;
+  std::function<std::int64_t(const Day&, int minute)> local_minute;
   // The current directory's path as the machine names it; empty when it
   // cannot tell.
   std::string directory_path;
@@ -43,8 +48,15 @@ struct Situation {
 struct CaughtUpEnd {
   Day day;
   std::string base;
+  bool completion = false;     // the set's last copy, completed
+  bool replaces_own = false;   // its copies may replace the set's own
   std::int64_t closed_at = 0;  // the first second after that day
   std::int64_t seconds = 0;    // how long that day was
+  // With a completion, and with replaces_own: the line that recorded the
+  // copies there, its day and minute, and the second that minute began.
+  Day recorded_on;
+  int recorded_minute = 0;
+  std::optional<std::int64_t> recorded_at;
   std::vector<MemberFate> plan;
 };
 
@@ -60,8 +72,19 @@ struct Expectation {
   bool copy_due = false;
   std::string todays_base;
   std::vector<MemberFate> todays_plan;
+  // With /C or /P: the set's history, and a log that is there and could
+  // not be read: the catch-up then makes nothing, and the run fails with
+  // it (0004:0040) after today's copies.
   History history;
+  int history_failure = 0;
+  std::string log_name;             // as the listing spells it, or Kepstamp.log
   std::vector<CaughtUpEnd> missed;  // with /C, oldest first
+  // The last missed period end (no completion), when a line of the set
+  // records a period end: the preview warns it has no line.
+  std::optional<Day> last_missed;
+  // With /C, what standard error says of the catch-up: its newest line
+  // that records nothing, and a reach of more than 31 days.
+  std::vector<std::string> catch_up_warnings;
   // What the preview speaks of: the first day from today on that closes
   // the period, its base and plan, and the Saturday before it when its
   // weekly copy replaces that one's.

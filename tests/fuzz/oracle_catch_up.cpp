@@ -1,4 +1,4 @@
-// The oracle's missed period ends.
+// The oracle's period ends to catch up.
 #include "tests/fuzz/oracle_catch_up.h"
 
 #include <set>
@@ -6,34 +6,16 @@
 #include "tests/fuzz/oracle_names.h"
 
 namespace kepstamp::fuzz::oracle {
-namespace {
-
-// The README has no period end before the first one of 1753 caught up;
-// the program catches up days of 1752 in a run early in 1753 (the lead is
-// told). Until that is settled the walk takes the program's reach.
-constexpr bool kCatchUpReachesBefore1753 = true;
-
-// The README catches up the period ends after the day of the set's last
-// line; when that line is exactly 366 days back, the program takes its day
-// too (the lead is told). Until that is mended the walk does the same.
-constexpr bool kCatchUpTakesTheLineDayAtTheWindowStart = true;
-
-bool TooEarly(const Day& day) {
-  return !kCatchUpReachesBefore1753 && day < kFirstDay;
-}
-
-}  // namespace
 
 std::vector<MissedEnd> MissedPeriodEnds(const std::string& search_name,
                                         Period period, const Day& today,
                                         const History& history) {
   std::vector<Day> days;
-  if (period == Period::kNone || history.kind == History::Kind::kAfterToday)
-    return {};
-  if (history.kind == History::Kind::kNone) {
+  if (period == Period::kNone) return {};
+  if (!history.last_copy) {
     // The last one before today: the walk goes back at most two months.
     Day day = PreviousDay(today);
-    for (int back = 0; back < 62 && !TooEarly(day); ++back) {
+    for (int back = 0; back < 62 && !(day < kFirstDay); ++back) {
       if (ClosesPeriod(period, day)) {
         days.push_back(day);
         break;
@@ -41,27 +23,45 @@ std::vector<MissedEnd> MissedPeriodEnds(const std::string& search_name,
       day = PreviousDay(day);
     }
   } else {
-    const Day first = DaysLater(today, -kCatchUpDays);
-    for (Day day = first; day < today; day = NextDay(day)) {
-      const bool after_line =
-          history.day < day || (kCatchUpTakesTheLineDayAtTheWindowStart &&
-                                day == first && day == history.day);
-      if (TooEarly(day) || !after_line) continue;
-      if (ClosesPeriod(period, day)) days.push_back(day);
-    }
+    for (Day day = DaysLater(today, -kCatchUpDays); day < today;
+         day = NextDay(day))
+      if (*history.last_copy < day && !(day < kFirstDay) &&
+          ClosesPeriod(period, day))
+        days.push_back(day);
   }
   const bool copies_today = ClosesPeriod(period, today);
-  const std::string todays = TargetBase(search_name, period, today);
+  const std::string todays = Upper(TargetBase(search_name, period, today));
   // Newest first, so that a name seen already is a later day's.
   std::vector<MissedEnd> ends;
   std::set<std::string> later_names;
   for (auto day = days.rbegin(); day != days.rend(); ++day) {
     const std::string base = TargetBase(search_name, period, *day);
-    if (!later_names.insert(base).second) continue;
-    if (copies_today && base == todays) continue;
-    ends.push_back(MissedEnd{*day, base});
+    if (!later_names.insert(Upper(base)).second) continue;
+    if (copies_today && Upper(base) == todays) continue;
+    ends.push_back(MissedEnd{*day, base, false, false});
   }
-  return std::vector<MissedEnd>(ends.rbegin(), ends.rend());
+  std::vector<MissedEnd> oldest_first(ends.rbegin(), ends.rend());
+  if (!history.last_copy || !history.recorded_minute) return oldest_first;
+
+  // The copies there of the last copy's name: the set's own, which a
+  // period end of that name may replace, when their line tells when they
+  // were made.
+  const std::string last_base =
+      Upper(TargetBase(search_name, period, *history.last_copy));
+  bool later_of_that_name = copies_today && todays == last_base;
+  for (MissedEnd& end : oldest_first) {
+    if (Upper(end.base) != last_base) continue;
+    later_of_that_name = true;
+    end.replaces_own = !history.names_shared;
+  }
+  if (history.recorded_on == *history.last_copy && *history.last_copy < today &&
+      !later_of_that_name)
+    oldest_first.insert(
+        oldest_first.begin(),
+        MissedEnd{*history.last_copy,
+                  TargetBase(search_name, period, *history.last_copy), true,
+                  !history.names_shared});
+  return oldest_first;
 }
 
 }  // namespace kepstamp::fuzz::oracle

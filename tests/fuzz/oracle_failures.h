@@ -20,6 +20,7 @@ enum Point : std::uint32_t {
   kLogOpenPoint = 0x0004'0010,
   kLogWritePoint = 0x0004'0020,
   kLogClosePoint = 0x0004'0030,
+  kHistoryPoint = 0x0004'0040,
   kMarkerPoint = 0x0005'0010,
   kDirectoryFlushPoint = 0x0005'0020,
   kConsolePoint = 0x0007'0010,

@@ -23,6 +23,12 @@ const char* FateWords(Fate fate) {
       return "the target is another member of the file set";
     case Fate::kCopyExists:
       return "a copy of that name exists";
+    case Fate::kMadeAlready:
+      return "made already, from the member as it is";
+    case Fate::kMakeAgain:
+      return "to be made again, changed after its copy";
+    case Fate::kUnchanged:
+      return "unchanged since its copy";
     case Fate::kChangedAfter:
     case Fate::kCopy:
       break;
@@ -35,6 +41,7 @@ Names::Names(const std::vector<Listed>& listing, const std::string& search_name)
   for (const Listed& entry : listing) {
     spellings_[Upper(entry.name)].insert(entry.name);
     first_.emplace(Upper(entry.name), entry.name);
+    by_name_.emplace(entry.name, entry);
     if (IsMember(entry.name, search_name)) members_.push_back(entry);
   }
 }
@@ -66,8 +73,9 @@ std::vector<MemberFate> Names::PlanFor(const std::string& base) const {
   return plan;
 }
 
-std::vector<MemberFate> Names::CatchUpPlanFor(const std::string& base,
-                                              std::int64_t closed_at) const {
+std::vector<MemberFate> Names::CatchUpPlanFor(
+    const std::string& base, std::int64_t closed_at, bool completion,
+    bool replaces_own, std::optional<std::int64_t> line) const {
   std::vector<MemberFate> plan;
   const std::vector<MemberFate> today = PlanFor(base);
   for (std::size_t i = 0; i < today.size(); ++i) {
@@ -76,11 +84,29 @@ std::vector<MemberFate> Names::CatchUpPlanFor(const std::string& base,
         fate.fate == Fate::kNoPeriod)
       continue;
     if (fate.fate == Fate::kCopy) {
-      const std::optional<std::int64_t>& time = members_[i].modified;
-      if (spellings_.count(Upper(fate.target)))
-        fate.fate = Fate::kCopyExists;
-      else if (!time || *time >= closed_at)
+      const Listed& member = members_[i];
+      const bool there = spellings_.count(Upper(fate.target)) != 0;
+      const auto file = by_name_.find(fate.target);
+      const bool stamp_known = there && file != by_name_.end() &&
+                               file->second.regular && file->second.modified;
+      const bool as_it_is = stamp_known && member.modified &&
+                            *file->second.modified == *member.modified &&
+                            file->second.size == member.size;
+      const bool since_line =
+          line && member.modified && *member.modified >= *line;
+      if (!member.modified || *member.modified >= closed_at)
         fate.fate = Fate::kChangedAfter;
+      else if (completion && line && !since_line)
+        fate.fate = as_it_is ? Fate::kMadeAlready : Fate::kUnchanged;
+      else if (!there)
+        fate.fate = Fate::kCopy;
+      else if (as_it_is)
+        fate.fate = Fate::kMadeAlready;
+      else if (replaces_own && since_line && stamp_known &&
+               *file->second.modified < *line + 60)
+        fate.fate = Fate::kMakeAgain;
+      else
+        fate.fate = Fate::kCopyExists;
     }
     plan.push_back(fate);
   }

@@ -17,8 +17,10 @@ namespace kepstamp::fuzz::oracle {
 struct Listed {
   std::string name;
   bool regular = false;  // a regular file, or an entry listed without a type
-  // When it was last modified, for a member whose time can be read.
+  // When it was last modified and its size, for a regular file whose
+  // stamp a run can read.
   std::optional<std::int64_t> modified;
+  std::uint64_t size = 0;
 };
 
 enum class Fate {
@@ -28,9 +30,12 @@ enum class Fate {
   kNoPeriod,        // "not copied, no period"
   kTwin,            // refused: "another member has the same target"
   kTargetIsMember,  // refused: "the target is another member of the file set"
-  // For a missed period end only, the copies the catch-up does not make:
+  // For a caught-up period end only:
   kCopyExists,    // "not made, a copy of that name exists"
   kChangedAfter,  // "not made, changed after mm/dd/yy"
+  kMadeAlready,   // "made already, from the member as it is"
+  kMakeAgain,     // "to be made again, changed after its copy": replaces
+  kUnchanged,     // "not made, unchanged since its copy" (a completion's)
 };
 
 struct MemberFate {
@@ -52,15 +57,23 @@ class Names {
 
   // Today's plan under the base (empty for no period).
   std::vector<MemberFate> PlanFor(const std::string& base) const;
-  // A missed period end's plan: today's rules under its base, then a copy
-  // is made only when no file of its name is there (in any case) and the
-  // member was last modified before closed_at, the end of that day.
-  std::vector<MemberFate> CatchUpPlanFor(const std::string& base,
-                                         std::int64_t closed_at) const;
+  // A caught-up period end's plan: today's rules under its base, then a
+  // copy is made only for a member last modified before closed_at, the end
+  // of that day: when no file of its name is there (in any case); when the
+  // file there has the member's size and time, it is made already; when it
+  // is the set's own (replaces_own: not modified after the minute that
+  // began at line, of the line that recorded it) and the member was
+  // modified from that minute on, it is made again; else it stays. A
+  // completion (of a copy taken early in its day, whose line began its
+  // minute at line) makes only the copies of members modified from then on.
+  std::vector<MemberFate> CatchUpPlanFor(
+      const std::string& base, std::int64_t closed_at, bool completion,
+      bool replaces_own, std::optional<std::int64_t> line) const;
 
  private:
   std::string search_name_;
   std::vector<Listed> members_;  // in directory order
+  std::map<std::string, Listed> by_name_;
   // Each name by its upper-case form: its spellings, the first in order.
   std::map<std::string, std::set<std::string>> spellings_;
   std::map<std::string, std::string> first_;

@@ -45,10 +45,35 @@ std::string MemberLines(const std::vector<MemberFate>& plan) {
   return text;
 }
 
+std::string ClockOf(int minute) {
+  DateTime when;
+  when.hour = minute / 60;
+  when.minute = minute % 60;
+  return ClockTime(when);
+}
+
+// What a caught-up period end's header says after its name.
+std::string Note(const CaughtUpEnd& end) {
+  if (!end.recorded_at) return "";
+  if (end.completion)
+    return ", completed after its copy of " + ClockOf(end.recorded_minute);
+  return ", replacing the copy of " + Slashed(end.recorded_on);
+}
+
+// A completion that makes nothing is not shown.
+bool Shown(const CaughtUpEnd& end) {
+  if (!end.completion) return true;
+  for (const MemberFate& member : end.plan)
+    if (member.fate == Fate::kCopy || member.fate == Fate::kMakeAgain ||
+        Refused(member.fate))
+      return true;
+  return false;
+}
+
 std::string CatchUpLines(const CaughtUpEnd& end) {
   const std::string day = Slashed(end.day);
   std::string text =
-      "Catch-up for " + day + ", as " + ShownName(end.base) + ":";
+      "Catch-up for " + day + ", as " + ShownName(end.base) + Note(end) + ":";
   // The README names no line for a period end without a member to copy;
   // the program says so on the same line.
   if (end.plan.empty()) return text + " no member to copy\n";
@@ -60,6 +85,9 @@ std::string CatchUpLines(const CaughtUpEnd& end) {
       text += "to be made\n";
     else if (member.fate == Fate::kChangedAfter)
       text += "not made, changed after " + day + "\n";
+    else if (member.fate == Fate::kMadeAlready ||
+             member.fate == Fate::kMakeAgain)
+      text += std::string(FateWords(member.fate)) + "\n";
     else
       text += std::string("not made, ") + FateWords(member.fate) + "\n";
   }
@@ -90,17 +118,57 @@ std::optional<std::string> OldCopiesKnownEnd(const Expectation& expected) {
 }
 
 std::vector<std::string> PreviewWarnings(const Expectation& expected) {
-  if (!expected.copying_day) return {};
+  std::vector<std::string> warnings;
+  bool copies = false;
   for (const MemberFate& member : expected.copying_plan)
-    if (member.fate == Fate::kCopy || Refused(member.fate)) return {};
-  const std::string where = expected.directory_path.empty()
-                                ? "the current directory"
-                                : ShownName(expected.directory_path);
-  return {"the set \"" + ShownName(expected.command.search_name) + "\" " +
-          (expected.copying_plan.empty() ? "has no member"
-                                         : "has no member to copy") +
-          " in " + where +
-          ": nothing is copied, yet the log line is written, as on DOS"};
+    copies = copies || member.fate == Fate::kCopy || Refused(member.fate);
+  if (expected.copying_day && !copies) {
+    const std::string where = expected.directory_path.empty()
+                                  ? "the current directory"
+                                  : ShownName(expected.directory_path);
+    warnings.push_back(
+        "the set \"" + ShownName(expected.command.search_name) + "\" " +
+        (expected.copying_plan.empty() ? "has no member"
+                                       : "has no member to copy") +
+        " in " + where +
+        ": nothing is copied, yet the log line is written, as on DOS");
+  }
+  if (expected.last_missed)
+    warnings.push_back("the period end of " + Slashed(*expected.last_missed) +
+                       " has no line in the log");
+  return warnings;
+}
+
+std::vector<std::string> CatchUpWarnings(const Expectation& expected) {
+  std::vector<std::string> warnings;
+  const std::string start = "kepstamp: warning: ";
+  const History& history = expected.history;
+  if (history.newest_unrecorded != History::Unrecorded::kNone)
+    warnings.push_back(
+        start + "the newest line of the set \"" +
+        ShownName(expected.command.search_name) + "\" in the log, of " +
+        ShownName(history.newest_date) + ", " +
+        (history.newest_unrecorded == History::Unrecorded::kAfterToday
+             ? "is dated after today (was the clock ahead when it was "
+               "written?)"
+             : "is more than 366 days old (was the clock wrong when it was "
+               "written?)") +
+        ": it records no copy, and the catch-up goes by the lines before "
+        "it\n");
+  int missed = 0;
+  const CaughtUpEnd* oldest = nullptr;
+  for (const CaughtUpEnd& end : expected.missed) {
+    if (end.completion) continue;
+    if (missed++ == 0) oldest = &end;
+  }
+  if (history.last_copy && oldest &&
+      DayNumber(expected.today) - DayNumber(oldest->day) > 31)
+    warnings.push_back(
+        start + "catching up " + std::to_string(missed) +
+        (missed == 1 ? " missed period end" : " missed period ends") +
+        " back to " + Slashed(oldest->day) + "; the set's last copy is of " +
+        Slashed(*history.last_copy) + "\n");
+  return warnings;
 }
 
 std::string PreviewText(const Expectation& expected) {
@@ -134,14 +202,23 @@ std::string PreviewText(const Expectation& expected) {
     text += "Log line: " + ShownName(line) + "\n";
   }
   if (!command.catch_up) return text;
-  for (const CaughtUpEnd& end : expected.missed) text += CatchUpLines(end);
+  bool shown = false;
+  for (const CaughtUpEnd& end : expected.missed) {
+    if (!Shown(end)) continue;
+    text += CatchUpLines(end);
+    shown = true;
+  }
   if (command.period == Period::kNone)
     text += "Catch-up: none, no period\n";
-  else if (expected.missed.empty() &&
-           expected.history.kind != History::Kind::kNone)
+  else if (shown)
+    ;
+  else if (expected.history_failure != 0)
     text +=
-        "Catch-up: none missed since " + Slashed(expected.history.day) + "\n";
-  else if (expected.missed.empty())
+        "Catch-up: none, " + ShownName(expected.log_name) + " cannot be read\n";
+  else if (expected.history.last_copy)
+    text += "Catch-up: none missed since " +
+            Slashed(*expected.history.last_copy) + "\n";
+  else
     text += "Catch-up: none\n";
   return text;
 }

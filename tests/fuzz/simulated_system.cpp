@@ -447,8 +447,8 @@ CopyAnswer SimulatedSystem::FinishCopy(std::size_t made, const Node& copy) {
   return came_to(CopyOutcome::kCopied, kNoFailure, "");
 }
 
-SystemResult SimulatedSystem::ModificationTime(const std::string& name,
-                                               std::int64_t* seconds) {
+SystemResult SimulatedSystem::ReadFileStamp(const std::string& name,
+                                            FileStamp* stamp) {
   Event event;
   event.name = name;
   if (std::optional<int> failure = Begin(Call::kModificationTime, event))
@@ -459,17 +459,26 @@ SystemResult SimulatedSystem::ModificationTime(const std::string& name,
   if (node.type == NodeType::kDamaged)
     return Answer(kPathFileAccessError, kBadMessage);
   if (!Regular(node)) return Answer(kPathFileAccessError, kNotRegular);
-  *seconds = node.modified;
+  stamp->size = node.data.size();
+  stamp->modified = node.modified;
+  stamp->modified_nanoseconds = 0;
   return Succeeded();
 }
 
-SystemResult SimulatedSystem::StartOfLocalDay(const DateTime& date,
-                                              std::int64_t* seconds) {
+SystemResult SimulatedSystem::LocalSeconds(const DateTime& local,
+                                           std::int64_t* seconds) {
   Event event;
-  event.clock = date;
+  event.clock = local;
   if (std::optional<int> failure = Begin(Call::kStartOfLocalDay, event))
     return Answer(*failure, "");
-  *seconds = MidnightOf(date);
+  *seconds = Seconds(local);
+  return Succeeded();
+}
+
+// The zone has no second that it cannot place.
+SystemResult SimulatedSystem::LocalTimeAt(std::int64_t seconds,
+                                          DateTime* local) {
+  *local = LocalTime(seconds);
   return Succeeded();
 }
 

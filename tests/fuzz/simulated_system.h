@@ -202,10 +202,11 @@ class SimulatedSystem final : public testing::DefaultSystem {
   CopyAnswer PrepareCopy(const std::string& source, const std::string& target,
                          const CopyConditions& conditions,
                          std::unique_ptr<PendingCopy>* pending) override;
-  SystemResult ModificationTime(const std::string& name,
-                                std::int64_t* seconds) override;
-  SystemResult StartOfLocalDay(const DateTime& date,
-                               std::int64_t* seconds) override;
+  SystemResult ReadFileStamp(const std::string& name,
+                             FileStamp* stamp) override;
+  SystemResult LocalSeconds(const DateTime& local,
+                            std::int64_t* seconds) override;
+  SystemResult LocalTimeAt(std::int64_t seconds, DateTime* local) override;
   SystemResult SyncDirectory() override;
   // A record file's open and every call on its handle are one event: the
   // log's line (kWriteRecordLine), the marker's truncation

@@ -7,6 +7,7 @@
 #include "app/run_sequence.h"
 #include "tests/fuzz/oracle_command.h"
 #include "tests/fuzz/whole_run_checks.h"
+#include "tests/fuzz/whole_run_events.h"
 #include "tests/fuzz/whole_run_situation.h"
 
 namespace kepstamp::fuzz {
@@ -33,6 +34,20 @@ std::string InHex(const std::uint8_t* data, std::size_t size) {
     hex += byte;
   }
   return hex;
+}
+
+// The machine as a run left it, for the same command a day later at the
+// same time of day: no fault, no race, nothing changing.
+SimulatedSystem NextDay(const SimulatedSystem& after) {
+  SimulatedSystem next;
+  next.command_text = after.command_text;
+  next.clock = after.LocalTime(after.Seconds(after.clock) + 86400);
+  next.clock_step = after.clock_step;
+  next.zone_offset = after.zone_offset;
+  next.daylight_saving = after.daylight_saving;
+  next.interactive = after.interactive;
+  next.files = after.files;
+  return next;
 }
 
 }  // namespace
@@ -63,7 +78,19 @@ void RunWholeRunInput(const std::uint8_t* data, std::size_t size,
   }
   const int exit_code = RunKepstamp(system);
   const RunRecord run{before, system, exit_code};
-  CheckRun(run, ExpectationOf(run));
+  const oracle::Expectation expected_of_run = ExpectationOf(run);
+  CheckRun(run, expected_of_run);
+  // A catch-up that a fault made fail is taken up the next day.
+  if (exit_code == kExitFailure && system.injection_hit &&
+      expected_of_run.command.catch_up && !expected_of_run.command.preview &&
+      expected_of_run.history_failure == 0) {
+    SimulatedSystem next = NextDay(system);
+    const int next_exit = RunKepstamp(next);
+    const RunRecord next_run{system.files, next, next_exit};
+    const oracle::Expectation expected_next = ExpectationOf(next_run);
+    CheckRun(next_run, expected_next);
+    CheckNextRunTakesUp(run, expected_of_run, expected_next);
+  }
   if (preview) {
     const RunRecord previewed{before, *preview, preview_exit};
     const oracle::Expectation expected = ExpectationOf(previewed);

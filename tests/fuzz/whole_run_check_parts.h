@@ -18,10 +18,10 @@ void CheckCompleteness(const RunRecord& run,
                        const oracle::Expectation& expected);
 // 8: every entry the run made is flushed.
 void CheckFlushes(const RunRecord& run);
-// 9: with /K:n, only the set's old copies are removed, by every condition,
+// 10: with /K:n, only the set's old copies are removed, by every condition,
 // and only after a copying run that made a copy and failed nowhere.
 void CheckOldCopies(const RunRecord& run, const oracle::Expectation& expected);
-// 9: the preview's old copies, from the console's byte at on: their line
+// 10: the preview's old copies, from the console's byte at on: their line
 // as the oracle words it and, where the oracle cannot tell what the
 // copying day removes, names each of which is an old copy's; answers
 // where the lists after it start, whether it says a warning tells why none
@@ -30,7 +30,7 @@ std::size_t CheckOldCopyLines(const RunRecord& preview,
                               const oracle::Expectation& expected,
                               std::size_t at, bool* warned,
                               std::optional<std::vector<std::string>>* listed);
-// 9: the run that nothing disturbed removed exactly what its preview
+// 10: the run that nothing disturbed removed exactly what its preview
 // listed.
 void CheckRemovalsAsPreviewed(
     const std::optional<std::vector<std::string>>& listed,

@@ -94,7 +94,7 @@ void CheckFiles(const RunRecord& run) {
   for (const auto& entry : before.directory) {
     const auto& name = entry.first;
     const auto& id = entry.second;
-    // An old copy that /K:n removed is checked with the removals (9).
+    // An old copy that /K:n removed is checked with the removals (10).
     if (Raced(run, name) || RemovedByTheRun(run, name)) continue;
     const std::optional<NodeId> now = after.Find(name);
     ExpectThat(now.has_value(), 1,
@@ -181,13 +181,23 @@ void CheckCopies(const RunRecord& run, const oracle::Expectation& expected) {
              Quoted(copy.name);
     });
     std::optional<std::size_t> end;
+    // A catch-up copy replaces only the set's own copy, that the oracle
+    // says is made again.
+    bool made_again = false;
     if (catch_up) {
       end = MissedEndOf(expected, copy);
-      ExpectThat(end.has_value() && !copy.conditions.replace_target, 5, [&] {
-        return "a catch-up copy not bound to the end of a missed period end's "
-               "day, or allowed to replace: " +
-               Quoted(copy.name) + " to " + Quoted(copy.target);
-      });
+      if (end)
+        for (const oracle::MemberFate& fate : expected.missed[*end].plan)
+          made_again = made_again || (fate.fate == oracle::Fate::kMakeAgain &&
+                                      fate.member == copy.name);
+      ExpectThat(
+          end.has_value() && (!copy.conditions.replace_target || made_again), 5,
+          [&] {
+            return "a catch-up copy not bound to the end of a missed "
+                   "period end's day, or allowed to replace: " +
+                   Quoted(copy.name) + " to " + Quoted(copy.target);
+          });
+      if (made_again) Features().insert("a catch-up copy made again");
       const std::string& base = expected.missed[*end].base;
       ExpectThat(
           oracle::SameName(copy.target, oracle::TargetName(base, copy.name)), 5,
@@ -220,10 +230,10 @@ void CheckCopies(const RunRecord& run, const oracle::Expectation& expected) {
         SpellingsBefore(run, copy.target);
     if (catch_up) {
       Features().insert("catch-up copy made");
-      ExpectThat(!copy.replaced, 5, [&] {
+      ExpectThat(!copy.replaced || made_again, 5, [&] {
         return "the catch-up replaced an existing file: " + Quoted(copy.target);
       });
-      ExpectThat(spellings.empty(), 5, [&] {
+      ExpectThat(spellings.empty() || made_again, 5, [&] {
         return "the catch-up made " + Quoted(copy.target) +
                " where a copy of that name was";
       });
@@ -430,7 +440,18 @@ void CheckCopiesBeforeLine(const RunRecord& run,
            Quoted(events[period.failed.value_or(0)].name) + " failed";
   });
   if (catch_up) {
-    Expect(period.made, 3, "a catch-up line without a catch-up copy");
+    // Without a copy made, only a missed period end whose copies are all
+    // there, made from the members as they are.
+    bool all_there = !expected.missed[*end].completion;
+    bool one_there = false;
+    for (const oracle::MemberFate& fate : expected.missed[*end].plan) {
+      one_there = one_there || fate.fate == oracle::Fate::kMadeAlready;
+      all_there = all_there && (fate.fate == oracle::Fate::kMadeAlready ||
+                                fate.fate == oracle::Fate::kChangedAfter);
+    }
+    Expect(period.made || (all_there && one_there), 3,
+           "a catch-up line without a catch-up copy, its copies not all there");
+    if (!period.made) Features().insert("a catch-up line of copies there");
     Expect(!copies.first_of_today || *copies.first_of_today > line, 3,
            "the catch-up line came after today's copies");
   }
@@ -450,6 +471,9 @@ void CheckRecords(const RunRecord& run, const oracle::Expectation& expected) {
   const std::vector<Event>& events = run.system.events;
   const std::string& search = expected.command.search_name;
   std::optional<std::size_t> last_catch_up_line;  // its period end's index
+  std::optional<std::size_t> last_line;           // the call of the last
+  bool line_failed = false;
+  int markers = 0;
   bool todays_line = false;
   std::map<std::string, std::string> logs;  // the bytes each log must hold
   const CopiesByPeriod copies = GatherCopies(run, expected);
@@ -457,17 +481,12 @@ void CheckRecords(const RunRecord& run, const oracle::Expectation& expected) {
     const Event& event = events[i];
     if (event.call == Call::kTruncateRecordFile) {
       CheckRecordName(events, i, "Kepstamp.run");
-      bool after_line = false;
-      for (std::size_t j = i; j-- > 0;) {
-        const Event& earlier = events[j];
-        if (earlier.call == Call::kWriteRecordLine) {
-          after_line = LineWritten(earlier);
-          break;
-        }
-        if (IsCopy(earlier) || earlier.call == Call::kTruncateRecordFile) break;
-      }
-      Expect(after_line, 3,
-             "the marker was recreated without a line before it");
+      // Once a run, after its last line: none after a line that failed.
+      ++markers;
+      Expect(last_line.has_value() && !line_failed, 3,
+             "the marker was recreated without a line before it, or after "
+             "one that failed");
+      Expect(markers == 1, 3, "the marker was recreated twice");
       continue;
     }
     if (event.call != Call::kWriteRecordLine) continue;
@@ -479,6 +498,7 @@ void CheckRecords(const RunRecord& run, const oracle::Expectation& expected) {
           was ? run.before.nodes[static_cast<std::size_t>(*was)].data : "";
     }
     if (!LineWritten(event)) {
+      line_failed = true;
       // An append-only log cannot be taken back: a line that it took before
       // a failure stays at its end. Any other log is put back as it was.
       if (!event.text.empty() && AppendOnly(run, event.name))
@@ -514,21 +534,21 @@ void CheckRecords(const RunRecord& run, const oracle::Expectation& expected) {
       todays_line = true;
     }
     CheckCopiesBeforeLine(run, expected, copies, i, end);
-
-    bool marker_next = false;
-    for (std::size_t j = i + 1; j < events.size(); ++j) {
-      if (events[j].call == Call::kTruncateRecordFile) marker_next = true;
-      if (events[j].call == Call::kTruncateRecordFile ||
-          events[j].call == Call::kWriteRecordLine || IsCopy(events[j]))
-        break;
-    }
-    Expect(marker_next, 3, "the marker was not recreated after the line");
+    last_line = i;
 
     std::string& log = logs[event.name];
     const std::string with = oracle::WithLine(log, event.text);
     if (with.size() != log.size() + event.text.size())
       Features().insert("line over an end mark");
     log = with;
+  }
+  // A run that ended well recreated the marker after its last line.
+  if (run.exit_code == kExitNormal && last_line && !expected.command.preview) {
+    bool marker_after = false;
+    for (std::size_t j = *last_line + 1; j < events.size(); ++j)
+      marker_after =
+          marker_after || events[j].call == Call::kTruncateRecordFile;
+    Expect(marker_after, 3, "the marker was not recreated after the last line");
   }
   for (const auto& entry : logs) {
     const auto& name = entry.first;
@@ -574,11 +594,14 @@ void CheckQuietRuns(const RunRecord& run, const oracle::Expectation& expected) {
     Expect(!wrote && same, 6, "the preview wrote");
     return;
   }
-  // On such a day only the catch-up's copies, made or refused, write.
+  // On such a day only the catch-up writes: its copies, made or refused,
+  // and the line of a period end whose copies are all there.
   bool caught_up = false;
   for (const Event& event : run.system.events)
-    caught_up = caught_up || (IsCopy(event) && event.CatchUpCopy()) ||
-                IsRefusalLine(event);
+    caught_up =
+        caught_up || (IsCopy(event) && event.CatchUpCopy()) ||
+        IsRefusalLine(event) ||
+        (event.call == Call::kWriteRecordLine && expected.command.catch_up);
   if (!expected.copy_due)
     Expect(!wrote || caught_up, 3,
            "a run on a day that closes no period wrote, without a catch-up "

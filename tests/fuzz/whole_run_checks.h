@@ -27,12 +27,20 @@
 //      catch-up; each line due was written.
 //   8. Every copy and record file the run made has its directory entry
 //      flushed to disk before the run ends.
+//   9. After a run whose catch-up failed, the next day's run is due to
+//      make every period end the first was due to make and did not
+//      record (and 1 to 8 hold for it).
+//  10. With /K:n, a file was removed only by a copying run that made a copy
+//      and failed nowhere, after its line and marker, and only when it is
+//      an old copy of the set by every condition; /P lists exactly what
+//      the run then removes.
 #ifndef KEPSTAMP_TESTS_FUZZ_WHOLE_RUN_CHECKS_H_
 #define KEPSTAMP_TESTS_FUZZ_WHOLE_RUN_CHECKS_H_
 
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/fuzz/oracle.h"
 #include "tests/fuzz/simulated_system.h"
@@ -50,6 +58,11 @@ struct RunRecord {
 oracle::Expectation ExpectationOf(const RunRecord& run);
 
 void CheckRun(const RunRecord& run, const oracle::Expectation& expected);
+// The next day's run after first, whose catch-up failed: it takes up every
+// period end first did not record.
+void CheckNextRunTakesUp(const RunRecord& first,
+                         const oracle::Expectation& first_expected,
+                         const oracle::Expectation& next_expected);
 // preview is the same situation with /P added and nothing disturbed.
 void CheckPreviewMatchesRun(const RunRecord& preview,
                             const oracle::Expectation& expected,

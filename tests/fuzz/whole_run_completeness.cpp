@@ -1,13 +1,15 @@
 // 7 and 4: a run did all that the oracle says is due, in its order, and
 // ended with the report of its first failure.
 //
-// A run that copies goes through phases: each missed period end, oldest
-// first, then today's. Each phase tries every copy of its plan in
-// directory order (a refused one is named, not tried), flushes the
-// directory, and writes its line when none failed (a missed period end
-// only when it made a copy). A phase of a missed period end that failed
-// ends the catch-up: no later one is tried. Its failure is held until
-// today's work is done.
+// A run that copies goes through phases: each caught-up period end, oldest
+// first (the set's last copy to be completed, then the missed ones), then
+// today's. Each phase tries every copy of its plan in directory order (a
+// refused one is named, not tried), flushes the directory, and writes its
+// line when none failed (a caught-up period end only when it made a copy,
+// or, missed, when its copies were all there already). A phase that failed
+// ends the catch-up: no later one is tried, and no line is written after
+// it; today's copies are still made. A history that could not be read is
+// such a failure before the first phase. The first failure is reported.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -33,13 +35,6 @@ using oracle::MemberFate;
 
 constexpr std::string_view kPrompt = "\nHit any key to return to system\n";
 
-// A held failure of the catch-up and a failure of today's copies or line:
-// the program reports today's. The README says a failed catch-up makes the
-// run fail "once today's work is done" and design.md that "the first is
-// the one reported"; which of the two a run that fails in both reports is
-// the lead's to settle. Until then the oracle takes the program's order.
-constexpr bool kTodaysFailureBeforeHeldCatchUp = true;
-
 struct FailureSeen {
   int number = 0;
   std::uint32_t point = 0;
@@ -58,11 +53,26 @@ std::string Words(const FailureSeen& failed) {
 }
 
 struct Phase {
-  std::optional<std::size_t> end;  // the missed period end; none: today's
+  std::optional<std::size_t> end;  // the caught-up period end; none: today's
   std::string base;
   std::vector<MemberFate> jobs;  // the copies tried and the refusals
   std::vector<std::size_t> events;
+  // A missed period end whose copies are all there already: its line is
+  // due without a copy.
+  bool all_there = false;
 };
+
+bool AllThere(const oracle::CaughtUpEnd& end) {
+  if (end.completion) return false;
+  bool one = false;
+  for (const MemberFate& member : end.plan) {
+    if (member.fate == Fate::kMadeAlready)
+      one = true;
+    else if (member.fate != Fate::kChangedAfter)
+      return false;
+  }
+  return one;
+}
 
 // The line that names a refused copy.
 std::string RefusalLine(const MemberFate& job) {
@@ -76,18 +86,23 @@ std::vector<Phase> PhasesOf(const Expectation& expected) {
   auto jobs_of = [](const std::vector<MemberFate>& plan) {
     std::vector<MemberFate> jobs;
     for (const MemberFate& member : plan)
-      if (member.fate == Fate::kCopy || oracle::Refused(member.fate))
+      if (member.fate == Fate::kCopy || member.fate == Fate::kMakeAgain ||
+          oracle::Refused(member.fate))
         jobs.push_back(member);
     return jobs;
   };
   for (std::size_t k = 0; k < expected.missed.size(); ++k)
-    phases.push_back(
-        {k, expected.missed[k].base, jobs_of(expected.missed[k].plan), {}});
+    phases.push_back({k,
+                      expected.missed[k].base,
+                      jobs_of(expected.missed[k].plan),
+                      {},
+                      AllThere(expected.missed[k])});
   if (expected.copy_due)
     phases.push_back({std::nullopt,
                       expected.todays_base,
                       jobs_of(expected.todays_plan),
-                      {}});
+                      {},
+                      false});
   return phases;
 }
 
@@ -365,11 +380,15 @@ void CheckStandardError(const RunRecord& run, const Expectation& expected,
       expected.command.runs && !expected.command.keep_refused &&
       expected.command.period != oracle::Period::kNone &&
       expected.command.search_name.find(' ') == std::string::npos;
+  // But for what it says of the catch-up.
+  std::string catch_up;
+  if (!expected.command.preview)
+    for (const std::string& line : expected.catch_up_warnings) catch_up += line;
   if (valid_command && expected.planned && !expected.copy_due && !reported)
-    ExpectThat(text.empty(), 4, [&] {
+    ExpectThat(text == catch_up, 4, [&] {
       return "a valid command line on a day that closes no period wrote to "
-             "standard error: \"" +
-             Escaped(text) + "\"";
+             "standard error other than \"" +
+             Escaped(catch_up) + "\": \"" + Escaped(text) + "\"";
     });
 }
 
@@ -468,9 +487,10 @@ void CheckReport(const RunRecord& run, const Expectation& expected,
 
 // Each call to its phase: by what it names, else the phase before it; a
 // clock reading for a line belongs to the phase whose copies came just
-// before it, when their line is still to come, else to today's (a day
-// with nothing to copy still writes its line). Answers the first call
-// that names a phase.
+// before it, when their line is still to come, else to the next caught-up
+// period end whose copies are all there, else to today's (a day with
+// nothing to copy still writes its line). Answers the first call that
+// names a phase.
 std::optional<std::size_t> AssignCalls(const std::vector<Event>& events,
                                        const Expectation& expected,
                                        std::vector<Phase>& phases) {
@@ -481,7 +501,7 @@ std::optional<std::size_t> AssignCalls(const std::vector<Event>& events,
   std::vector<bool> copies_failed(phases.size(), false);
   const PhaseFinder finder(phases, expected);
   // The removal of old copies after the last marker belongs to no phase:
-  // its failures are warnings (9).
+  // its failures are warnings (10).
   const std::size_t removal = RemovalStarts(events);
   for (std::size_t i = 0; i < removal; ++i) {
     const Event& event = events[i];
@@ -500,7 +520,24 @@ std::optional<std::size_t> AssignCalls(const std::vector<Event>& events,
                !phases.empty()) {
       const bool for_current =
           current && !line_seen[*current] && !copies_failed[*current];
-      if (!for_current && !phases.back().end) current = phases.size() - 1;
+      if (!for_current) {
+        // The next caught-up period end whose copies are all there writes
+        // its line with no copy before it to name it; a phase with copies
+        // names itself with them.
+        std::optional<std::size_t> next;
+        for (std::size_t p = current ? *current + 1 : 0; p < phases.size();
+             ++p) {
+          if (!phases[p].end || !phases[p].jobs.empty()) break;
+          if (phases[p].all_there) {
+            next = p;
+            break;
+          }
+        }
+        if (next)
+          current = next;
+        else if (!phases.back().end)
+          current = phases.size() - 1;
+      }
     }
     if (event.call == Call::kReadClock) first_reading = false;
     if (!current) continue;
@@ -526,8 +563,8 @@ std::size_t PlanPlace(const Phase& phase, const FailureSeen& failed) {
 
 // One phase that the run reached: it tried its due copies, in order, and
 // wrote its line exactly when due. Answers its first failure.
-std::optional<FailureSeen> CheckPhase(const RunRecord& run,
-                                      const Phase& phase) {
+std::optional<FailureSeen> CheckPhase(const RunRecord& run, const Phase& phase,
+                                      bool after_failure) {
   const std::vector<Event>& events = run.system.events;
   const bool catch_up = phase.end.has_value();
   const std::string what =
@@ -560,16 +597,19 @@ std::optional<FailureSeen> CheckPhase(const RunRecord& run,
                    PlanPlace(phase, *failed) < PlanPlace(phase, *first)))
       first = failed;
   }
-  const bool line_due = !copy_failed && (!catch_up || made > 0);
-  // A line due may still be stopped by its clock or the search for the
-  // log before it is written.
+  const bool line_due =
+      !after_failure && !copy_failed &&
+      (!catch_up || made > 0 || (phase.jobs.empty() && phase.all_there));
+  // A line due may still be stopped by its clock before it is written.
   ExpectThat(line_tried || !line_due || first, 7, [&] {
     return what + " wrote no line, though every copy of it succeeded" +
-           (catch_up ? " and one was made" : "");
+           (catch_up ? " and one was made, or all were there" : "");
   });
   ExpectThat(!line_tried || line_due, 7, [&] {
     return what + " wrote a line, though " +
-           (copy_failed ? "a copy of it failed" : "it made no copy");
+           (after_failure ? "the run had failed before"
+            : copy_failed ? "a copy of it failed"
+                          : "it made no copy, and not all were there");
   });
   return first;
 }
@@ -590,6 +630,14 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
   std::optional<FailureSeen> held;   // the first failed catch-up's
   std::optional<FailureSeen> today;  // today's first
   bool stopped = early.has_value();
+  // A history that could not be read: nothing is caught up, and the run
+  // fails with it after today's copies.
+  if (!early && expected.history_failure != 0 && !expected.command.preview) {
+    for (std::size_t i = 0; i < events.size(); ++i)
+      if (events[i].call == Call::kReadRecordTail && events[i].failure != 0)
+        held = FailureSeen{events[i].failure, oracle::kHistoryPoint, i, "", ""};
+    Features().insert("the history failed");
+  }
   for (const Phase& phase : phases) {
     const bool catch_up = phase.end.has_value();
     if (stopped && catch_up) {
@@ -607,7 +655,8 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
       });
       continue;
     }
-    const std::optional<FailureSeen> first = CheckPhase(run, phase);
+    const std::optional<FailureSeen> first =
+        CheckPhase(run, phase, held.has_value());
     if (catch_up) {
       Features().insert(first ? "catch-up period failed" : "catch-up period");
       if (first) {
@@ -626,7 +675,6 @@ void CheckCompleteness(const RunRecord& run, const Expectation& expected) {
           FailureSeen{events[i].failure, oracle::kConsolePoint, i, "", ""};
 
   std::optional<FailureSeen> reported = early;
-  if (!reported && kTodaysFailureBeforeHeldCatchUp) reported = today;
   if (!reported) reported = held;
   if (!reported) reported = today;
   if (!reported) reported = console;

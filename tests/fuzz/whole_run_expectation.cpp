@@ -4,6 +4,7 @@
 #include <set>
 
 #include "tests/fuzz/oracle_names.h"
+#include "tests/fuzz/whole_run_events.h"
 
 namespace kepstamp::fuzz {
 namespace {
@@ -11,11 +12,13 @@ namespace {
 // The log the run reads its history from: the one spelt Kepstamp.log, or
 // the first of its other spellings; its bytes when it can be read.
 std::optional<std::string> LogBefore(const RunRecord& run) {
-  // The first read is the history's; a later one, the removal's of old
-  // copies, reads the log whole for its sets.
-  for (const Event& event : run.system.events) {
-    if (event.call != Call::kReadRecordTail) continue;
-    if (event.failure != kNoFailure) return std::nullopt;
+  // The first read before the removal of old copies is the history's; the
+  // removal's reads the log whole for its sets.
+  const std::vector<Event>& events = run.system.events;
+  const std::size_t removal = RemovalStarts(events);
+  for (std::size_t i = 0; i < removal; ++i) {
+    if (events[i].call != Call::kReadRecordTail) continue;
+    if (events[i].failure != kNoFailure) return std::nullopt;
     break;
   }
   std::optional<NodeId> log;
@@ -54,11 +57,21 @@ oracle::Expectation ExpectationOf(const RunRecord& run) {
     // A listing without file types takes a damaged entry for a file.
     listed.regular =
         node.type == NodeType::kRegular || node.type == NodeType::kDamaged;
-    if (node.type == NodeType::kRegular && times_not_read.count(name) == 0)
+    if (node.type == NodeType::kRegular && times_not_read.count(name) == 0) {
       listed.modified = node.modified;
+      listed.size = node.data.size();
+    }
     situation.directory.push_back(listed);
   }
   situation.log = LogBefore(run);
+  // A log gone since the listing has no history; any other failure of its
+  // read is the catch-up's, unless the removal of old copies read it.
+  const std::vector<Event>& events = run.system.events;
+  const std::size_t removal = RemovalStarts(events);
+  for (std::size_t i = 0; i < removal; ++i)
+    if (events[i].call == Call::kReadRecordTail &&
+        events[i].failure != kNoFailure && events[i].failure != kFileNotFound)
+      situation.log_failure = events[i].failure;
   // The machine's one answer to CurrentPath.
   situation.directory_path = "/srv/simulated";
   const SimulatedSystem& system = run.system;
@@ -68,6 +81,15 @@ oracle::Expectation ExpectationOf(const RunRecord& run) {
     midnight.month = day.month;
     midnight.day = day.day;
     return system.MidnightOf(midnight);
+  };
+  situation.local_minute = [&system](const oracle::Day& day, int minute) {
+    DateTime at;
+    at.year = day.year;
+    at.month = day.month;
+    at.day = day.day;
+    at.hour = minute / 60;
+    at.minute = minute % 60;
+    return system.Seconds(at);
   };
   return oracle::Expect(situation);
 }

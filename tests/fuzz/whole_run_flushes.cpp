@@ -13,25 +13,13 @@
 #include "tests/fuzz/whole_run_situation.h"
 
 namespace kepstamp::fuzz {
-namespace {
-
-// A run that creates the log, writes its line and then cannot recreate the
-// marker ends without flushing the directory, so the new log's entry may
-// not survive a power cut (the lead is told; until it is mended the check
-// leaves that one case alone).
-constexpr bool kMarkerFailureSkipsTheFlush = true;
-
-}  // namespace
 
 void CheckFlushes(const RunRecord& run) {
   bool flush_failed = false;
-  bool marker_failed = false;
   std::set<std::string> written;  // record files written as the run meant
   for (const Event& event : run.system.events) {
     flush_failed = flush_failed || (event.call == Call::kSyncDirectory &&
                                     event.failure != kNoFailure);
-    marker_failed = marker_failed || (event.call == Call::kTruncateRecordFile &&
-                                      event.failure != kNoFailure);
     if (LineWritten(event) || (event.call == Call::kTruncateRecordFile &&
                                event.failure == kNoFailure))
       written.insert(event.name);
@@ -46,8 +34,6 @@ void CheckFlushes(const RunRecord& run) {
   for (const std::string& name : run.system.entries_not_flushed) {
     const bool record = oracle::IsLogName(name) || oracle::IsMarkerName(name);
     if (record && written.count(name) == 0) continue;
-    if (kMarkerFailureSkipsTheFlush && marker_failed && oracle::IsLogName(name))
-      continue;
     ExpectThat(false, 8, [&] {
       return "the run made " + Quoted(name) +
              " and ended without flushing the directory's entries";

@@ -1,4 +1,4 @@
-// 9: with /K:n, a run removes only the set's old copies, by every condition
+// 10: with /K:n, a run removes only the set's old copies, by every condition
 // the README gives, and only after a copying run that made a copy, wrote
 // its line and marker and failed nowhere; the preview lists the old copies
 // in the README's words, and exactly those the run then removes.
@@ -98,11 +98,11 @@ void CheckOldCopies(const RunRecord& run, const oracle::Expectation& expected) {
   }
   if (!first) return;
   const oracle::Command& command = expected.command;
-  Expect(command.keep > 0 && !command.preview, 9,
+  Expect(command.keep > 0 && !command.preview, 10,
          "a run without /K:n, or a preview, asked to remove a file");
-  Expect(run.exit_code == kExitNormal, 9,
+  Expect(run.exit_code == kExitNormal, 10,
          "a run that failed asked to remove a file");
-  Expect(expected.copy_due, 9,
+  Expect(expected.copy_due, 10,
          "a run on a day that closes no period asked to remove a file");
   bool made_today = false;
   std::optional<std::size_t> todays_line;
@@ -119,8 +119,8 @@ void CheckOldCopies(const RunRecord& run, const oracle::Expectation& expected) {
         event.failure == kNoFailure && todays_line)
       marker = i;
   }
-  Expect(made_today, 9, "old copies went on a run that made no copy today");
-  Expect(todays_line && marker, 9,
+  Expect(made_today, 10, "old copies went on a run that made no copy today");
+  Expect(todays_line && marker, 10,
          "old copies went before today's line and marker were written");
   if (removals.empty()) return;
   Features().insert("old copies removed");
@@ -151,17 +151,17 @@ void CheckOldCopies(const RunRecord& run, const oracle::Expectation& expected) {
     const std::string& name = removal.target;
     const std::optional<Day> end =
         NamedAsOldCopy(name, expected, expected.today, logged);
-    ExpectThat(end.has_value(), 9, [&] {
+    ExpectThat(end.has_value(), 10, [&] {
       return Quoted(name) +
              " was removed, and its name is no old copy's of the set";
     });
-    ExpectThat(IsCopyOf(removal.copied, *end, run.system), 9, [&] {
+    ExpectThat(IsCopyOf(removal.copied, *end, run.system), 10, [&] {
       return Quoted(name) +
              " was removed, and it is no file or link modified before the "
              "end of " +
              Slashed(*end);
     });
-    ExpectThat(ends.size() > kept && *end < ends[kept - 1], 9, [&] {
+    ExpectThat(ends.size() > kept && *end < ends[kept - 1], 10, [&] {
       return Quoted(name) + ", a copy of " + Slashed(*end) +
              ", was removed, and it is among the " +
              std::to_string(command.keep) +
@@ -179,14 +179,14 @@ std::size_t CheckOldCopyLines(const RunRecord& preview,
   const std::string& console = preview.system.console;
   const std::string head = oracle::OldCopiesHead(expected);
   if (head.empty()) return at;
-  ExpectThat(console.compare(at, head.size(), head) == 0, 9, [&] {
+  ExpectThat(console.compare(at, head.size(), head) == 0, 10, [&] {
     return "the preview's old copies are not under the line \"" +
            Escaped(head) + "\"";
   });
   at += head.size();
   const std::optional<std::string> known = oracle::OldCopiesKnownEnd(expected);
   if (known) {
-    ExpectThat(console.compare(at, known->size(), *known) == 0, 9, [&] {
+    ExpectThat(console.compare(at, known->size(), *known) == 0, 10, [&] {
       return "the preview's old copies do not end \"" + Escaped(*known) + "\"";
     });
     return at + known->size();
@@ -198,7 +198,7 @@ std::size_t CheckOldCopyLines(const RunRecord& preview,
     *listed = std::vector<std::string>{};
     return at + end.size();
   }
-  ExpectThat(console.compare(at, 1, "\n") == 0, 9, [&] {
+  ExpectThat(console.compare(at, 1, "\n") == 0, 10, [&] {
     return "the preview's old copies are in no layout of the README: \"" +
            Escaped(console.substr(at, 80)) + "\"";
   });
@@ -221,27 +221,27 @@ std::size_t CheckOldCopyLines(const RunRecord& preview,
     const std::size_t of = console.rfind(", of ", end);
     ExpectThat(end != std::string::npos && of != std::string::npos && of > at &&
                    console.compare(of + 13, kRemoved.size(), kRemoved) == 0,
-               9, [&] {
+               10, [&] {
                  return "a line of the preview's old copies is not \"  NAME, "
                         "of mm/dd/yy: to be removed\": \"" +
                         Escaped(console.substr(at, 80)) + "\"";
                });
     const std::string shown = console.substr(at + 2, of - at - 2);
     auto name = by_shown.find(shown);
-    ExpectThat(name != by_shown.end(), 9, [&] {
+    ExpectThat(name != by_shown.end(), 10, [&] {
       return "the preview lists an old copy the directory does not hold: \"" +
              Escaped(shown) + "\"";
     });
     const std::optional<Day> day =
         NamedAsOldCopy(name->second, expected, *expected.copying_day, logged);
-    ExpectThat(day && console.compare(of + 5, 8, Slashed(*day)) == 0, 9, [&] {
+    ExpectThat(day && console.compare(of + 5, 8, Slashed(*day)) == 0, 10, [&] {
       return "the preview lists " + Quoted(name->second) +
              ", which is no old copy's name, or not of the day it says";
     });
     (*listed)->push_back(name->second);
     at = end + 1;
   }
-  ExpectThat(!(*listed)->empty(), 9,
+  ExpectThat(!(*listed)->empty(), 10,
              [&] { return std::string("the preview lists no old copy"); });
   return at;
 }
@@ -261,7 +261,7 @@ void CheckRemovalsAsPreviewed(
   std::sort(removed.begin(), removed.end());
   std::sort(shown.begin(), shown.end());
   if (!shown.empty()) Features().insert("old copies previewed and removed");
-  ExpectThat(removed == shown, 9, [&] {
+  ExpectThat(removed == shown, 10, [&] {
     std::string text =
         "the run removed other old copies than the preview "
         "listed; removed:";

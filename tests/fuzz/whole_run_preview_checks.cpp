@@ -1,7 +1,7 @@
 // 6: the preview shows exactly the oracle's lines for the situation, and
 // on a copying day lists each failure of the run that it could see
 // without writing; with /K:n, its old copies are checked with the
-// removals (9).
+// removals (10).
 #include <optional>
 #include <string>
 #include <vector>
@@ -189,7 +189,7 @@ void CheckPreviewMatchesRun(const RunRecord& preview,
     ExpectThat(
         !lists->warnings.empty() &&
             StartsWith(lists->warnings.back(), "no old copy is removed: "),
-        9, [&] {
+        10, [&] {
           return std::string(
               "the preview removes no old copy \"(see the warnings)\" "
               "and no warning says why");

@@ -447,6 +447,70 @@ std::string LogData(InputReader& in, const Bases& bases) {
   return data;
 }
 
+// What a log carried over from DOS or edited by hand may also hold, read
+// last (the corpus keeps its meaning): a UTF-8 byte-order mark from
+// Notepad; its set names written in code page 437, as DOS wrote them; a
+// line of the set written while the clock was ahead, or after it lost its
+// time and read 1980; and an early period-end copy, recorded in the
+// morning of its own day.
+void DressLog(InputReader& in, SimulatedSystem& system, const Bases& bases) {
+  std::optional<NodeId> log;
+  for (const auto& [name, id] : system.files.directory)
+    if (oracle::IsLogName(name) &&
+        system.files.nodes[static_cast<std::size_t>(id)].type ==
+            NodeType::kRegular)
+      log = id;
+  if (!log || bases.period == Period::kNone) return;
+  std::string& data = system.files.nodes[static_cast<std::size_t>(*log)].data;
+  const bool dos = in.Chance(15);
+  const bool mark = in.Chance(10);
+  const int added = in.Below(5);  // none, ahead, 1980, a year back, early
+  DateTime at;
+  at.hour = 23;
+  at.minute = 55;
+  std::optional<Day> on;
+  std::string base;
+  if (added == 1) {
+    // A clock a few days, or a year, ahead.
+    on = oracle::DaysLater(bases.today, in.Chance(50) ? 1 + in.Below(40) : 367);
+    if (std::optional<Day> end = EndOnOrAfter(bases.period, *on))
+      base = oracle::TargetBase(bases.search, bases.period, *end);
+  } else if (added == 2) {
+    on = Day{1980, 1, 1};
+    at.hour = 0;
+    at.minute = 5;
+    base = oracle::TargetBase(bases.search, bases.period, *on);
+  } else if (added == 3) {
+    on = oracle::DaysLater(bases.today, -367 - in.Below(30));
+    base = oracle::TargetBase(bases.search, bases.period, *on);
+  } else if (added == 4 && !bases.earlier_ends.empty()) {
+    on = bases.earlier_ends.front();
+    at.hour = 8;
+    at.minute = in.Below(60);
+    base = bases.earlier_bases.front();
+  }
+  if (on && !base.empty()) {
+    const std::string line =
+        oracle::LogLine(bases.search, base, AtDay(*on, at));
+    if (!data.empty() && data.back() != '\n') data += "\r\n";
+    data += line;
+  }
+  if (dos) {
+    // Only a name of letters the PC's code page has reads back.
+    std::string in_dos;
+    for (std::size_t from = 0; from < data.size();) {
+      const std::size_t end = data.find('\n', from);
+      const std::size_t to = end == std::string::npos ? data.size() : end + 1;
+      const std::string line = data.substr(from, to - from);
+      const std::optional<std::string> read = oracle::InCodePage437(line);
+      in_dos += read ? *read : line;
+      from = to;
+    }
+    data = in_dos;
+  }
+  if (mark) data = "\xEF\xBB\xBF" + data;
+}
+
 bool Usable(const std::string& name) {
   return IsPlainName(name) && name.find_first_of("\\>:") == std::string::npos;
 }
@@ -784,6 +848,7 @@ SimulatedSystem DecodeSituation(const std::uint8_t* data, std::size_t size) {
   if (in.Chance(8)) DecodeManyEntries(in, system, bases);
   DecodeDisturbances(in, system, bases);
   DecodeKeep(in, system, bases);
+  DressLog(in, system, bases);
   return system;
 }
 

@@ -18,6 +18,7 @@ set(KEPSTAMP_WHOLE_RUN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_expectation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_flushes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_old_copies.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/whole_run_next_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_preview_checks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_situation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_run_waypoints.cpp)

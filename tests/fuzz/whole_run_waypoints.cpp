@@ -19,14 +19,28 @@ void NoteWaypoints(const RunRecord& run, const oracle::Expectation& expected) {
   if (missed >= 2) Note("two missed period ends");
   if (missed >= 10) Note("ten missed period ends");
   if (missed >= 300) Note("a year of missed period ends");
-  using Kind = oracle::History::Kind;
+  using Unrecorded = oracle::History::Unrecorded;
   const oracle::History& history = expected.history;
-  if (history.kind == Kind::kAfterToday) Note("the set's line is after today");
-  if (history.kind != Kind::kNone && history.after_mark)
+  if (history.newest_unrecorded == Unrecorded::kAfterToday)
+    Note("the set's newest line is after today");
+  if (history.newest_unrecorded == Unrecorded::kLongAgo)
+    Note("the set's newest line is more than a year back");
+  if (history.last_copy && history.after_mark)
     Note("the set's line follows a Ctrl-Z");
-  if (history.kind == Kind::kDay &&
-      oracle::DayNumber(expected.today) - oracle::DayNumber(history.day) > 366)
-    Note("the set's line is more than a year back");
+  if (history.last_copy && oracle::DayNumber(expected.today) -
+                                   oracle::DayNumber(*history.last_copy) >
+                               366)
+    Note("the set's last copy is more than a year back");
+  if (history.names_shared) Note("another set's line shares the names");
+  if (history.read_in_dos) Note("a line of the set in code page 437");
+  if (history.byte_order_mark && history.last_copy)
+    Note("a history after a byte-order mark");
+  if (expected.history_failure != 0) Note("the history cannot be read");
+  for (const oracle::CaughtUpEnd& end : expected.missed) {
+    if (end.completion) Note("an early copy completed");
+    if (end.replaces_own && !end.completion)
+      Note("a missed end replaces the last copy's");
+  }
   bool todays_name = false;
   for (const oracle::CaughtUpEnd& end : expected.missed) {
     if (end.seconds < 86400) Note("a missed period end of 23 hours");
@@ -34,6 +48,10 @@ void NoteWaypoints(const RunRecord& run, const oracle::Expectation& expected) {
     todays_name = todays_name || end.base == expected.todays_base;
     for (const oracle::MemberFate& member : end.plan) {
       if (member.fate == oracle::Fate::kCopy) Note("a catch-up copy due");
+      if (member.fate == oracle::Fate::kMadeAlready)
+        Note("a catch-up copy made already");
+      if (member.fate == oracle::Fate::kMakeAgain)
+        Note("a catch-up copy made again");
       if (oracle::Refused(member.fate)) Note("a catch-up copy refused");
     }
   }

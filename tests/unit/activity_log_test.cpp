@@ -40,56 +40,80 @@ TEST(LogLineOffset, FirstCtrlZOfTheLast128BytesElseTheEnd) {
     EXPECT_EQ(LogLineOffset(c.tail, c.size), c.offset) << c.tail.size();
 }
 
-TEST(WriteActivityLog, LineThenMarkerWithTheNamesFoundCaseBlind) {
+TEST(WriteLogLine, TheLineGoesToTheLogOfTheNamesTheListingFound) {
   FakeSystem system;
-  system.directory = {RegularFile("KEPSTAMP.LOG"), RegularFile("kepstamp.RUN"),
-                      RegularFile("Kepstamp.log.bak")};
-  EXPECT_FALSE(WriteActivityLog(system, system, system, "SALES", "SALE0195"));
-  EXPECT_EQ(system.calls, (std::vector<std::string>{"log KEPSTAMP.LOG",
-                                                    "marker kepstamp.RUN"}));
+  system.record_contents["KEPSTAMP.LOG"] = "an earlier line\r\n";
+  RecordNames names = FindRecordNamesIn({RegularFile("KEPSTAMP.LOG"),
+                                         RegularFile("kepstamp.RUN"),
+                                         RegularFile("Kepstamp.log.bak")});
+  EXPECT_FALSE(
+      WriteLogLine(system, system, system, names, "SALES", "SALE0195"));
+  EXPECT_EQ(system.calls, std::vector<std::string>{"log KEPSTAMP.LOG"});
   EXPECT_EQ(system.logged_line,
             "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n");
+  // No listing at all: the run's own told the names.
+  EXPECT_EQ(system.listings, 0);
   EXPECT_EQ(system.directory_syncs, 0);
-}
-
-TEST(WriteActivityLog, NewRecordFilesGetTheUsualSpellingAndAFlush) {
-  FakeSystem system;
-  system.directory = {RegularFile("KEPSTAMP.LOG"), RegularFile("Kepstamp.log")};
-  EXPECT_FALSE(WriteActivityLog(system, system, system, "SALES", "SALE0195"));
-  EXPECT_EQ(system.calls, (std::vector<std::string>{"log Kepstamp.log",
-                                                    "marker Kepstamp.run"}));
+  // The marker may be made anew, whatever the listing found: one flush.
+  EXPECT_FALSE(RecreateMarker(system, system, names));
+  EXPECT_EQ(system.calls, (std::vector<std::string>{"log KEPSTAMP.LOG",
+                                                    "marker kepstamp.RUN"}));
   EXPECT_EQ(system.directory_syncs, 1);
+
+  // A log found empty may have been made just now: it is flushed too.
+  FakeSystem emptied;
+  RecordNames found = names;
+  EXPECT_FALSE(
+      WriteLogLine(emptied, emptied, emptied, found, "SALES", "SALE0195"));
+  EXPECT_EQ(emptied.directory_syncs, 1);
 }
 
-TEST(WriteActivityLog, AFailedLogLeavesTheMarkerAlone) {
+TEST(WriteLogLine, NewRecordFilesGetTheUsualSpellingAndAFlushOnce) {
   FakeSystem system;
-  system.log_faults[testing::RecordCall::kOpen] = {75};
+  RecordNames names;
+  for (int line = 0; line < 2; ++line)
+    EXPECT_FALSE(
+        WriteLogLine(system, system, system, names, "SALES", "SALE0195"));
+  EXPECT_TRUE(names.log_exists);
+  EXPECT_EQ(system.directory_syncs, 1);
+  EXPECT_FALSE(RecreateMarker(system, system, names));
+  EXPECT_TRUE(names.marker_exists);
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{"log Kepstamp.log", "log Kepstamp.log",
+                                      "marker Kepstamp.run"}));
+  EXPECT_EQ(system.directory_syncs, 2);
+}
+
+TEST(WriteLogLine, EachPartThatFailsIsNamed) {
+  FakeSystem log_fails;
+  log_fails.log_faults[testing::RecordCall::kOpen] = {75};
+  RecordNames names;
   RecordResult recorded =
-      WriteActivityLog(system, system, system, "SALES", "SALE0195");
+      WriteLogLine(log_fails, log_fails, log_fails, names, "SALES", "SALE0195");
   EXPECT_EQ(recorded.failure, 75);
   EXPECT_EQ(recorded.what, Failed::kLogOpen);
-  EXPECT_EQ(system.calls, std::vector<std::string>{"log Kepstamp.log"});
-}
+  EXPECT_FALSE(names.log_exists);
 
-TEST(WriteActivityLog, ClockOutOfRangeWritesNothing) {
-  FakeSystem system;
-  system.clock.year = 2079;
-  RecordResult recorded =
-      WriteActivityLog(system, system, system, "SALES", "SALE0195");
+  FakeSystem out_of_range;
+  out_of_range.clock.year = 2079;
+  recorded = WriteLogLine(out_of_range, out_of_range, out_of_range, names,
+                          "SALES", "SALE0195");
   EXPECT_EQ(recorded.failure, kIllegalFunctionCall);
   EXPECT_EQ(recorded.what, Failed::kLogClockRange);
   EXPECT_EQ(recorded.clock.year, 2079);
-  EXPECT_TRUE(system.calls.empty());
-}
+  EXPECT_TRUE(out_of_range.calls.empty());
 
-TEST(WriteActivityLog, AnUnreadableDirectoryWritesNothing) {
-  FakeSystem system;
-  system.listing_failure = kDeviceIoError;
-  RecordResult recorded =
-      WriteActivityLog(system, system, system, "SALES", "SALE0195");
-  EXPECT_EQ(recorded.failure, kDeviceIoError);
-  EXPECT_EQ(recorded.what, Failed::kFindRecordFiles);
-  EXPECT_TRUE(system.calls.empty());
+  FakeSystem unflushed;
+  unflushed.sync_failure = kDeviceIoError;
+  recorded =
+      WriteLogLine(unflushed, unflushed, unflushed, names, "SALES", "SALE0195");
+  EXPECT_EQ(recorded.what, Failed::kDirectoryFlush);
+
+  FakeSystem marker_fails;
+  marker_fails.marker_failure = kPathFileAccessError;
+  recorded = RecreateMarker(marker_fails, marker_fails, names);
+  EXPECT_EQ(recorded.what, Failed::kMarker);
+  EXPECT_EQ(recorded.file, "Kepstamp.run");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(MakeCopies, AllInOrderSilentlyThenOneDirectoryFlush) {
   EXPECT_FALSE(made.failure);
   EXPECT_EQ(made.made, 2);
   EXPECT_EQ(system.calls,
-            (std::vector<std::string>{"tidy", "copy SALES.001 SALE0195.001",
+            (std::vector<std::string>{"copy SALES.001 SALE0195.001",
                                       "copy SALES.USE SALE0195.USE"}));
   EXPECT_EQ(system.console, "");
   EXPECT_EQ(system.directory_syncs, 1);
@@ -55,7 +55,7 @@ TEST(MakeCopies, FailedCopiesAreNamedTheRestStillRunTheFirstFailureCounts) {
   EXPECT_EQ(made.failure_reason, "Permission denied");
   EXPECT_EQ(made.made, 1);
   EXPECT_EQ(system.directory_syncs, 1);
-  EXPECT_EQ(system.calls.size(), 4u);  // tidy, then all three
+  EXPECT_EQ(system.calls.size(), 3u);  // all three
   EXPECT_EQ(system.console,
             "Cannot copy SALES.001 to SALE0195.001: Permission denied\n"
             "Cannot copy SALES.003 to SALE0195.003: No space left on device\n");
@@ -81,7 +81,7 @@ TEST(MakeCopies, RefusedAndUnexplainedOutcomesAreFailuresWithAReason) {
                     {"SALES.002", "SALE0195.002", {}}});
   EXPECT_EQ(made.failure, kPathFileAccessError);
   EXPECT_EQ(system.calls,
-            (std::vector<std::string>{"tidy", "copy SALES.001 SALE0195.001",
+            (std::vector<std::string>{"copy SALES.001 SALE0195.001",
                                       "copy SALES.002 SALE0195.002"}));
   EXPECT_EQ(system.console,
             "Cannot copy sales.001 to SALE0195.001: another member is there\n"

@@ -90,10 +90,10 @@ TEST(FormatFailureDiagnostic, OneLineForEachFailingPoint) {
       {Of(kDeviceIoError, Failed::kDirectoryFlush, {}, "Input/output error"),
        "cannot flush the directory /srv/accounts to disk: Input/output error "
        "(Device I/O error at 0005:0020)"},
-      {Of(kDeviceIoError, Failed::kFindRecordFiles, "Kepstamp.log",
-          "Input/output error"),
-       "cannot read the directory /srv/accounts to find Kepstamp.log: "
-       "Input/output error (Device I/O error at 0004:0010)"},
+      {Of(kPermissionDenied, Failed::kHistory, "Kepstamp.log",
+          "Resource temporarily unavailable"),
+       "cannot read Kepstamp.log in /srv/accounts for the catch-up: Resource "
+       "temporarily unavailable (Permission denied at 0004:0040)"},
       {Of(kPermissionDenied, Failed::kLogOpen, "Kepstamp.log",
           "Read-only file system"),
        "cannot write Kepstamp.log in /srv/accounts: Read-only file system "

@@ -190,19 +190,33 @@ class FakeSystem : public DefaultSystem {
     return Succeeded();
   }
 
-  std::map<std::string, std::int64_t> modified;  // by name; absent: none
-  SystemResult StartOfLocalDay(const DateTime& date,
-                               std::int64_t* seconds) override {
+  // When each file was last modified, by name; absent: it cannot be
+  // looked at. Its size, by name; absent: empty.
+  std::map<std::string, std::int64_t> modified;
+  std::map<std::string, std::uint64_t> sizes;
+  int stamp_reads = 0;
+  SystemResult LocalSeconds(const DateTime& local,
+                            std::int64_t* seconds) override {
     if (start_of_day_failure != kNoFailure) return Answer(start_of_day_failure);
-    *seconds = LocalMidnight(date);
+    *seconds = LocalMidnight(local) + local.hour * 3600 + local.minute * 60 +
+               local.second;
     return Succeeded();
   }
-  SystemResult ModificationTime(const std::string& name,
-                                std::int64_t* seconds) override {
+  SystemResult LocalTimeAt(std::int64_t seconds, DateTime* local) override {
+    // The fake's zone in winter, which its tests of local times stay in.
+    *local = UtcTime(seconds - 5 * 3600);
+    return Succeeded();
+  }
+  SystemResult ReadFileStamp(const std::string& name,
+                             FileStamp* stamp) override {
+    ++stamp_reads;
     auto found = modified.find(name);
     if (found == modified.end())
       return FailedWith(kFileNotFound, "No such file or directory");
-    *seconds = found->second;
+    stamp->modified = found->second;
+    stamp->modified_nanoseconds = 0;
+    auto size = sizes.find(name);
+    stamp->size = size == sizes.end() ? 0 : size->second;
     return Succeeded();
   }
 

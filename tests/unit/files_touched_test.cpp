@@ -14,12 +14,14 @@ namespace {
 
 using testing::Listing;
 
-// Every part of the run, in its order.
-std::string Outline(const RunState& state) {
+// Every part of the run, in its order: the copying day's, each caught-up
+// period's, the record files.
+std::string Outline(const RunState& state,
+                    const std::vector<CatchUpPlan>& catch_up_plans = {}) {
   FilesTheRunTouches touched(state);
   touched.AddCopyingDay();
   std::vector<TouchedFile> files = touched.TakeFiles();
-  for (const CatchUpPlan& plan : state.catch_up_plans) {
+  for (const CatchUpPlan& plan : catch_up_plans) {
     touched.AddCatchUp(plan);
     for (TouchedFile& file : touched.TakeFiles())
       files.push_back(std::move(file));
@@ -103,29 +105,65 @@ TEST(FilesTouched, TheCopyingDaysMembersTargetsAndRecordFiles) {
 }
 
 TEST(FilesTouched, TheCatchUpsCopiesAfterTodaysEachMemberReadOnce) {
-  RunState state = CopyingDayOf(
-      "SALE0195", Period::kMonthly,
-      {"SALE0195.001", "SALE0195.002", "Kepstamp.log", "Kepstamp.run"});
-  CatchUpPlan plan;
-  plan.period.target_base = "SALE1294";
+  RunState state = CopyingDayOf("SALE0195", Period::kMonthly,
+                                {"SALE0195.001", "SALE0195.002", "SALE0195.003",
+                                 "Kepstamp.log", "Kepstamp.run"});
+  CatchUpPlan december;
+  december.period.target_base = "SALE1294";
   // Each member at its place in the plans.
-  plan.copies = {
+  december.copies = {
       {"SALE0195.001", "SALE1294.001", CatchUpDecision::kMake, {}, 0},
       {"SALE0195.002", "SALE1294.002", CatchUpDecision::kChangedAfter, {}, 1},
       {"sale0195.002", "SALE1294.002", CatchUpDecision::kRefused,
-       MemberDecision::kTwinTarget, 2},
+       MemberDecision::kTwinTarget, 3},
+      {"SALE0195.003", "SALE1294.003", CatchUpDecision::kMadeAlready, {}, 2},
   };
-  state.catch_up_plans = {plan};
-  // Made in the catch-up alone, a copy is a new name all the same; its
-  // line opens the record files before today's copies.
-  EXPECT_EQ(Outline(state),
-            "creates, read SALE0195.001, read SALE0195.002, make "
-            "SALE1294.001, refused sale0195.002 -> SALE1294.002, read and "
-            "write Kepstamp.log, write Kepstamp.run");
-  FilesTheRunTouches touched(state);
-  EXPECT_TRUE(touched.records_after_todays_copies());
-  touched.AddCatchUp(plan);
-  EXPECT_FALSE(touched.records_after_todays_copies());
+  CatchUpPlan november;
+  november.period.target_base = "SALE1194";
+  november.copies = {
+      {"SALE0195.003", "SALE1194.003", CatchUpDecision::kMakeAgain, {}, 2},
+      {"SALE0195.002", "SALE1194.002", CatchUpDecision::kTargetExists, {}, 1},
+  };
+  // Each member is read once, for today's copy and the catch-up's; made in
+  // the catch-up alone, a copy is a new name all the same, and a copy made
+  // again replaces the file there.
+  EXPECT_EQ(Outline(state, {december, november}),
+            "creates, read SALE0195.001, read SALE0195.002, read "
+            "SALE0195.003, make SALE1294.001, refused sale0195.002 -> "
+            "SALE1294.002, replace SALE1194.003, read and write Kepstamp.log, "
+            "write Kepstamp.run");
+}
+
+// A caught-up period's line, written before today's copies, opens the log
+// first: whenever it copies, and when its copies are all there.
+TEST(FilesTouched, ACaughtUpPeriodsLineOpensTheLogBeforeTodaysCopies) {
+  const RunState state =
+      CopyingDayOf("SALES", Period::kMonthly, {"SALES.001", "Kepstamp.log"});
+  constexpr RunPart kLine = RunPart::kCaughtUpPeriodAndLine;
+  constexpr RunPart kNoLine = RunPart::kCaughtUpPeriod;
+  struct Case {
+    CatchUpKind kind;
+    CatchUpDecision decision;
+    RunPart part;
+  };
+  const Case cases[] = {
+      {CatchUpKind::kMissed, CatchUpDecision::kMake, kLine},
+      {CatchUpKind::kCompletion, CatchUpDecision::kMakeAgain, kLine},
+      {CatchUpKind::kMissed, CatchUpDecision::kMadeAlready, kLine},
+      {CatchUpKind::kCompletion, CatchUpDecision::kMadeAlready, kNoLine},
+      {CatchUpKind::kMissed, CatchUpDecision::kTargetExists, kNoLine},
+      {CatchUpKind::kMissed, CatchUpDecision::kChangedAfter, kNoLine},
+  };
+  for (const Case& c : cases) {
+    CatchUpPlan plan;
+    plan.period.kind = c.kind;
+    plan.copies = {{"SALES.001", "SALE1294.001", c.decision, {}, 0}};
+    FilesTheRunTouches touched(state);
+    touched.AddCopyingDay();
+    EXPECT_EQ(touched.part(), RunPart::kTodaysCopies);
+    touched.AddCatchUp(plan);
+    EXPECT_EQ(touched.part(), c.part) << static_cast<int>(c.decision);
+  }
 }
 
 TEST(FilesTouched, NothingWhenNoDayClosesThePeriod) {

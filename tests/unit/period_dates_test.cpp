@@ -27,6 +27,14 @@ TEST(AddDays, CrossesMonthsYearsAndRealLeapDays) {
   EXPECT_EQ(Ymd(AddDays(Date(2000, 2, 28), 1)), "2000-2-29/3");
 }
 
+TEST(SecondsBetween, AsTheDatesAndTimesOfDayCountThem) {
+  EXPECT_EQ(SecondsBetween(Date(1995, 1, 31, 12), Date(1995, 1, 31, 15)),
+            3 * 3600);
+  EXPECT_EQ(SecondsBetween(Date(1995, 2, 1, 0), Date(1995, 1, 31, 23)), -3600);
+  EXPECT_EQ(SecondsBetween(Date(1996, 2, 28, 12), Date(1996, 3, 1, 12)),
+            2 * 86400);
+}
+
 TEST(PreviousPeriodEnd, LatestClosingDateBeforeToday) {
   struct Case {
     Period period;

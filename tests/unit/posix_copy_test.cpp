@@ -22,7 +22,8 @@ class PosixCopy : public testing::InTemporaryDirectory {
   static void Write(const std::string& name, const std::string& content,
                     std::time_t modified) {
     std::ofstream(name, std::ios::binary) << content;
-    const timespec times[2] = {{modified, 0}, {modified, 0}};
+    // A fraction of a second, which a copy keeps too.
+    const timespec times[2] = {{modified, 123456789}, {modified, 123456789}};
     ::utimensat(AT_FDCWD, name.c_str(), times, 0);
   }
   static int EntryCount() {
@@ -72,10 +73,16 @@ TEST_F(PosixCopy, ACopyFromAnUnchangedMemberOnly) {
   EXPECT_EQ(EntryCount(), 1);
   conditions.modified_before = 5001;
   EXPECT_EQ(Copy(conditions), CopyOutcome::kCopied);
-  std::int64_t modified = 0;
-  EXPECT_TRUE(directory_.ModificationTime("SALE0195.001", &modified).ok());
-  EXPECT_EQ(modified, 5000);
-  SystemResult missing = directory_.ModificationTime("missing", &modified);
+  // The copy has its member's stamp, to the nanosecond: the catch-up tells
+  // a copy made from the member as it is by it.
+  FileStamp member;
+  FileStamp copy;
+  EXPECT_TRUE(directory_.ReadFileStamp("SALES.001", &member).ok());
+  EXPECT_TRUE(directory_.ReadFileStamp("SALE0195.001", &copy).ok());
+  EXPECT_EQ(copy.modified, 5000);
+  EXPECT_EQ(copy.size, 5u);
+  EXPECT_EQ(copy, member);
+  SystemResult missing = directory_.ReadFileStamp("missing", &copy);
   EXPECT_EQ(missing.failure, kFileNotFound);
   EXPECT_EQ(missing.reason, "No such file or directory");
 }

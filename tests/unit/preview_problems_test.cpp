@@ -98,10 +98,9 @@ TEST(PreviewProblems, ARecordFileThatIsThere) {
 }
 
 // The problems of the files, as one part of the list.
-std::vector<std::string> ProblemsOf(const std::vector<LookedAt>& files,
-                                    bool records_after_todays_copies = true) {
+std::vector<std::string> ProblemsOf(const std::vector<LookedAt>& files) {
   std::vector<std::string> problems;
-  FileProblems().Add(files, records_after_todays_copies, &problems);
+  FileProblems().Add(files, RunPart::kTodaysCopies, &problems);
   return problems;
 }
 
@@ -134,19 +133,58 @@ TEST(PreviewProblems, NamesThatCopiesReplaceBeforeTheRecordFilesAreOpened) {
       ProblemsOf({looked(Touch::kReplace, "SALE0195.001", kept), the_log}),
       (std::vector<std::string>{
           "SALE0195.001 cannot be replaced: it is immutable", linked[0]}));
-  // Opened for a caught-up period's line before today's copies are made.
-  EXPECT_EQ(ProblemsOf({looked(Touch::kReplace, "SALE0195.001", log), the_log},
-                       false),
-            linked);
   // A member read is not replaced: its name stays.
   EXPECT_EQ(ProblemsOf({looked(Touch::kRead, "SALES.001", log), the_log}),
             linked);
-  // The copying day and the record files as the parts of one list.
-  FileProblems parts;
-  std::vector<std::string> problems;
-  parts.Add({looked(Touch::kReplace, "SALE0195.001", log)}, true, &problems);
-  parts.Add({the_log}, true, &problems);
-  EXPECT_EQ(problems, std::vector<std::string>{});
+  // The parts of one list, in the order the preview adds them: today's
+  // copies come after every caught-up period's, and the log is opened by
+  // the first line, the marker after the last.
+  const LookedAt the_marker = looked(Touch::kWrite, "Kepstamp.run", log);
+  const LookedAt replacing = looked(Touch::kReplace, "SALE0195.001", log);
+  const std::vector<std::string> marker_linked = {
+      "Kepstamp.run has another hard link, which the run refuses"};
+  struct Part {
+    std::vector<LookedAt> files;
+    RunPart part;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Part> parts;
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {"today's copy replaces it, then both are opened",
+       {{{replacing}, RunPart::kTodaysCopies},
+        {{the_log, the_marker}, RunPart::kRecordFiles}},
+       {}},
+      {"a caught-up period's line opens the log before today's copy",
+       {{{replacing}, RunPart::kTodaysCopies},
+        {{}, RunPart::kCaughtUpPeriodAndLine},
+        {{the_log, the_marker}, RunPart::kRecordFiles}},
+       linked},
+      {"that period's own copy replaces it before its line",
+       {{{}, RunPart::kTodaysCopies},
+        {{replacing}, RunPart::kCaughtUpPeriodAndLine},
+        {{the_log, the_marker}, RunPart::kRecordFiles}},
+       {}},
+      {"a later period's copy replaces it after the log is opened",
+       {{{}, RunPart::kTodaysCopies},
+        {{}, RunPart::kCaughtUpPeriodAndLine},
+        {{replacing}, RunPart::kCaughtUpPeriod},
+        {{the_log, the_marker}, RunPart::kRecordFiles}},
+       linked},
+      {"nothing replaces it",
+       {{{}, RunPart::kTodaysCopies},
+        {{the_log, the_marker}, RunPart::kRecordFiles}},
+       {linked[0], marker_linked[0]}},
+  };
+  for (const Case& c : cases) {
+    FileProblems parts;
+    std::vector<std::string> problems;
+    for (const Part& part : c.parts)
+      parts.Add(part.files, part.part, &problems);
+    EXPECT_EQ(problems, c.problems) << c.what;
+  }
 }
 
 TEST(PreviewProblems, ARefusedCopyAndTheList) {

@@ -67,5 +67,62 @@ TEST(FormatPreview, NoPeriodAndNoMembers) {
             "Catch-up: none, no period\n");
 }
 
+// The completion of a copy taken early, the period end that has no line,
+// and a log whose history cannot be read.
+TEST(FormatPreview, ACompletionTheWarningsAndAnUnreadableLog) {
+  FakeSystem system;
+  system.command_text = "SALES /P /C";
+  system.clock = DateTime{1995, 5, 1, 9, 15, 0, 2};
+  system.directory = {RegularFile("SALES.001"), RegularFile("SALE0495.001"),
+                      RegularFile("SALES.002"), RegularFile("Kepstamp.log")};
+  system.record_contents["Kepstamp.log"] =
+      "SALES was Copied to SALE0495 on 04/30/95 at 8:30 AM\r\n";
+  const std::int64_t morning =
+      testing::LocalMidnight(DateTime{1995, 4, 30, 0, 0, 0, 1}) + 8 * 3600;
+  system.modified = {{"SALES.001", morning - 3600},
+                     {"SALE0495.001", morning - 3600},
+                     {"SALES.002", morning + 3600}};
+  const std::string head =
+      "File set: SALES, monthly\n"
+      "Today: 05/01/95, closes no period; next copying day 05/31/95, "
+      "copies as SALE0595\n"
+      "Members:\n"
+      "  SALES.001 -> SALE0595.001\n"
+      "  SALES.002 -> SALE0595.002\n"
+      "Log line: SALES was Copied to SALE0595 on 05/31/95 at 9:15 AM\n";
+  EXPECT_EQ(PreviewOf(system),
+            head +
+                "Catch-up for 04/30/95, as SALE0495, completed after its copy "
+                "of 8:30 AM:\n"
+                "  SALES.001 -> SALE0495.001: made already, from the member "
+                "as it is\n"
+                "  SALES.002 -> SALE0495.002: to be made\n");
+
+  // A month later, May has no line: the warning, and exit 1.
+  FakeSystem june = system;
+  june.console.clear();
+  june.clock = DateTime{1995, 6, 1, 9, 15, 0, 5};
+  june.record_contents["Kepstamp.log"] =
+      "SALES was Copied to SALE0495 on 05/01/95 at 9:15 AM\r\n";
+  june.command_text = "SALES /P";
+  const std::string preview = PreviewOf(june, 1);
+  EXPECT_EQ(preview.substr(preview.find("Log line:")),
+            "Log line: SALES was Copied to SALE0695 on 06/30/95 at 9:15 AM\n"
+            "Warnings:\n"
+            "  the period end of 05/31/95 has no line in the log\n");
+
+  // A log that cannot be read: no catch-up, and the problem that fails it.
+  FakeSystem unread = system;
+  unread.console.clear();
+  unread.record_read_failure = kPermissionDenied;
+  unread.failure_reason = "Resource temporarily unavailable";
+  EXPECT_EQ(PreviewOf(unread, 1),
+            head +
+                "Catch-up: none, Kepstamp.log cannot be read\n"
+                "Problems:\n"
+                "  Kepstamp.log cannot be read for the catch-up: Resource "
+                "temporarily unavailable\n");
+}
+
 }  // namespace
 }  // namespace kepstamp

@@ -104,12 +104,13 @@ TEST(RunKepstamp, CatchUpCopiesAndTheirLineComeBeforeTodays) {
   system.modified = {{"SALES.001", february_first - 1},
                      {"SALES.002", february_first}};
   EXPECT_EQ(RunKepstamp(system), 0);
+  // One tidy-up before the run's first copy; the marker once, after the
+  // run's last line.
   EXPECT_EQ(system.calls,
             (std::vector<std::string>{
                 "tidy", "catch-up SALES.001 SS013195.001", "log Kepstamp.log",
-                "marker Kepstamp.run", "tidy", "copy SALES.001 SS020195.001",
-                "copy SALES.002 SS020195.002", "log Kepstamp.log",
-                "marker Kepstamp.run"}));
+                "copy SALES.001 SS020195.001", "copy SALES.002 SS020195.002",
+                "log Kepstamp.log", "marker Kepstamp.run"}));
   EXPECT_EQ(system.console, "");
 }
 
@@ -131,7 +132,9 @@ TEST(RunKepstamp, TheMissedDayEndsAtLocalMidnightOnADayOfTwentyThreeHours) {
   EXPECT_EQ(system.calls[2], "log Kepstamp.log");
 }
 
-TEST(RunKepstamp, AFailedCatchUpIsReportedAfterTodaysCopies) {
+// After a failure the run writes no line: today's copies are made, and the
+// next run with /C finds them and records that day.
+TEST(RunKepstamp, AFailedCatchUpIsReportedAfterTodaysCopiesWithNoLine) {
   FakeSystem system;
   system.command_text = "SALES /D /C";
   system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
@@ -140,40 +143,42 @@ TEST(RunKepstamp, AFailedCatchUpIsReportedAfterTodaysCopies) {
   system.target_outcomes["SS013195.001"] =
       testing::FailedCopy(kDiskFull, "No space left on device");
   EXPECT_EQ(RunKepstamp(system), 255);
-  EXPECT_EQ(system.calls, (std::vector<std::string>{
-                              "tidy", "catch-up SALES.001 SS013195.001", "tidy",
-                              "copy SALES.001 SS020195.001", "log Kepstamp.log",
-                              "marker Kepstamp.run"}));
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{"tidy", "catch-up SALES.001 SS013195.001",
+                                      "copy SALES.001 SS020195.001"}));
   EXPECT_EQ(system.console,
             "Cannot copy SALES.001 to SS013195.001: No space left on device\n"
             "\nDisk full in module KEPSTAMP at address 0003:0020\n");
 }
 
 // Every missed period end is caught up, oldest first, each with its line;
-// a failed period stops the catch-up there, and today's work still follows.
+// a failed period stops the catch-up there, today's copies are still made,
+// and no line follows the failure.
 TEST(RunKepstamp, TheCatchUpStopsAfterAPeriodThatFailed) {
   FakeSystem system;
   system.command_text = "SALES /D /C";
   system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
-  system.directory = {RegularFile("SALES.001"), RegularFile("Kepstamp.log")};
+  // The copy of 27 January is there, as that day's run made it.
+  system.directory = {RegularFile("SALES.001"), RegularFile("SS012795.001"),
+                      RegularFile("Kepstamp.log")};
   system.record_contents["Kepstamp.log"] =
       "SALES was Copied to SS012795 on 01/27/95 at 11:58 PM\r\n";
-  system.modified["SALES.001"] = 0;
+  system.modified = {{"SALES.001", 0}, {"SS012795.001", 0}};
   system.target_outcomes["SS012995.001"] =
       testing::FailedCopy(kDiskFull, "No space left on device");
   EXPECT_EQ(RunKepstamp(system), 255);
   EXPECT_EQ(system.read_records, std::vector<std::string>{"Kepstamp.log"});
-  EXPECT_EQ(system.calls, (std::vector<std::string>{
-                              "tidy", "catch-up SALES.001 SS012895.001",
-                              "log Kepstamp.log", "marker Kepstamp.run", "tidy",
-                              "catch-up SALES.001 SS012995.001", "tidy",
-                              "copy SALES.001 SS020195.001", "log Kepstamp.log",
-                              "marker Kepstamp.run"}));
+  EXPECT_EQ(
+      system.calls,
+      (std::vector<std::string>{
+          "tidy", "catch-up SALES.001 SS012895.001", "log Kepstamp.log",
+          "catch-up SALES.001 SS012995.001", "copy SALES.001 SS020195.001"}));
   EXPECT_EQ(system.console,
             "Cannot copy SALES.001 to SS012995.001: No space left on device\n"
             "\nDisk full in module KEPSTAMP at address 0003:0020\n");
 
-  // A log that cannot be read is no history: the last period end only.
+  // A log that cannot be read is no empty history: nothing is caught up,
+  // today's copies are made, and the run fails with the log's reason.
   FakeSystem unread;
   unread.command_text = "SALES /D /C";
   unread.clock = system.clock;
@@ -181,10 +186,51 @@ TEST(RunKepstamp, TheCatchUpStopsAfterAPeriodThatFailed) {
   unread.record_contents = system.record_contents;
   unread.record_read_failure = kDeviceIoError;
   unread.modified["SALES.001"] = 0;
-  EXPECT_EQ(RunKepstamp(unread), 0);
-  EXPECT_EQ(unread.calls[1], "catch-up SALES.001 SS013195.001");
-  EXPECT_EQ(unread.calls[2], "log Kepstamp.log");
-  EXPECT_EQ(unread.calls[5], "copy SALES.001 SS020195.001");
+  EXPECT_EQ(RunKepstamp(unread), 255);
+  EXPECT_EQ(unread.calls,
+            (std::vector<std::string>{"tidy", "copy SALES.001 SS020195.001"}));
+  EXPECT_EQ(unread.console,
+            "\nDevice I/O error in module KEPSTAMP at address 0004:0040\n");
+}
+
+// A history whose read the system refuses (on Windows a lock violation
+// that outlasted the held-file wait, Permission denied) is never taken for
+// no history: nothing is caught up, today's copies are made, the run fails
+// with it; the next run, whose read succeeds, makes every period end.
+TEST(RunKepstamp, AHistoryThatCannotBeReadIsAFailureAndTheNextRunReadsIt) {
+  FakeSystem system;
+  system.command_text = "SALES /D /C";
+  system.clock = DateTime{1995, 2, 1, 9, 15, 0, 4};
+  system.directory = {RegularFile("SALES.001"), RegularFile("Kepstamp.log")};
+  const std::string history =
+      "SALES was Copied to SS012895 on 01/29/95 at 9:00 AM\r\n";
+  system.record_contents["Kepstamp.log"] = history;
+  system.modified["SALES.001"] = 0;
+  system.history_faults[RecordCall::kRead] = {kPermissionDenied};
+  system.failure_reason = "the lock of another program";
+  EXPECT_EQ(RunKepstamp(system), 255);
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{"tidy", "copy SALES.001 SS020195.001"}));
+  EXPECT_EQ(system.record_contents["Kepstamp.log"], history);
+  EXPECT_EQ(system.diagnostics,
+            "kepstamp: cannot read Kepstamp.log in /srv/accounts for the "
+            "catch-up: the lock of another program (Permission denied at "
+            "0004:0040)\n");
+
+  // Today's copy is there now, from the member as it is.
+  system.directory.push_back(RegularFile("SS020195.001"));
+  system.modified["SS020195.001"] = 0;
+  system.history_faults.clear();
+  system.calls.clear();
+  system.clock = DateTime{1995, 2, 1, 9, 30, 0, 4};
+  EXPECT_EQ(RunKepstamp(system), 0);
+  EXPECT_EQ(system.calls,
+            (std::vector<std::string>{
+                "tidy", "catch-up SALES.001 SS012995.001", "log Kepstamp.log",
+                "catch-up SALES.001 SS013095.001", "log Kepstamp.log",
+                "catch-up SALES.001 SS013195.001", "log Kepstamp.log",
+                "copy SALES.001 SS020195.001", "log Kepstamp.log",
+                "marker Kepstamp.run"}));
 }
 
 // The catch-up plans as a normal run of that period would: what that plan
@@ -346,45 +392,46 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
        },
        report("Illegal function call", "0001:0020"), 1, copied,
        failed(kIllegalFunctionCall, Failed::kLogClock)},
-      {"record names",
+      {"the history: today's copies made, no line",
        [](FakeSystem& s) {
-         s.listing_failure = kDeviceIoError;
-         s.listings_before_failure = 1;
+         s.record_read_failure = kPermissionDenied;
+         s.failure_reason = "Resource temporarily unavailable";
        },
-       report("Device I/O error", "0004:0010"), 2, copied,
-       failed(kDeviceIoError, Failed::kFindRecordFiles, "Kepstamp.log")},
+       report("Permission denied", "0004:0040"), 1, copied,
+       failed(kPermissionDenied, Failed::kHistory, "Kepstamp.log",
+              "Resource temporarily unavailable")},
       {"log open",
        [](FakeSystem& s) {
          s.log_faults[RecordCall::kOpen] = {kPermissionDenied};
          s.failure_reason = "Read-only file system";
        },
-       report("Permission denied", "0004:0010"), 2, logged,
+       report("Permission denied", "0004:0010"), 1, logged,
        failed(kPermissionDenied, Failed::kLogOpen, "Kepstamp.log",
               "Read-only file system")},
       {"log lock",
        [](FakeSystem& s) {
          s.log_faults[RecordCall::kLock] = {kPermissionDenied};
        },
-       report("Permission denied", "0004:0020"), 2, logged,
+       report("Permission denied", "0004:0020"), 1, logged,
        failed(kPermissionDenied, Failed::kLogLock, "Kepstamp.log")},
       {"log write",
        [](FakeSystem& s) { s.log_faults[RecordCall::kWrite] = {kDiskFull}; },
-       report("Disk full", "0004:0020"), 2, logged,
+       report("Disk full", "0004:0020"), 1, logged,
        failed(kDiskFull, Failed::kLogWrite, "Kepstamp.log")},
       {"log flush",
        [](FakeSystem& s) {
          s.log_faults[RecordCall::kFlush] = {kDeviceIoError};
        },
-       report("Device I/O error", "0004:0030"), 2, logged,
+       report("Device I/O error", "0004:0030"), 1, logged,
        failed(kDeviceIoError, Failed::kLogFlush, "Kepstamp.log")},
       {"log close",
        [](FakeSystem& s) {
          s.log_faults[RecordCall::kClose] = {kDeviceIoError};
        },
-       report("Device I/O error", "0004:0030"), 2, logged,
+       report("Device I/O error", "0004:0030"), 1, logged,
        failed(kDeviceIoError, Failed::kLogClose, "Kepstamp.log")},
       {"marker", [](FakeSystem& s) { s.marker_failure = kPermissionDenied; },
-       report("Permission denied", "0005:0010"), 2, marked,
+       report("Permission denied", "0005:0010"), 1, marked,
        failed(kPermissionDenied, Failed::kMarker, "Kepstamp.run")},
       {"lost console line: the work is done, then the run fails",
        [](FakeSystem& s) {
@@ -393,14 +440,14 @@ TEST(RunKepstamp, EachFailureIsReportedAtItsOwnPoint) {
          s.copy_outcomes["SALES.001"].outcome = CopyOutcome::kSameFile;
        },
        "File cannot be copied onto itself\n" + report("Disk full", "0007:0010"),
-       2, marked,
+       1, marked,
        failed(kDiskFull, Failed::kConsole, {}, "No space left on device")},
       {"lost console line after another failure: the other is reported",
        [](FakeSystem& s) {
          s.console_failure = kDeviceIoError;
          s.log_faults[RecordCall::kOpen] = {kPathFileAccessError};
        },
-       report("Path/File access error", "0004:0010"), 2, logged,
+       report("Path/File access error", "0004:0010"), 1, logged,
        failed(kPathFileAccessError, Failed::kLogOpen, "Kepstamp.log")},
   };
   for (const Case& c : cases) {
@@ -636,7 +683,7 @@ TEST(RunKepstamp, OldCopiesAreRemovedAfterTodaysCopiesAndLine) {
                 "marker Kepstamp.run", "remove SS010195.001",
                 "remove SS010295.001", "remove SS010395.001"}));
   EXPECT_EQ(system.diagnostics, "");
-  EXPECT_EQ(system.listings, 3);  // the run's, the line's, the removal's
+  EXPECT_EQ(system.listings, 2);  // the run's and the removal's
 }
 
 // A failed run, and one that made no copy, remove nothing.

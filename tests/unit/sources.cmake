@@ -5,6 +5,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/activity_log_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_rules_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/catch_up_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/code_page_437_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_line_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/console_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_loop_test.cpp
@@ -19,6 +20,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/log_line_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/logged_sets_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/member_rules_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/member_stamps_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/missed_period_ends_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_characters_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/named_period_ends_test.cpp
@@ -29,6 +31,7 @@ set(KEPSTAMP_UNIT_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/preview_problems_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pruning_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recorded_period_end_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeated_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeated_weekly_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_sequence_test.cpp

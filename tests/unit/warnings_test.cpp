@@ -1,11 +1,15 @@
-// The warnings of command lines that can never copy, and of a copying day
-// with nothing to copy; none for a valid command line.
+// The warnings of command lines that can never copy, of a copying day with
+// nothing to copy, of the catch-up and of a clock that may be wrong; none
+// for a valid command line.
 #include "app/warnings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "app/preview_warnings.h"
+#include "tests/unit/dates.h"
 
 namespace kepstamp {
 namespace {
@@ -96,6 +100,41 @@ TEST(NothingToCopyWarning, ForASetWithoutMembersOrWithoutOneToCopy) {
   EXPECT_EQ(NothingToCopyWarning("SALES", {backup, copied}, "/srv"), "");
   // A refused copy is a failed one, reported as such.
   EXPECT_EQ(NothingToCopyWarning("SALES", {twin}, "/srv"), "");
+}
+
+// The wording the README and the manual page quote.
+TEST(CatchUpWarnings, SayWhatTheCatchUpFoundAndChangeNothing) {
+  using testing::Date;
+  EXPECT_EQ(FarBackWarning(341, Date(2027, 3, 6), Date(2027, 3, 5)),
+            "kepstamp: warning: catching up 341 missed period ends back to "
+            "03/06/27; the set's last copy is of 03/05/27\n");
+  EXPECT_EQ(FarBackWarning(1, Date(1995, 1, 31), Date(1994, 12, 31)),
+            "kepstamp: warning: catching up 1 missed period end back to "
+            "01/31/95; the set's last copy is of 12/31/94\n");
+
+  SetHistory history;
+  EXPECT_EQ(UnrecordedLineWarning("SALES", history), "");
+  history.newest_unrecorded = UnrecordedLine::kAfterToday;
+  history.newest_date = "03/31/95";
+  EXPECT_EQ(UnrecordedLineWarning("SALES", history),
+            "kepstamp: warning: the newest line of the set \"SALES\" in the "
+            "log, of 03/31/95, is dated after today (was the clock ahead when "
+            "it was written?): it records no copy, and the catch-up goes by "
+            "the lines before it\n");
+  history.newest_unrecorded = UnrecordedLine::kLongAgo;
+  history.newest_date = "01/01/80";
+  EXPECT_NE(UnrecordedLineWarning("SALES\x1b", history)
+                .find("\"SALES\\x1B\" in the log, of 01/01/80, is more than "
+                      "366 days old (was the clock wrong when it was "
+                      "written?)"),
+            std::string::npos)
+      << UnrecordedLineWarning("SALES\x1b", history);
+
+  EXPECT_EQ(ModifiedAfterTheRunWarning("SALES.001", Date(2027, 4, 1, 15, 0)),
+            "kepstamp: warning: SALES.001 was modified on 04/01/27 at 3:00 PM, "
+            "after this run's time: is the clock right?\n");
+  EXPECT_EQ(NoLineWarning(Date(2027, 4, 30)),
+            "the period end of 04/30/27 has no line in the log");
 }
 
 }  // namespace

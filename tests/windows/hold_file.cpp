@@ -6,6 +6,9 @@
 //   kepstamp_hold_file view FILE RELEASE    open FILE for reading, sharing
 //                                           everything, deletion too, as a
 //                                           viewer or an indexer does
+//   kepstamp_hold_file read FILE RELEASE    open FILE for reading, sharing
+//                                           reading only, as a backup agent
+//                                           does
 //
 // Prints "held" on standard output once the file is held.
 #include <windows.h>
@@ -15,19 +18,21 @@
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 4) {
-    std::fputs("usage: kepstamp_hold_file share|lock|view FILE RELEASE\n",
+    std::fputs("usage: kepstamp_hold_file share|lock|view|read FILE RELEASE\n",
                stderr);
     return 2;
   }
   const bool lock = std::wcscmp(argv[1], L"lock") == 0;
   const bool view = std::wcscmp(argv[1], L"view") == 0;
+  const bool read = std::wcscmp(argv[1], L"read") == 0;
   HANDLE file = ::CreateFileW(
-      argv[2], view ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+      argv[2], view || read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
       view   ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
       : lock ? FILE_SHARE_READ | FILE_SHARE_WRITE
+      : read ? FILE_SHARE_READ
              : 0,
-      nullptr, view ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-      nullptr);
+      nullptr, view || read ? OPEN_EXISTING : OPEN_ALWAYS,
+      FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "cannot open: error %lu\n", ::GetLastError());
     return 1;

@@ -49,18 +49,19 @@ TEST_F(Win32DirectoryTest, OnlyNormalFilesAreMembers) {
   EXPECT_EQ(regular, expected);
 }
 
-TEST_F(Win32DirectoryTest, TheModificationTimeIsAFilesOwnLastWrite) {
-  Write(L"SALES.001", "a", FILE_ATTRIBUTE_READONLY);
-  std::int64_t written = 0;
-  SystemResult result = directory_.ModificationTime("SALES.001", &written);
+TEST_F(Win32DirectoryTest, TheStampIsAFilesOwnSizeAndLastWrite) {
+  Write(L"SALES.001", "abc", FILE_ATTRIBUTE_READONLY);
+  FileStamp stamp;
+  SystemResult result = directory_.ReadFileStamp("SALES.001", &stamp);
   ASSERT_TRUE(result.ok()) << result.reason;
-  EXPECT_EQ(written, kOldTimeSeconds);
+  EXPECT_EQ(stamp.modified, kOldTimeSeconds);
+  EXPECT_EQ(stamp.size, 3u);
 
   ASSERT_NE(::CreateDirectoryW(L"SALES.002", nullptr), 0);
-  result = directory_.ModificationTime("SALES.002", &written);
+  result = directory_.ReadFileStamp("SALES.002", &stamp);
   EXPECT_EQ(result.failure, kPathFileAccessError);
   EXPECT_EQ(result.reason, "not a regular file");
-  EXPECT_EQ(directory_.ModificationTime("SALES.003", &written).failure,
+  EXPECT_EQ(directory_.ReadFileStamp("SALES.003", &stamp).failure,
             kFileNotFound);
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/failure_numbers.h"
 #include "platform/host_system.h"
+#include "platform/win32/read_whole.h"
 #include "platform/win32/windows.h"
 #include "records/log_line.h"
 #include "tests/doubles/faulty_record_files.h"
@@ -99,6 +100,60 @@ TEST_F(Win32RecordsTest, ALockedLogIsWaitedFor) {
   EXPECT_TRUE(history->ReadAt(0, 8, &data).ok());
   EXPECT_EQ(data, "a line\r\n");
   EXPECT_TRUE(history->Close().ok());
+}
+
+// A part of the log that another program's exclusive lock covers cannot be
+// read on Windows (ERROR_LOCK_VIOLATION), while another run writes its line
+// or a backup agent locks it: the read waits that out within the held-file
+// wait, and answers the lock violation only after it. Wine reads such a
+// part all the same, so the reads are the test's own, on a clock of its own
+// that each pause moves on.
+std::int64_t held_clock = 0;
+
+TEST(Win32ReadWhole, APartLockedByAnotherProgramIsWaitedFor) {
+  const HeldFileWait wait{50, [](std::int64_t pause) { held_clock += pause; },
+                          [] { return held_clock; }};
+  const std::string log =
+      "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM\r\n";
+  int refused = 0;
+  auto locked_at_first = [&](std::uint64_t at, char* into, DWORD want,
+                             DWORD* got) -> DWORD {
+    if (refused++ < 3) return ERROR_LOCK_VIOLATION;
+    // Ten bytes a read, as a read may take fewer than asked.
+    *got = want < 10 ? want : 10;
+    log.copy(into, *got, static_cast<std::size_t>(at));
+    return 0;
+  };
+  std::string read(log.size(), '\0');
+  held_clock = 0;
+  EXPECT_EQ(win32::ReadWhole(0, log.size(), read.data(), locked_at_first, wait),
+            0u);
+  EXPECT_EQ(read, log);
+  EXPECT_EQ(held_clock, 150);  // three pauses
+
+  auto held = [](std::uint64_t, char*, DWORD, DWORD*) -> DWORD {
+    return ERROR_LOCK_VIOLATION;
+  };
+  held_clock = 0;
+  EXPECT_EQ(win32::ReadWhole(0, 8, read.data(), held, wait),
+            static_cast<DWORD>(ERROR_LOCK_VIOLATION));
+  EXPECT_GE(held_clock, kHeldFileWaitMilliseconds);
+  EXPECT_LE(held_clock, kHeldFileWaitMilliseconds + 50);
+
+  // Another error is not waited for; a file that ends early is a fault.
+  auto denied = [](std::uint64_t, char*, DWORD, DWORD*) -> DWORD {
+    return ERROR_ACCESS_DENIED;
+  };
+  held_clock = 0;
+  EXPECT_EQ(win32::ReadWhole(0, 8, read.data(), denied, wait),
+            static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(held_clock, 0);
+  auto ends = [](std::uint64_t, char*, DWORD, DWORD* got) -> DWORD {
+    *got = 0;
+    return 0;
+  };
+  EXPECT_EQ(win32::ReadWhole(0, 8, read.data(), ends, wait),
+            static_cast<DWORD>(ERROR_READ_FAULT));
 }
 
 TEST_F(Win32RecordsTest, ReadOnlyAndLinkedRecordFilesAreRefused) {

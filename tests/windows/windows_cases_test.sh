@@ -56,14 +56,18 @@ start_case() {
   mkdir "$dir"
   printf 'ledger one\n' >"$dir/SALES.001"
   printf 'ledger two\n' >"$dir/SALES.002"
+  # Modified before the runs' clock, as a set's members are: one modified
+  # after the run's time is warned of.
+  touch -d '1995-01-20 00:00 UTC' "$dir/SALES.001" "$dir/SALES.002"
 }
 
-# Runs kepstamp in the case's directory at the end of January 1995; sets
+# Runs kepstamp in the case's directory at the end of January 1995 (or at
+# $when); sets
 # $code and $out (the console text, CR LF kept). A start that wine failed
 # before anything ran is made again (wine-start.sh).
 run() {
   (cd "$dir" && wine_start "$root/.out" "$root/.err" \
-    env LD_PRELOAD="$faketime" FAKETIME="1995-01-31 23:58:00" \
+    env LD_PRELOAD="$faketime" FAKETIME="${when:-1995-01-31 23:58:00}" \
     NO_FAKE_STAT=1 TZ=UTC timeout 120 "$wine" "$exe" "$@")
   code=$?
   out=$(cat "$root/.out"; echo "#")
@@ -225,6 +229,45 @@ if hold share Kepstamp.log; then
   expect_file SALE0195.002 'ledger two'
   expect_absent Kepstamp.run
 fi
+
+# A backup agent that holds the log for reading and shares only reading
+# keeps every run from writing its line for a while. The catch-up's history
+# is read all the same (through a handle that only reads); a hold of two
+# seconds is waited out; one of fifteen fails the run after the wait, with
+# no line after it, and the next run makes every period end it did not.
+december="SALES was Copied to SALE1294 on 12/31/94 at 11:58 PM$cr"
+for hold_for in 2 15; do
+  start_case "log-shared-for-reading-only-for-$hold_for-seconds"
+  printf '%s\n' "$december" >"$dir/Kepstamp.log"
+  when="1995-02-28 23:58:00"
+  if hold read Kepstamp.log; then
+    (sleep "$hold_for"; : >"$dir/released") &
+    run SALES /C
+    release
+    expect_file SALE0195.001 'ledger one'
+    expect_file SALE0295.002 'ledger two'
+    if [ "$hold_for" = 2 ]; then
+      [ "$code" = 0 ] || fail "exit code $code, output: $out"
+      expect_file Kepstamp.log "$december
+SALES was Copied to SALE0195 on 02/28/95 at 11:58 PM$cr
+SALES was Copied to SALE0295 on 02/28/95 at 11:58 PM$cr"
+    else
+      expect_report "Permission denied" 0004:0010
+      expect_file Kepstamp.log "$december"
+      expect_absent Kepstamp.run
+      when="1995-03-01 08:00:00"
+      run SALES /C
+      [ "$code" = 0 ] && [ -z "$out" ] ||
+        fail "the next run: exit code $code, output: $out"
+      expect_file Kepstamp.log "$december
+SALES was Copied to SALE0195 on 03/01/95 at 8:00 AM$cr
+SALES was Copied to SALE0295 on 03/01/95 at 8:00 AM$cr"
+      [ -f "$dir/Kepstamp.run" ] && [ ! -s "$dir/Kepstamp.run" ] ||
+        fail "no empty marker after the next run"
+    fi
+  fi
+  when=
+done
 
 start_case log-locked-by-another-program
 printf 'earlier line\r\n' >"$dir/Kepstamp.log"
