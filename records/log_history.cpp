@@ -6,15 +6,13 @@
 
 #include "calendar/calendar_rules.h"
 #include "calendar/period_dates.h"
-#include "core/code_page_437.h"
 #include "core/dos_name.h"
 #include "records/activity_log.h"
 #include "records/log_line.h"
+#include "records/logged_line.h"
 
 namespace kepstamp {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Decimal digits at the start of text, as many as asked, or -1.
 int ParseDigits(std::string_view text, std::size_t count) {
@@ -25,23 +23,6 @@ int ParseDigits(std::string_view text, std::size_t count) {
     value = value * 10 + (text[i] - '0');
   }
   return value;
-}
-
-// The parts of a line "NAME was Copied to BASE on REST".
-struct LineParts {
-  std::string_view name;
-  std::string_view base;
-  std::string_view rest;
-};
-
-std::optional<LineParts> SplitLine(std::string_view text) {
-  const std::size_t copied = text.find(kLogCopiedTo);
-  if (copied == std::string_view::npos) return std::nullopt;
-  const std::size_t base_at = copied + kLogCopiedTo.size();
-  const std::size_t on = text.find(kLogOn, base_at);
-  if (on == std::string_view::npos) return std::nullopt;
-  return LineParts{text.substr(0, copied), text.substr(base_at, on - base_at),
-                   text.substr(on + kLogOn.size())};
 }
 
 // The date a line reads, "mm/dd/yy" with its year read against today, and
@@ -96,24 +77,6 @@ bool ReadTime(std::string_view text, DateTime* when) {
   return true;
 }
 
-// True when the text holds a byte beyond ASCII: only such a text can read
-// otherwise in code page 437.
-bool BeyondAscii(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
-  return false;
-}
-
-// The text of a line without its line end and the marks around it: a line
-// written over an end-of-file mark may keep marks before it.
-std::string_view LineText(std::string_view line) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' ||
-                           line.back() == kEndOfFileMark))
-    line.remove_suffix(1);
-  while (!line.empty() && line.front() == kEndOfFileMark) line.remove_prefix(1);
-  return line;
-}
-
 // What one line adds to the history, read from the newest line back.
 class HistoryReader {
  public:
@@ -126,13 +89,11 @@ class HistoryReader {
 
   void Read(std::string_view text) {
     bool base_of_form = false;
-    // The bytes as they are first, then, for a line that is not UTF-8,
-    // in code page 437.
-    if (ReadAs(SplitLine(text), &base_of_form)) return;
-    if (BeyondAscii(text) && !IsUtf8(text)) {
-      const std::string dos = FromCodePage437(text);
-      if (ReadAs(SplitLine(dos), &base_of_form)) return;
-    }
+    if (ReadLoggedLine(text,
+                       [this, &base_of_form](const LoggedLineParts& parts) {
+                         return ReadAs(parts, &base_of_form);
+                       }))
+      return;
     // Another set's line that names copies of this set's form.
     if (base_of_form) history_.names_shared = true;
   }
@@ -142,15 +103,15 @@ class HistoryReader {
  private:
   // Reads the parts as a line of the set when they are one; says whether
   // the copy name had the set's form.
-  bool ReadAs(const std::optional<LineParts>& parts, bool* base_of_form) {
-    if (!parts || !copies_.Matches(parts->base)) return false;
+  bool ReadAs(const LoggedLineParts& parts, bool* base_of_form) {
+    if (!copies_.Matches(parts.base)) return false;
     *base_of_form = true;
-    if (!SameDosName(parts->name, search_name_)) return false;
-    ReadLineOfSet(*parts);
+    if (!SameDosName(parts.name, search_name_)) return false;
+    ReadLineOfSet(parts);
     return true;
   }
 
-  void ReadLineOfSet(const LineParts& parts) {
+  void ReadLineOfSet(const LoggedLineParts& parts) {
     const std::optional<LineDate> read = ReadDate(parts.rest, today_);
     if (!read) return;  // not a date: not read as a line
     const bool newest = !seen_line_;
@@ -223,7 +184,7 @@ SetHistory HistoryInLog(std::string_view tail, bool tail_starts_the_log,
     const std::size_t start = tail.rfind('\n', end - 1);
     const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
     if (from == 0 && !tail_starts_the_log) break;  // perhaps cut
-    reader.Read(LineText(tail.substr(from, end - from)));
+    reader.Read(LoggedLineText(tail.substr(from, end - from)));
     if (from == 0) break;
     end = from - 1;
   }

@@ -9,6 +9,7 @@
 #include "calendar/target_base.h"
 #include "core/dos_name.h"
 #include "records/log_line.h"
+#include "records/logged_line.h"
 
 namespace kepstamp {
 namespace {
@@ -22,22 +23,6 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 constexpr Period kPeriods[] = {Period::kDaily, Period::kWeekly,
                                Period::kMonthly};
-
-// The line's set name and its copies' base: "NAME was Copied to BASE on
-// ..."; false when it is no such line.
-bool SplitLine(std::string_view line, std::string_view* name,
-               std::string_view* base) {
-  // A line written over an end-of-file mark may keep marks before it.
-  while (!line.empty() && line.front() == kEndOfFileMark) line.remove_prefix(1);
-  const std::size_t copied = line.find(kLogCopiedTo);
-  if (copied == std::string_view::npos) return false;
-  const std::size_t base_at = copied + kLogCopiedTo.size();
-  const std::size_t on = line.find(kLogOn, base_at);
-  if (on == std::string_view::npos) return false;
-  *name = line.substr(0, copied);
-  *base = line.substr(base_at, on - base_at);
-  return true;
-}
 
 }  // namespace
 
@@ -80,13 +65,26 @@ bool LoggedSetsReader::ReadLineOfSet(std::string_view base) {
 }
 
 void LoggedSetsReader::Read(std::string_view line) {
-  std::string_view name;
-  std::string_view base;
-  if (!SplitLine(line.substr(0, kLoggedLinePrefix), &name, &base)) return;
-  if (SameDosName(name, search_name_)) {
-    if (ReadLineOfSet(base)) found_.shares_names = std::string(name);
+  const std::string_view text =
+      LoggedLineText(line.substr(0, kLoggedLinePrefix));
+  // The set's own line, read as it is or in code page 437, as the history
+  // reads it.
+  if (ReadLoggedLine(text, [this](const LoggedLineParts& parts) {
+        if (!SameDosName(parts.name, search_name_)) return false;
+        if (ReadLineOfSet(parts.base))
+          found_.shares_names = std::string(parts.name);
+        return true;
+      }))
     return;
-  }
+  // Another set's: each reading of its name is a set of the log, so that
+  // neither is taken for the copies of this one.
+  ReadLoggedLine(text, [this](const LoggedLineParts& parts) {
+    ReadSetName(parts.name);
+    return false;
+  });
+}
+
+void LoggedSetsReader::ReadSetName(std::string_view name) {
   const std::string key = DosNameKey(name);
   if (std::binary_search(bases_.begin(), bases_.end(), key) &&
       std::find(found_.set_names.begin(), found_.set_names.end(), key) ==
@@ -129,14 +127,16 @@ SystemResult ReadLoggedSets(const RecordNames& names, RecordFiles& records,
         static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - at));
     SystemResult read = log->ReadAt(at, length, &chunk);
     if (!read.ok()) return read;
-    at += length;
     std::string_view rest = chunk;
+    // A byte-order mark before the first line is no part of its set's name.
+    if (at == 0 && rest.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      rest.remove_prefix(kByteOrderMark.size());
+    at += length;
     for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
          end = rest.find('\n')) {
       if (line.size() < kLoggedLinePrefix)
         line.append(
             rest.substr(0, std::min(end, kLoggedLinePrefix - line.size())));
-      while (!line.empty() && line.back() == '\r') line.pop_back();
       reader.Read(line);
       line.clear();
       rest.remove_prefix(end + 1);
@@ -145,9 +145,6 @@ SystemResult ReadLoggedSets(const RecordNames& names, RecordFiles& records,
       line.append(rest.substr(0, kLoggedLinePrefix - line.size()));
   }
   // The last line, which no line end closes.
-  while (!line.empty() &&
-         (line.back() == '\r' || line.back() == kEndOfFileMark))
-    line.pop_back();
   if (!line.empty()) reader.Read(line);
   // Opened for reading only: a close that fails loses nothing.
   (void)log->Close();

@@ -48,6 +48,7 @@ class LoggedSetsReader {
 
  private:
   bool ReadLineOfSet(std::string_view base);
+  void ReadSetName(std::string_view name);
   Period MeetsInPeriod(std::string_view name);
 
   const std::string& search_name_;
@@ -59,8 +60,10 @@ class LoggedSetsReader {
   LoggedSets found_;
 };
 
-// The sets of the log of these names, read whole, line by line, through a
-// handle that only reads, under a shared lock of the range a writer locks;
+// The sets of the log of these names, read whole, line by line as the
+// catch-up's history reads them (ReadLoggedLine: code page 437 too, and a
+// byte-order mark before the first line skipped), through a handle that
+// only reads, under a shared lock of the range a writer locks;
 // the reading ends once another set shares the names. No log is a log of
 // no set; a log that is there and cannot be read is the failure: the sets
 // that share the names are then not known.

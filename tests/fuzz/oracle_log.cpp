@@ -153,6 +153,11 @@ std::string WithLine(std::string log, std::string_view line) {
   return log;
 }
 
+std::optional<std::string> ReadInCodePage437(std::string_view text) {
+  if (!BeyondAscii(text) || IsUtf8(text)) return std::nullopt;
+  return FromCodePage437(text);
+}
+
 std::optional<std::string> InCodePage437(std::string_view text) {
   std::string dos;
   for (std::size_t i = 0; i < text.size();) {
@@ -201,8 +206,8 @@ History ReadHistory(std::string_view log, std::string_view search_name,
     std::optional<LineOfSet> parts = Parts(text);
     bool of_set = parts && SameName(parts->name, search_name) &&
                   HasBaseForm(parts->base, search_name, period);
-    if (!of_set && BeyondAscii(text) && !IsUtf8(text)) {
-      if (std::optional<std::string> dos = FromCodePage437(text)) {
+    if (!of_set) {
+      if (std::optional<std::string> dos = ReadInCodePage437(text)) {
         std::optional<LineOfSet> read = Parts(*dos);
         if (read && SameName(read->name, search_name) &&
             HasBaseForm(read->base, search_name, period)) {

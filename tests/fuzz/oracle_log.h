@@ -30,6 +30,9 @@ std::string WithLine(std::string log, std::string_view line);
 // The bytes of the PC's code page 437 for the letters the fuzzer's names
 // use beyond ASCII, and back: a DOS log names its sets so.
 std::optional<std::string> InCodePage437(std::string_view text);
+// A line's text read back from code page 437, when it is not UTF-8 and
+// holds only those letters beyond ASCII; none otherwise.
+std::optional<std::string> ReadInCodePage437(std::string_view text);
 
 // What the log tells of the set, for its period.
 struct History {

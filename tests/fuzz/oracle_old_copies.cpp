@@ -1,6 +1,7 @@
 // The oracle's old copies.
 #include "tests/fuzz/oracle_old_copies.h"
 
+#include "tests/fuzz/oracle_log.h"
 #include "tests/fuzz/oracle_names.h"
 
 namespace kepstamp::fuzz::oracle {
@@ -56,7 +57,15 @@ std::optional<Day> CopyDay(std::string_view name, std::string_view search_name,
 
 std::vector<std::string> LoggedSets(std::string_view log) {
   std::vector<std::string> sets;
-  constexpr std::string_view kCopiedTo = " was Copied to ";
+  auto add = [&sets](std::string_view line) {
+    constexpr std::string_view kCopiedTo = " was Copied to ";
+    const std::size_t copied = line.find(kCopiedTo);
+    if (copied != std::string_view::npos &&
+        line.find(" on ", copied + kCopiedTo.size()) != std::string_view::npos)
+      sets.emplace_back(line.substr(0, copied));
+  };
+  // Notepad's byte-order mark is no part of the first set's name.
+  if (log.substr(0, 3) == "\xEF\xBB\xBF") log.remove_prefix(3);
   for (std::size_t start = 0; start < log.size();) {
     std::size_t end = log.find('\n', start);
     if (end == std::string_view::npos) end = log.size();
@@ -65,11 +74,10 @@ std::vector<std::string> LoggedSets(std::string_view log) {
     const std::size_t text = line.find_first_not_of('\x1A');
     if (text == std::string_view::npos) continue;
     line.remove_prefix(text);
-    const std::size_t copied = line.find(kCopiedTo);
-    if (copied == std::string_view::npos ||
-        line.find(" on ", copied + kCopiedTo.size()) == std::string_view::npos)
-      continue;
-    sets.emplace_back(line.substr(0, copied));
+    // As it is, and as DOS wrote it: either reading names a set.
+    add(line);
+    if (const std::optional<std::string> dos = ReadInCodePage437(line))
+      add(*dos);
   }
   return sets;
 }

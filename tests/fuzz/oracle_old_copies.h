@@ -24,7 +24,9 @@ std::optional<Day> CopyDay(std::string_view name, std::string_view search_name,
                            Period period, const Day& today);
 
 // The names of the sets a log's lines name, "NAME was Copied to BASE on
-// ...", with Ctrl-Z marks before a line left out, as the lines spell them.
+// ...", with Ctrl-Z marks before a line and a byte-order mark before the
+// first left out, as the lines spell them and, for a line that is not
+// UTF-8, as it reads in code page 437.
 std::vector<std::string> LoggedSets(std::string_view log);
 
 // Whether a day of some period gives a set of the log other than

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dos_name.h"
 #include "tests/unit/fake_system.h"
 
 namespace kepstamp {
@@ -93,6 +94,30 @@ TEST(ReadLoggedSets, TheBasesThatAreNamesOfSets) {
   // A set named as a daily copy of SALES is kept monthly as SS01 and a
   // date: its copies can take the daily names.
   EXPECT_EQ(Read(Line("SS010195", "SS010195")).shares_names, "SS010195");
+}
+
+// A log carried over from DOS names its sets in code page 437, and one
+// saved by Notepad starts with a byte-order mark: both read as the
+// catch-up's history reads them.
+TEST(ReadLoggedSets, ALogFromDosOrNotepadNamesItsSets) {
+  // The byte-order mark is no part of the first set's name.
+  EXPECT_EQ(Read("\xEF\xBB\xBF" + Line("STATS", "SS012095")).shares_names,
+            "STATS");
+  // S\x8eLES is SÄLES in code page 437: the set's own line, never another
+  // set of the same name.
+  EXPECT_EQ(Read(Line("S\x8eLES", "SS012095"), "S\xC3\x84LES").shares_names,
+            "");
+  // A member of the set KÄ0195, never KÄ's copy of January 95.
+  const LoggedSets member = Read(Line("K\x8e"
+                                      "0195",
+                                      "K\x8e"
+                                      "010195"),
+                                 "K\xC3\x84", Period::kMonthly,
+                                 {DosNameKey("K\xC3\x84"
+                                             "0195")});
+  EXPECT_EQ(member.shares_names, "");
+  EXPECT_EQ(member.set_names, (std::vector<std::string>{DosNameKey("K\xC3\x84"
+                                                                   "0195")}));
 }
 
 TEST(ReadLoggedSets, NoLogNamesNoSetAndOneUnreadableFails) {
