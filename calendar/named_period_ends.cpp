@@ -4,6 +4,7 @@
 #include "calendar/calendar_rules.h"
 #include "calendar/period_dates.h"
 #include "calendar/period_end.h"
+#include "calendar/two_digit_year.h"
 #include "core/dos_name.h"
 
 namespace kepstamp {
@@ -85,9 +86,9 @@ std::optional<DateTime> NamedPeriodEnds::NamedBy(std::string_view base) const {
   const int yy = Number(date_part.substr(year_at, 2));
   if (yy < 0) return std::nullopt;
   // The latest year ending in those digits, then the century before it.
-  const int latest = today_.year - ((today_.year - yy) % 100 + 100) % 100;
+  const int latest = LatestYearEndingIn(yy, today_.year);
   for (int year : {latest, latest - 100}) {
-    if (today_.year - year > kCopyYearsBack) break;  // after today: kept
+    if (today_.year - year > kTwoDigitYearsBack) break;  // after today: kept
     if (std::optional<DateTime> end = InYear(date_part, year)) return end;
   }
   return std::nullopt;

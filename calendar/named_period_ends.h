@@ -14,10 +14,6 @@
 
 namespace kepstamp {
 
-// How far back a copy's two-digit year is read: a year that would lie
-// further back was written by a clock that ran ahead, and is after today.
-inline constexpr int kCopyYearsBack = 50;
-
 // The period ends of one set and period up to today, asked for each name
 // of a directory.
 class NamedPeriodEnds {
@@ -29,7 +25,8 @@ class NamedPeriodEnds {
   // one not after today with that base, read as its two-digit year says
   // (the latest such year whose period end is not after today); none when
   // the base is no target base of the set's period, or when its year would
-  // be more than kCopyYearsBack years back, which counts as after today.
+  // be more than kTwoDigitYearsBack years back, which counts as after
+  // today (two_digit_year.h).
   std::optional<DateTime> NamedBy(std::string_view base) const;
 
  private:

@@ -6,6 +6,7 @@
 
 #include "calendar/calendar_rules.h"
 #include "calendar/period_dates.h"
+#include "calendar/two_digit_year.h"
 #include "core/dos_name.h"
 #include "records/activity_log.h"
 #include "records/log_line.h"
@@ -46,9 +47,9 @@ std::optional<LineDate> ReadDate(std::string_view text, const DateTime& today) {
   // today; a line that would then be more than half a century old was
   // written on a clock that was ahead of today's (or today's was set back):
   // it is after today.
-  read.date.year = today.year - (((today.year - yy) % 100) + 100) % 100;
+  read.date.year = LatestYearEndingIn(yy, today.year);
   if (EarlierDay(today, read.date)) read.date.year -= 100;
-  if (today.year - read.date.year > 50) {
+  if (today.year - read.date.year > kTwoDigitYearsBack) {
     read.date.year += 100;
     read.after_today = true;
   }
