@@ -734,6 +734,15 @@ TEST(RunKepstamp, OnlyARunThatMadeACopyAndFailedNowhereRemovesOldCopies) {
       testing::FailedCopy(kDiskFull, "full");
   EXPECT_EQ(RunKepstamp(caught_up), 255);
   EXPECT_TRUE(caught_up.removed.empty());
+  // A log whose history cannot be read: the catch-up fails, though today's
+  // copies and nothing else were made.
+  FakeSystem unread = KeepingTwo("/D /K:2 /C");
+  unread.directory.push_back(RegularFile("Kepstamp.log"));
+  unread.record_contents["Kepstamp.log"] =
+      "SALES was Copied to SS010495 on 01/04/95 at 11:58 PM\r\n";
+  unread.history_faults[RecordCall::kRead] = {kDeviceIoError};
+  EXPECT_EQ(RunKepstamp(unread), 255);
+  EXPECT_TRUE(unread.removed.empty());
 }
 
 TEST(RunKepstamp, AnOldCopyThatCannotBeRemovedIsAWarning) {
