@@ -23,17 +23,34 @@ namespace kepstamp::fuzz::oracle {
 std::optional<Day> CopyDay(std::string_view name, std::string_view search_name,
                            Period period, const Day& today);
 
-// The names of the sets a log's lines name, "NAME was Copied to BASE on
-// ...", with Ctrl-Z marks before a line and a byte-order mark before the
-// first left out, as the lines spell them and, for a line that is not
-// UTF-8, as it reads in code page 437.
-std::vector<std::string> LoggedSets(std::string_view log);
+// A line of a log, "NAME was Copied to BASE on ...", with Ctrl-Z marks
+// before it left out: its name and base as it is and, for a line that is
+// not UTF-8, as it reads in code page 437.
+struct LoggedName {
+  std::string name;
+  std::string base;
+};
+struct LoggedLine {
+  std::vector<LoggedName> readings;
+};
+// The lines of a log, a byte-order mark before the first left out.
+std::vector<LoggedLine> LoggedLines(std::string_view log);
+// The names of the sets they name, every reading's, each once in any case.
+std::vector<std::string> SetNames(const std::vector<LoggedLine>& lines);
 
 // Whether a day of some period gives a set of the log other than
 // search_name copies of this base, in any case.
 bool AnotherSetsBase(std::string_view base,
                      const std::vector<std::string>& logged,
                      std::string_view search_name);
+
+// Whether the log names another set whose copies can take the set's names
+// in some period, or the set itself in another period (a line of the set
+// whose base has that period's form and not the run's): a day gives the
+// one copies of a base that a day of the set's period gives it, in any
+// case. Then no copy is removed at all.
+bool LogSharesNames(const std::vector<LoggedLine>& lines,
+                    std::string_view search_name, Period period);
 
 }  // namespace kepstamp::fuzz::oracle
 

@@ -29,9 +29,9 @@ std::string Slashed(const Day& day) {
   return oracle::SlashedDate(when);
 }
 
-// The sets the log names, as it was before the run: the one spelt
+// The lines of the log as it was before the run: the one spelt
 // Kepstamp.log, or the first of its other spellings.
-std::vector<std::string> SetsOfTheLog(const FileSystem& before) {
+std::vector<oracle::LoggedLine> LinesOfTheLog(const FileSystem& before) {
   std::optional<NodeId> log;
   for (const auto& [name, id] : before.directory) {
     if (name == "Kepstamp.log") {
@@ -43,7 +43,7 @@ std::vector<std::string> SetsOfTheLog(const FileSystem& before) {
   if (!log) return {};
   const Node& node = before.nodes[static_cast<std::size_t>(*log)];
   if (node.type != NodeType::kRegular) return {};
-  return oracle::LoggedSets(node.data);
+  return oracle::LoggedLines(node.data);
 }
 
 std::string BaseOf(const std::string& name) {
@@ -134,7 +134,14 @@ void CheckOldCopies(const RunRecord& run, const oracle::Expectation& expected) {
   for (std::size_t i : removals)
     found.emplace_back(events[i].target, &events[i].copied);
 
-  const std::vector<std::string> logged = SetsOfTheLog(run.before);
+  const std::vector<oracle::LoggedLine> lines = LinesOfTheLog(run.before);
+  const std::vector<std::string> logged = oracle::SetNames(lines);
+  // The log names a set whose copies can take the set's names: nothing at
+  // all may go.
+  Expect(!oracle::LogSharesNames(lines, command.search_name, command.period),
+         10,
+         "old copies were removed, and the log names a set whose copies can "
+         "take the names of the set's");
   std::vector<Day> ends;  // of the copies there
   for (const auto& [name, node] : found) {
     const std::optional<Day> end =
@@ -213,7 +220,13 @@ std::size_t CheckOldCopyLines(const RunRecord& preview,
   for (const oracle::CaughtUpEnd& end : expected.missed)
     for (const oracle::MemberFate& member : end.plan)
       by_shown.emplace(ShownName(member.target), member.target);
-  const std::vector<std::string> logged = SetsOfTheLog(preview.before);
+  const std::vector<oracle::LoggedLine> lines = LinesOfTheLog(preview.before);
+  const std::vector<std::string> logged = oracle::SetNames(lines);
+  Expect(!oracle::LogSharesNames(lines, expected.command.search_name,
+                                 expected.command.period),
+         10,
+         "the preview lists old copies, and the log names a set whose copies "
+         "can take the names of the set's");
   *listed = std::vector<std::string>{};
   constexpr std::string_view kRemoved = ": to be removed\n";
   while (console.compare(at, 2, "  ") == 0) {
