@@ -14,21 +14,6 @@
 namespace kepstamp::e2e {
 namespace {
 
-std::time_t Utc(int year, int month, int day, int hour = 0, int minute = 0) {
-  std::tm when{};
-  when.tm_year = year - 1900;
-  when.tm_mon = month - 1;
-  when.tm_mday = day;
-  when.tm_hour = hour;
-  when.tm_min = minute;
-  return ::timegm(&when);
-}
-
-std::string Line(const std::string& name, const std::string& base,
-                 const std::string& when) {
-  return name + " was Copied to " + base + " on " + when + "\r\n";
-}
-
 void File(const TempDir& dir, const std::string& name,
           const std::string& content, std::time_t modified) {
   dir.Write(name, content);
@@ -49,7 +34,7 @@ class CatchUpCompletion : public RunTest {};
 // An office PC booted on the month's last day takes the month-end copy in
 // the morning: the next run with /C completes it with the afternoon's work.
 TEST_F(CatchUpCompletion, AnEarlyPeriodEndCopyIsCompleted) {
-  const std::string early = Line("SALES", "SALE0495", "04/30/95 at 8:30 AM");
+  const std::string early = LogLine("SALES", "SALE0495", "04/30/95 at 8:30 AM");
   const std::time_t before_the_line = Utc(1995, 4, 29, 17);
   // Each case: the copy .002 has, and a line another set may have left.
   struct Case {
@@ -63,7 +48,7 @@ TEST_F(CatchUpCompletion, AnEarlyPeriodEndCopyIsCompleted) {
       {"a file modified after the early line is not the set's",
        Utc(1995, 4, 30, 12), "", false},
       {"another set's copies take the same names", before_the_line,
-       Line("SALEM", "SALE0495", "04/30/95 at 9:00 AM"), false},
+       LogLine("SALEM", "SALE0495", "04/30/95 at 9:00 AM"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,7 +97,7 @@ TEST_F(CatchUpCompletion, AnEarlyPeriodEndCopyIsCompleted) {
     }
     EXPECT_EQ(dir.Read("SALE0495.004"), "four\n");
     EXPECT_EQ(dir.Read("Kepstamp.log"),
-              history + Line("SALES", "SALE0495", "05/01/95 at 10:00 AM"));
+              history + LogLine("SALES", "SALE0495", "05/01/95 at 10:00 AM"));
 
     // Completed once: its line is of the next day.
     const Snapshot completed = TakeSnapshot(dir);
@@ -136,14 +121,14 @@ TEST_F(CatchUpCompletion, TheWeeklyNameTwoSaturdaysShare) {
   };
   const Case cases[] = {
       {"both missed: the later only",
-       Line("SALES", "SAL1226w", "03/21/26 at 11:55 PM"), 0, "april\n", true,
+       LogLine("SALES", "SAL1226w", "03/21/26 at 11:55 PM"), 0, "april\n", true,
        "Catch-up for 04/04/26, as SAL1326w:\n"},
       {"the set's own copy of 28 March replaced",
-       Line("SALES", "SAL1326w", "03/28/26 at 11:55 PM"), Utc(2026, 3, 25),
+       LogLine("SALES", "SAL1326w", "03/28/26 at 11:55 PM"), Utc(2026, 3, 25),
        "april\n", true,
        "Catch-up for 04/04/26, as SAL1326w, replacing the copy of 03/28/26:\n"},
       {"a file there modified after that line is not the set's",
-       Line("SALES", "SAL1326w", "03/28/26 at 11:55 PM"), Utc(2026, 3, 30),
+       LogLine("SALES", "SAL1326w", "03/28/26 at 11:55 PM"), Utc(2026, 3, 30),
        "march\n", false,
        "Catch-up for 04/04/26, as SAL1326w, replacing the copy of 03/28/26:\n"},
   };
@@ -162,9 +147,9 @@ TEST_F(CatchUpCompletion, TheWeeklyNameTwoSaturdaysShare) {
     EXPECT_EQ(result.exit_code, 0) << result.out;
     EXPECT_EQ(dir.Read("SAL1326w.001"), c.copy);
     EXPECT_EQ(dir.Read("Kepstamp.log"),
-              c.history +
-                  (c.recorded ? Line("SALES", "SAL1326w", "04/08/26 at 9:00 AM")
-                              : ""));
+              c.history + (c.recorded ? LogLine("SALES", "SAL1326w",
+                                                "04/08/26 at 9:00 AM")
+                                      : ""));
     // One copy of the name, no other.
     std::vector<std::string> names = Names(dir);
     EXPECT_EQ(std::count_if(names.begin(), names.end(),
@@ -190,14 +175,14 @@ TEST_F(CatchUpCompletion, TheWarningsOfACatchUpAndOfAClockThatMayBeWrong) {
   const Case cases[] = {
       {"three months back",
        {"SALES", "/C"},
-       Line("SALES", "SALE1094", "10/31/94 at 11:58 PM"),
+       LogLine("SALES", "SALE1094", "10/31/94 at 11:58 PM"),
        Utc(1994, 10, 20),
        "1995-02-01 09:15:00",
        "kepstamp: warning: catching up 3 missed period ends back to 11/30/94; "
        "the set's last copy is of 10/31/94\n"},
       {"an ordinary catch-up of two days",
        {"SALES", "/D", "/C"},
-       Line("SALES", "SS012995", "01/29/95 at 11:55 PM"),
+       LogLine("SALES", "SS012995", "01/29/95 at 11:55 PM"),
        Utc(1995, 1, 20),
        "1995-01-31 23:55:00",
        ""},
@@ -233,7 +218,8 @@ TEST_F(CatchUpCompletion, TheWarningsOfACatchUpAndOfAClockThatMayBeWrong) {
 TEST_F(CatchUpCompletion, ThePreviewWarnsOfAPeriodEndWithNoLine) {
   const std::string warning =
       "Warnings:\n  the period end of 01/31/95 has no line in the log\n";
-  dir_.Write("Kepstamp.log", Line("SALES", "SALE1294", "12/31/94 at 11:58 PM"));
+  dir_.Write("Kepstamp.log",
+             LogLine("SALES", "SALE1294", "12/31/94 at 11:58 PM"));
   File(dir_, "SALES.001", "ledger\n", Utc(1994, 12, 20));
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"SALES", "/P"},
@@ -259,7 +245,7 @@ TEST_F(CatchUpCompletion, ThePreviewWarnsOfAPeriodEndWithNoLine) {
       0);
   TempDir weekly;
   weekly.Write("Kepstamp.log",
-               Line("SALES", "SAL1226w", "03/21/26 at 11:55 PM"));
+               LogLine("SALES", "SAL1226w", "03/21/26 at 11:55 PM"));
   File(weekly, "SALES.001", "ledger\n", Utc(2026, 3, 20));
   RunResult saturday =
       RunKepstamp(weekly, {"SALES", "/W", "/P"}, At("2026-04-04 09:00:00"));

@@ -14,19 +14,6 @@
 namespace kepstamp::e2e {
 namespace {
 
-// Seconds since the epoch of a UTC time (the tests run with TZ=UTC).
-std::time_t Utc(int year, int month, int day, int hour = 0, int minute = 0,
-                int second = 0) {
-  std::tm when{};
-  when.tm_year = year - 1900;
-  when.tm_mon = month - 1;
-  when.tm_mday = day;
-  when.tm_hour = hour;
-  when.tm_min = minute;
-  when.tm_sec = second;
-  return ::timegm(&when);
-}
-
 void Member(const TempDir& dir, const std::string& name, std::time_t modified) {
   dir.Write(name, "content of " + name + "\n");
   dir.SetModified(name, modified);

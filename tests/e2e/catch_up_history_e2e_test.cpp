@@ -18,22 +18,6 @@
 namespace kepstamp::e2e {
 namespace {
 
-// Seconds since the epoch of a UTC time (the tests run with TZ=UTC).
-std::time_t Utc(int year, int month, int day, int hour = 0, int minute = 0) {
-  std::tm when{};
-  when.tm_year = year - 1900;
-  when.tm_mon = month - 1;
-  when.tm_mday = day;
-  when.tm_hour = hour;
-  when.tm_min = minute;
-  return ::timegm(&when);
-}
-
-std::string Line(const std::string& name, const std::string& base,
-                 const std::string& when) {
-  return name + " was Copied to " + base + " on " + when + "\r\n";
-}
-
 std::string Report(const std::string& text, const std::string& point) {
   return "\n" + text + " in module KEPSTAMP at address " + point + "\n";
 }
@@ -80,27 +64,27 @@ TEST_F(CatchUpHistory, AFailedCatchUpIsTakenUpByTheNextRun) {
   const Case cases[] = {
       {"monthly, on a day without copies",
        {"SALES", "/C"},
-       Line("SALES", "SALE1094", "10/31/94 at 11:58 PM"),
+       LogLine("SALES", "SALE1094", "10/31/94 at 11:58 PM"),
        {{"SALES.001", "ledger 1\n", Utc(1994, 10, 20)},
         {"SALES.002", "ledger 2\n", Utc(1994, 12, 15)}},
        "SALE1294.001",
        "1995-02-01 09:15:00",
        "1995-02-02 09:15:00",
-       Line("SALES", "SALE1194", "02/01/95 at 9:15 AM"),
+       LogLine("SALES", "SALE1194", "02/01/95 at 9:15 AM"),
        {{"SALE1194.001", "ledger 1\n"},
         {"SALE1194.002", ""},
         {"SALE1294.001", ""},
         {"SALE1294.002", "ledger 2\n"},
         {"SALE0195.001", ""}},
-       Line("SALES", "SALE1294", "02/02/95 at 9:15 AM") +
-           Line("SALES", "SALE0195", "02/02/95 at 9:15 AM"),
+       LogLine("SALES", "SALE1294", "02/02/95 at 9:15 AM") +
+           LogLine("SALES", "SALE0195", "02/02/95 at 9:15 AM"),
        {{"SALE1294.001", "ledger 1\n"},
         {"SALE1294.002", "ledger 2\n"},
         {"SALE0195.001", "ledger 1\n"},
         {"SALE0195.002", "ledger 2\n"}}},
       {"daily, on a copying day",
        {"DAY", "/D", "/C"},
-       Line("DAY", "DY012095", "01/20/95 at 11:55 PM"),
+       LogLine("DAY", "DY012095", "01/20/95 at 11:55 PM"),
        {{"DAY.001", "day 1\n", Utc(1995, 1, 19, 12)},
         {"DAY.002", "day 2\n", Utc(1995, 1, 23, 12)}},
        "DY012195.001",
@@ -111,12 +95,12 @@ TEST_F(CatchUpHistory, AFailedCatchUpIsTakenUpByTheNextRun) {
         {"DY012295.001", ""},
         {"DY012595.001", "day 1\n"},
         {"DY012595.002", "day 2\n"}},
-       Line("DAY", "DY012195", "01/26/95 at 11:55 PM") +
-           Line("DAY", "DY012295", "01/26/95 at 11:55 PM") +
-           Line("DAY", "DY012395", "01/26/95 at 11:55 PM") +
-           Line("DAY", "DY012495", "01/26/95 at 11:55 PM") +
-           Line("DAY", "DY012595", "01/26/95 at 11:55 PM") +
-           Line("DAY", "DY012695", "01/26/95 at 11:55 PM"),
+       LogLine("DAY", "DY012195", "01/26/95 at 11:55 PM") +
+           LogLine("DAY", "DY012295", "01/26/95 at 11:55 PM") +
+           LogLine("DAY", "DY012395", "01/26/95 at 11:55 PM") +
+           LogLine("DAY", "DY012495", "01/26/95 at 11:55 PM") +
+           LogLine("DAY", "DY012595", "01/26/95 at 11:55 PM") +
+           LogLine("DAY", "DY012695", "01/26/95 at 11:55 PM"),
        {{"DY012195.001", "day 1\n"},
         {"DY012195.002", ""},
         {"DY012295.002", ""},
@@ -166,7 +150,7 @@ TEST_F(CatchUpHistory, AMarkerThatCannotBeMadeFailsAfterEveryLine) {
     TempDir dir;
     TempDir elsewhere;
     const std::string history =
-        Line("SALES", "SALE1094", "10/31/94 at 11:58 PM");
+        LogLine("SALES", "SALE1094", "10/31/94 at 11:58 PM");
     dir.Write("Kepstamp.log", history);
     dir.Write("SALES.001", "ledger\n");
     dir.SetModified("SALES.001", Utc(1994, 10, 20));
@@ -184,10 +168,10 @@ TEST_F(CatchUpHistory, AMarkerThatCannotBeMadeFailsAfterEveryLine) {
     EXPECT_EQ(result.out, Report("Path/File access error", "0005:0010"));
     for (const char* base : {"SALE1194", "SALE1294", "SALE0195"})
       EXPECT_EQ(dir.Read(std::string(base) + ".001"), "ledger\n") << base;
-    const std::string log = history +
-                            Line("SALES", "SALE1194", "02/01/95 at 9:15 AM") +
-                            Line("SALES", "SALE1294", "02/01/95 at 9:15 AM") +
-                            Line("SALES", "SALE0195", "02/01/95 at 9:15 AM");
+    const std::string log =
+        history + LogLine("SALES", "SALE1194", "02/01/95 at 9:15 AM") +
+        LogLine("SALES", "SALE1294", "02/01/95 at 9:15 AM") +
+        LogLine("SALES", "SALE0195", "02/01/95 at 9:15 AM");
     EXPECT_EQ(dir.Read("Kepstamp.log"), log);
     if (broken == kHardLink) {
       EXPECT_EQ(elsewhere.Read("precious"), "not a marker\n");
@@ -212,13 +196,13 @@ TEST_F(CatchUpHistory, ALineAfterTodayOrLongAgoRecordsNothing) {
   };
   const Case cases[] = {
       {"a clock a month ahead",
-       Line("SALES", "SS033195", "03/31/95 at 11:55 PM"),
+       LogLine("SALES", "SS033195", "03/31/95 at 11:55 PM"),
        "kepstamp: warning: the newest line of the set \"SALES\" in the log, "
        "of 03/31/95, is dated after today (was the clock ahead when it was "
        "written?): it records no copy, and the catch-up goes by the lines "
        "before it\n"},
       {"a clock that read 1980",
-       Line("SALES", "SS010180", "01/01/80 at 12:05 AM"),
+       LogLine("SALES", "SS010180", "01/01/80 at 12:05 AM"),
        "kepstamp: warning: the newest line of the set \"SALES\" in the log, "
        "of 01/01/80, is more than 366 days old (was the clock wrong when it "
        "was written?): it records no copy, and the catch-up goes by the "
@@ -228,7 +212,7 @@ TEST_F(CatchUpHistory, ALineAfterTodayOrLongAgoRecordsNothing) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const std::string history =
-        Line("SALES", "SS022695", "02/26/95 at 11:55 PM") + c.wrong;
+        LogLine("SALES", "SS022695", "02/26/95 at 11:55 PM") + c.wrong;
     dir.Write("Kepstamp.log", history);
     dir.Write("SALES.001", "ledger\n");
     dir.SetModified("SALES.001", Utc(1995, 2, 20));
@@ -239,7 +223,7 @@ TEST_F(CatchUpHistory, ALineAfterTodayOrLongAgoRecordsNothing) {
     std::string log = history;
     for (const char* base : {"SS022795", "SS022895", "SS030195", "SS030295"}) {
       EXPECT_EQ(dir.Read(std::string(base) + ".001"), "ledger\n") << base;
-      log += Line("SALES", base, "03/02/95 at 11:55 PM");
+      log += LogLine("SALES", base, "03/02/95 at 11:55 PM");
     }
     EXPECT_EQ(dir.Read("Kepstamp.log"), log);
     // Said once: the next run's newest line is the last one's own.
@@ -276,11 +260,12 @@ TEST_F(CatchUpHistory, LogsFromDosAndWithAByteOrderMarkGiveTheirHistory) {
   };
   const Case cases[] = {
       {"code page 437 and Ctrl-Z", "K\xc3\x84SE", "K\xc3\x84SE.001",
-       Line("K\x8eSE", "K\x8eSE1094", "10/31/94 at 11:58 PM") + "\x1a",
-       Line("K\x8eSE", "K\x8eSE1094", "10/31/94 at 11:58 PM"), "K\xc3\x84SE"},
+       LogLine("K\x8eSE", "K\x8eSE1094", "10/31/94 at 11:58 PM") + "\x1a",
+       LogLine("K\x8eSE", "K\x8eSE1094", "10/31/94 at 11:58 PM"),
+       "K\xc3\x84SE"},
       {"a byte-order mark", "SALES", "SALES.001",
-       "\xef\xbb\xbf" + Line("SALES", "SALE1094", "10/31/94 at 11:58 PM"),
-       "\xef\xbb\xbf" + Line("SALES", "SALE1094", "10/31/94 at 11:58 PM"),
+       "\xef\xbb\xbf" + LogLine("SALES", "SALE1094", "10/31/94 at 11:58 PM"),
+       "\xef\xbb\xbf" + LogLine("SALES", "SALE1094", "10/31/94 at 11:58 PM"),
        "SALE"},
   };
   for (const Case& c : cases) {
@@ -295,7 +280,7 @@ TEST_F(CatchUpHistory, LogsFromDosAndWithAByteOrderMarkGiveTheirHistory) {
     std::string log = c.kept;
     for (const char* month : {"1194", "1294", "0195"}) {
       EXPECT_EQ(dir.Read(c.base + month + ".001"), "ledger\n") << month;
-      log += Line(c.set, c.base + month, "02/01/95 at 9:15 AM");
+      log += LogLine(c.set, c.base + month, "02/01/95 at 9:15 AM");
     }
     // The first new line goes over the mark.
     EXPECT_EQ(dir.Read("KEPSTAMP.LOG"), log);
@@ -307,7 +292,8 @@ TEST_F(CatchUpHistory, LogsFromDosAndWithAByteOrderMarkGiveTheirHistory) {
 // as no history: today's copies are made, nothing is recorded, and the next
 // run makes what this one could not.
 TEST_F(CatchUpHistory, AHeldLogIsWaitedForAndNeverReadAsNoHistory) {
-  const std::string history = Line("SALES", "SALE1294", "12/31/94 at 11:58 PM");
+  const std::string history =
+      LogLine("SALES", "SALE1294", "12/31/94 at 11:58 PM");
   auto hold = [](const TempDir& dir) {
     const int held = ::open(dir.PathOf("Kepstamp.log").c_str(), O_RDWR);
     struct flock lock {};
@@ -334,8 +320,8 @@ TEST_F(CatchUpHistory, AHeldLogIsWaitedForAndNeverReadAsNoHistory) {
     RunResult result = run.Finish();
     EXPECT_EQ(result.exit_code, 0) << result.out;
     EXPECT_EQ(dir.Read("Kepstamp.log"),
-              history + Line("SALES", "SALE0195", "02/28/95 at 11:58 PM") +
-                  Line("SALES", "SALE0295", "02/28/95 at 11:58 PM"));
+              history + LogLine("SALES", "SALE0195", "02/28/95 at 11:58 PM") +
+                  LogLine("SALES", "SALE0295", "02/28/95 at 11:58 PM"));
   }
 
   // Held through the run's wait.
@@ -362,8 +348,8 @@ TEST_F(CatchUpHistory, AHeldLogIsWaitedForAndNeverReadAsNoHistory) {
   EXPECT_EQ(next.exit_code, 0) << next.out;
   EXPECT_EQ(dir_.Read("SALE0195.001"), "ledger\n");
   EXPECT_EQ(dir_.Read("Kepstamp.log"),
-            history + Line("SALES", "SALE0195", "03/01/95 at 12:30 AM") +
-                Line("SALES", "SALE0295", "03/01/95 at 12:30 AM"));
+            history + LogLine("SALES", "SALE0195", "03/01/95 at 12:30 AM") +
+                LogLine("SALES", "SALE0295", "03/01/95 at 12:30 AM"));
 }
 
 }  // namespace

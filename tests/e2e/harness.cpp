@@ -746,6 +746,23 @@ RunOptions At(const std::string& when) {
   return options;
 }
 
+std::time_t Utc(int year, int month, int day, int hour, int minute,
+                int second) {
+  std::tm when{};
+  when.tm_year = year - 1900;
+  when.tm_mon = month - 1;
+  when.tm_mday = day;
+  when.tm_hour = hour;
+  when.tm_min = minute;
+  when.tm_sec = second;
+  return ::timegm(&when);
+}
+
+std::string LogLine(const std::string& name, const std::string& base,
+                    const std::string& when) {
+  return name + " was Copied to " + base + " on " + when + "\r\n";
+}
+
 std::string WithDirectoryAsDir(std::string text, const TempDir& dir) {
   // Wine shows the POSIX path /tmp/x as Z:\tmp\x.
   std::string windows = "Z:" + dir.path();

@@ -223,6 +223,14 @@ RunResult RunKepstamp(const TempDir& dir, const std::vector<std::string>& args,
 // The options of a run with the clock at a time in libfaketime's form.
 RunOptions At(const std::string& when);
 
+// Seconds since the epoch of a UTC time (the tests run with TZ=UTC).
+std::time_t Utc(int year, int month, int day, int hour = 0, int minute = 0,
+                int second = 0);
+
+// A line of the log, "NAME was Copied to BASE on WHEN" and its CR LF.
+std::string LogLine(const std::string& name, const std::string& base,
+                    const std::string& when);
+
 // The text with the directory's path, as the program names it on either
 // system (/tmp/x on POSIX, Z:\tmp\x under wine), written as DIR, so that
 // one expectation serves both.

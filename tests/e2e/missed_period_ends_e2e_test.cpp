@@ -11,15 +11,6 @@
 namespace kepstamp::e2e {
 namespace {
 
-std::time_t Utc(int year, int month, int day, int hour = 0) {
-  std::tm when{};
-  when.tm_year = year - 1900;
-  when.tm_mon = month - 1;
-  when.tm_mday = day;
-  when.tm_hour = hour;
-  return ::timegm(&when);
-}
-
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() &&
          text.compare(text.size() - end.size(), end.size(), end) == 0;
