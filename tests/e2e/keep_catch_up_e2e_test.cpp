@@ -16,20 +16,6 @@
 namespace kepstamp::e2e {
 namespace {
 
-std::time_t Utc(int year, int month, int day, int hour = 12, int minute = 0) {
-  std::tm when{};
-  when.tm_year = year - 1900;
-  when.tm_mon = month - 1;
-  when.tm_mday = day;
-  when.tm_hour = hour;
-  when.tm_min = minute;
-  return ::timegm(&when);
-}
-
-std::string Line(const std::string& base, const std::string& when) {
-  return "DAY was Copied to " + base + " on " + when + "\r\n";
-}
-
 // What a preview lists under its old copies' line, one name a line.
 std::set<std::string> Listed(const std::string& out) {
   std::set<std::string> listed;
@@ -58,13 +44,14 @@ class KeepWithCatchUp : public RunTest {};
 TEST_F(KeepWithCatchUp, AFailedCatchUpIsTakenUpAndOnlyThenPruned) {
   const std::vector<std::string> args = {"DAY", "/D", "/C", "/K:3"};
   dir_.Write("DAY.001", "day\n");
-  dir_.SetModified("DAY.001", Utc(1995, 1, 10));
+  dir_.SetModified("DAY.001", Utc(1995, 1, 10, 12));
   for (int day : {18, 19, 20}) {
     const std::string copy = "DY01" + std::to_string(day) + "95.001";
     dir_.Write(copy, "day\n");
     dir_.SetModified(copy, Utc(1995, 1, day, 23, 55));
   }
-  const std::string history = Line("DY012095", "01/20/95 at 11:55 PM");
+  const std::string history =
+      LogLine("DAY", "DY012095", "01/20/95 at 11:55 PM");
   dir_.Write("Kepstamp.log", history);
 
   RunOptions faulty = At("1995-01-25 23:55:00");
@@ -74,7 +61,7 @@ TEST_F(KeepWithCatchUp, AFailedCatchUpIsTakenUpAndOnlyThenPruned) {
   RunResult first = RunKepstamp(dir_, args, faulty);
   EXPECT_EQ(first.exit_code, 255) << first.out << first.err;
   const std::string first_log =
-      history + Line("DY012295", "01/25/95 at 11:55 PM");
+      history + LogLine("DAY", "DY012295", "01/25/95 at 11:55 PM");
   EXPECT_EQ(dir_.Read("Kepstamp.log"), first_log);
   EXPECT_EQ(Names(dir_),
             (std::vector<std::string>{"DAY.001", "DY011895.001", "DY011995.001",
@@ -98,10 +85,10 @@ TEST_F(KeepWithCatchUp, AFailedCatchUpIsTakenUpAndOnlyThenPruned) {
   EXPECT_EQ(second.out, "");
   EXPECT_EQ(second.err, "");
   EXPECT_EQ(dir_.Read("Kepstamp.log"),
-            first_log + Line("DY012395", "01/26/95 at 11:55 PM") +
-                Line("DY012495", "01/26/95 at 11:55 PM") +
-                Line("DY012595", "01/26/95 at 11:55 PM") +
-                Line("DY012695", "01/26/95 at 11:55 PM"));
+            first_log + LogLine("DAY", "DY012395", "01/26/95 at 11:55 PM") +
+                LogLine("DAY", "DY012495", "01/26/95 at 11:55 PM") +
+                LogLine("DAY", "DY012595", "01/26/95 at 11:55 PM") +
+                LogLine("DAY", "DY012695", "01/26/95 at 11:55 PM"));
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{
                              "DAY.001", "DY012495.001", "DY012595.001",
                              "DY012695.001", "Kepstamp.log", "Kepstamp.run"}));
@@ -113,10 +100,11 @@ TEST_F(KeepWithCatchUp, AFailedCatchUpIsTakenUpAndOnlyThenPruned) {
 // a failed run, which removes no old copy.
 TEST_F(KeepWithCatchUp, AMarkerThatCannotBeMadeRemovesNothing) {
   dir_.Write("DAY.001", "day\n");
-  dir_.SetModified("DAY.001", Utc(1995, 1, 10));
+  dir_.SetModified("DAY.001", Utc(1995, 1, 10, 12));
   dir_.Write("DY011995.001", "day\n");
   dir_.SetModified("DY011995.001", Utc(1995, 1, 19, 23, 55));
-  dir_.Write("Kepstamp.log", Line("DY011995", "01/19/95 at 11:55 PM"));
+  dir_.Write("Kepstamp.log",
+             LogLine("DAY", "DY011995", "01/19/95 at 11:55 PM"));
   ASSERT_EQ(::mkdir(dir_.PathOf("Kepstamp.run").c_str(), 0755), 0);
   RunResult result =
       RunKepstamp(dir_, {"DAY", "/D", "/C", "/K:1"}, At("1995-01-21 23:55:00"));

@@ -20,15 +20,6 @@ namespace {
 // Saturday 30 September 1995 closes the day, the week and the month.
 const char kCopyingDay[] = "1995-09-30 23:00:00";
 
-std::time_t Utc(int year, int month, int day, int hour = 12) {
-  std::tm when{};
-  when.tm_year = year - 1900;
-  when.tm_mon = month - 1;
-  when.tm_mday = day;
-  when.tm_hour = hour;
-  return ::timegm(&when);
-}
-
 // A file of the table: its name, and the day it was last modified.
 struct TableFile {
   const char* name;
@@ -87,43 +78,43 @@ class KeepCopies : public RunTest {
 TEST_F(KeepCopies, OnlyTheOldCopiesOfTheSetRunAreRemoved) {
   // The daily set SALES, kept for 7 period ends.
   const TableFile daily_kept[] = {
-      {"SS092995.001", Utc(1995, 9, 29)},
-      {"SS092895.001", Utc(1995, 9, 28)},
-      {"SS092895.USE", Utc(1995, 9, 28)},
-      {"SS092795.001", Utc(1995, 9, 27)},
-      {"SS092695.001", Utc(1995, 9, 26)},
-      {"SS092595.001", Utc(1995, 9, 25)},
+      {"SS092995.001", Utc(1995, 9, 29, 12)},
+      {"SS092895.001", Utc(1995, 9, 28, 12)},
+      {"SS092895.USE", Utc(1995, 9, 28, 12)},
+      {"SS092795.001", Utc(1995, 9, 27, 12)},
+      {"SS092695.001", Utc(1995, 9, 26, 12)},
+      {"SS092595.001", Utc(1995, 9, 25, 12)},
       {"SS092495.001", Utc(1995, 9, 24, 23)},
-      {"SS090295.BAK", Utc(1995, 9, 2)},   // not an extension a copy has
-      {"SS090395.001", Utc(1995, 9, 20)},  // newer data than its day's
-      {"SS100195.001", Utc(1995, 9, 1)},   // dated after today
-      {"SS133195.001", Utc(1995, 9, 1)},   // no date at all
-      {"SS0895.001", Utc(1995, 8, 31)},    // a monthly copy of a set SS
-      {"ST092095.001", Utc(1995, 9, 20)},  // a daily copy of STATS
+      {"SS090295.BAK", Utc(1995, 9, 2, 12)},   // not an extension a copy has
+      {"SS090395.001", Utc(1995, 9, 20, 12)},  // newer data than its day's
+      {"SS100195.001", Utc(1995, 9, 1, 12)},   // dated after today
+      {"SS133195.001", Utc(1995, 9, 1, 12)},   // no date at all
+      {"SS0895.001", Utc(1995, 8, 31, 12)},    // a monthly copy of a set SS
+      {"ST092095.001", Utc(1995, 9, 20, 12)},  // a daily copy of STATS
   };
   const TableFile daily_old[] = {
-      {"SS092395.001", Utc(1995, 9, 23)},
-      {"ss090195.001", Utc(1995, 9, 1)},  // lower case, from a DOS disk
-      {"SS090695.USE", Utc(1995, 9, 6)},
-      {"SS091095.001", Utc(1995, 9, 10)},  // read-only
-      {"SS010195.001", Utc(1995, 1, 1)},
+      {"SS092395.001", Utc(1995, 9, 23, 12)},
+      {"ss090195.001", Utc(1995, 9, 1, 12)},  // lower case, from a DOS disk
+      {"SS090695.USE", Utc(1995, 9, 6, 12)},
+      {"SS091095.001", Utc(1995, 9, 10, 12)},  // read-only
+      {"SS010195.001", Utc(1995, 1, 1, 12)},
   };
   // The weekly set WEEKS, kept for 2; the monthly set MO, kept for 2.
-  const TableFile weekly_old[] = {{"WEE3795w.001", Utc(1995, 9, 16)},
-                                  {"WEE3695w.001", Utc(1995, 9, 9)},
-                                  {"WEE3595w.001", Utc(1995, 9, 2)}};
-  const TableFile monthly_old[] = {{"MO0795.001", Utc(1995, 7, 31)},
-                                   {"MO0695.001", Utc(1995, 6, 30)}};
+  const TableFile weekly_old[] = {{"WEE3795w.001", Utc(1995, 9, 16, 12)},
+                                  {"WEE3695w.001", Utc(1995, 9, 9, 12)},
+                                  {"WEE3595w.001", Utc(1995, 9, 2, 12)}};
+  const TableFile monthly_old[] = {{"MO0795.001", Utc(1995, 7, 31, 12)},
+                                   {"MO0695.001", Utc(1995, 6, 30, 12)}};
   const TableFile others[] = {
-      {"SALES.001", Utc(1995, 9, 30)},
-      {"SALES.USE", Utc(1995, 9, 30)},
-      {"WEEKS.001", Utc(1995, 9, 30)},
-      {"MO.001", Utc(1995, 9, 30)},
+      {"SALES.001", Utc(1995, 9, 30, 12)},
+      {"SALES.USE", Utc(1995, 9, 30, 12)},
+      {"WEEKS.001", Utc(1995, 9, 30, 12)},
+      {"MO.001", Utc(1995, 9, 30, 12)},
       {"SS093095.001", Utc(1995, 9, 30, 1)},  // today's, made again
-      {"WEE3895w.001", Utc(1995, 9, 23)},
-      {"MO0895.001", Utc(1995, 8, 31)},
+      {"WEE3895w.001", Utc(1995, 9, 23, 12)},
+      {"MO0895.001", Utc(1995, 8, 31, 12)},
       // A member of the set MO1294 of the log, not MO's copy of December.
-      {"MO1294.001", Utc(1994, 12, 31)},
+      {"MO1294.001", Utc(1994, 12, 31, 12)},
   };
   for (const TableFile& file : daily_kept) Put(file, "daily\n");
   for (const TableFile& file : daily_old) Put(file, "old daily\n");
@@ -166,15 +157,15 @@ TEST_F(KeepCopies, OnlyTheOldCopiesOfTheSetRunAreRemoved) {
 TEST_F(KeepCopies, ALinkOfAnOldCopysNameIsRemovedNeverWhatItNames) {
   TempDir elsewhere;
   elsewhere.Write("kept.txt", "a file outside, which a link names\n");
-  elsewhere.SetModified("kept.txt", Utc(1995, 9, 4));
-  Put({"SALES.001", Utc(1995, 9, 30)}, "member\n");
+  elsewhere.SetModified("kept.txt", Utc(1995, 9, 4, 12));
+  Put({"SALES.001", Utc(1995, 9, 30, 12)}, "member\n");
   for (const char* link : {"SS090495.001", "SS090695.001"}) {
     ASSERT_EQ(::symlink(elsewhere.PathOf("kept.txt").c_str(),
                         dir_.PathOf(link).c_str()),
               0);
   }
-  dir_.SetModified("SS090495.001", Utc(1995, 9, 4));
-  dir_.SetModified("SS090695.001", Utc(1995, 9, 20));  // made later
+  dir_.SetModified("SS090495.001", Utc(1995, 9, 4, 12));
+  dir_.SetModified("SS090695.001", Utc(1995, 9, 20, 12));  // made later
   const Snapshot outside = TakeSnapshot(elsewhere);
   EXPECT_EQ(PreviewRemoving({"SALES", "/D", "/K:1"}),
             std::set<std::string>{"SS090495.001"});
@@ -188,7 +179,7 @@ TEST_F(KeepCopies, ALinkOfAnOldCopysNameIsRemovedNeverWhatItNames) {
 // last three missed days get copies and lines, and after today's copies the
 // oldest of them goes, as older ones would have.
 TEST_F(KeepCopies, TheCatchUpMakesOnlyTheLastPeriodEndsKept) {
-  Put({"SALES.001", Utc(1995, 9, 1)}, "member\n");
+  Put({"SALES.001", Utc(1995, 9, 1, 12)}, "member\n");
   dir_.Write("Kepstamp.log",
              "SALES was Copied to SS092095 on 09/20/95 at 11:00 PM\r\n");
   // The preview counts the catch-up's copies with today's, and warns that
@@ -215,15 +206,15 @@ class KeepCopiesUnlessTheRunFails : public KeepCopies {
  protected:
   void SetUp() override {
     KeepCopies::SetUp();
-    Put({"SS092895.001", Utc(1995, 9, 28)}, "old\n");
-    Put({"SS092995.001", Utc(1995, 9, 29)}, "old\n");
+    Put({"SS092895.001", Utc(1995, 9, 28, 12)}, "old\n");
+    Put({"SS092995.001", Utc(1995, 9, 29, 12)}, "old\n");
   }
   std::vector<std::string> Names() const { return e2e::Names(dir_); }
 };
 
 TEST_F(KeepCopiesUnlessTheRunFails, AFailedCopyOrLineRemovesNothing) {
-  Put({"SALES.001", Utc(1995, 9, 30)}, "member\n");
-  Put({"SALES.002", Utc(1995, 9, 30)}, "member\n");
+  Put({"SALES.001", Utc(1995, 9, 30, 12)}, "member\n");
+  Put({"SALES.002", Utc(1995, 9, 30, 12)}, "member\n");
   // Today's copy of SALES.002 cannot take its name: a directory holds it.
   ASSERT_EQ(::mkdir(dir_.PathOf("SS093095.002").c_str(), 0755), 0);
   RunResult failed_copy =
@@ -253,7 +244,7 @@ TEST_F(KeepCopiesUnlessTheRunFails, ARunWhoseMembersAreGoneRemovesNothing) {
 }
 
 TEST_F(KeepCopiesUnlessTheRunFails, ACountThatIsNoneWarnsAndRemovesNothing) {
-  Put({"SALES.001", Utc(1995, 9, 30)}, "member\n");
+  Put({"SALES.001", Utc(1995, 9, 30, 12)}, "member\n");
   for (const std::string word : {"/K", "/K:0", "/KEEP:10000"}) {
     RunResult result =
         RunKepstamp(dir_, {"SALES", "/D", word}, At(kCopyingDay));
@@ -289,9 +280,9 @@ TEST_F(KeepCopiesUnlessTheRunFails, ASetOfTheLogThatSharesTheNamesKeepsAll) {
   for (const Case& c : cases) {
     TempDir dir;
     dir.Write(std::string(c.set) + ".001", "member\n");
-    dir.SetModified(std::string(c.set) + ".001", Utc(1995, 9, 30));
+    dir.SetModified(std::string(c.set) + ".001", Utc(1995, 9, 30, 12));
     dir.Write(c.old_copy, "old\n");
-    dir.SetModified(c.old_copy, Utc(1995, 9, 28));
+    dir.SetModified(c.old_copy, Utc(1995, 9, 28, 12));
     dir.Write("Kepstamp.log", c.line);
     const std::string warning = "no old copy is removed: " + c.why;
     RunResult preview =
