@@ -1,6 +1,7 @@
 // The log's history.
 #include "records/log_history.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -214,6 +215,12 @@ SetHistory HistoryInLog(std::string_view tail, bool tail_starts_the_log,
                         const TargetBaseForm& copies,
                         const RecordablePeriodEnds& ends,
                         const DateTime& today) {
+  // The log ends where its next line goes: what follows an end-of-file
+  // mark near its end is no line of it, and the next line overwrites it.
+  const std::string_view last =
+      tail.substr(tail.size() - std::min(tail.size(), kEndMarkWindow));
+  tail = tail.substr(
+      0, static_cast<std::size_t>(LogLineOffset(last, tail.size())));
   if (tail_starts_the_log &&
       tail.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     tail.remove_prefix(kByteOrderMark.size());
