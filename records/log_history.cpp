@@ -80,9 +80,8 @@ std::optional<LineDate> ReadDate(std::string_view text, const DateTime& today) {
 // The "h:mm AM" after the date, into the date's hour and minute; false when
 // it is not there.
 bool ReadTime(std::string_view text, DateTime* when) {
-  constexpr std::string_view kAt = " at ";
-  if (text.substr(8, kAt.size()) != kAt) return false;
-  text.remove_prefix(8 + kAt.size());
+  if (text.substr(8, kLogAt.size()) != kLogAt) return false;
+  text.remove_prefix(8 + kLogAt.size());
   const std::size_t colon = text.find(':');
   if (colon != 1 && colon != 2) return false;
   const int hour = ParseDigits(text, colon);
