@@ -51,7 +51,7 @@ std::string FormatLogLine(const std::string& search_name,
                           const std::string& target_base, const DateTime& now) {
   return search_name + std::string(kLogCopiedTo) + target_base +
          std::string(kLogOn) + DateText(now, DatePattern::kSlashedDate) +
-         " at " + DateText(now, DatePattern::kClockTime);
+         std::string(kLogAt) + DateText(now, DatePattern::kClockTime);
 }
 
 std::uint64_t LogLineOffset(std::string_view tail, std::uint64_t file_size) {

@@ -29,6 +29,7 @@ inline constexpr std::size_t kEndMarkWindow = 128;
 // back.
 inline constexpr std::string_view kLogCopiedTo = " was Copied to ";
 inline constexpr std::string_view kLogOn = " on ";
+inline constexpr std::string_view kLogAt = " at ";
 
 // "SALES was Copied to SALE0195 on 01/31/95 at 11:58 PM"; the log ends it
 // with CR LF.

@@ -1,6 +1,7 @@
 // The log's history.
 #include "records/log_history.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -61,9 +62,8 @@ std::optional<LineDate> ReadDate(std::string_view text, const DateTime& today) {
 // The "h:mm AM" after the date, into the date's hour and minute; false when
 // it is not there.
 bool ReadTime(std::string_view text, DateTime* when) {
-  constexpr std::string_view kAt = " at ";
-  if (text.substr(8, kAt.size()) != kAt) return false;
-  text.remove_prefix(8 + kAt.size());
+  if (text.substr(8, kLogAt.size()) != kLogAt) return false;
+  text.remove_prefix(8 + kLogAt.size());
   const std::size_t colon = text.find(':');
   if (colon != 1 && colon != 2) return false;
   const int hour = ParseDigits(text, colon);
@@ -176,6 +176,12 @@ SetHistory HistoryInLog(std::string_view tail, bool tail_starts_the_log,
                         const TargetBaseForm& copies,
                         const RecordablePeriodEnds& ends,
                         const DateTime& today) {
+  // The log ends where its next line goes: what follows an end-of-file
+  // mark near its end is no line of it, and the next line overwrites it.
+  const std::string_view last =
+      tail.substr(tail.size() - std::min(tail.size(), kEndMarkWindow));
+  tail = tail.substr(
+      0, static_cast<std::size_t>(LogLineOffset(last, tail.size())));
   if (tail_starts_the_log &&
       tail.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     tail.remove_prefix(kByteOrderMark.size());

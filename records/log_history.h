@@ -50,8 +50,10 @@ struct SetHistory {
 // whose copies take its BASE (ends.RecordedBy), except one dated after
 // today or more than kCatchUpDays back, which records nothing. A UTF-8
 // byte-order mark before the log's first line is skipped; the first line of
-// a tail that does not start the log may be cut and is not read; CR LF, LF
-// and DOS end-of-file marks are all taken as they come.
+// a tail that does not start the log may be cut and is not read; the text
+// ends where the log's next line would be written (LogLineOffset), so what
+// follows an end-of-file mark near the end is not read; CR LF, LF and the
+// marks left before a line are taken as they come.
 SetHistory HistoryInLog(std::string_view tail, bool tail_starts_the_log,
                         const std::string& search_name,
                         const TargetBaseForm& copies,

@@ -248,7 +248,8 @@ TEST_F(CatchUpHistory, ALineAfterTodayOrLongAgoRecordsNothing) {
 }
 
 // A log carried over from DOS: its set names in code page 437, a Ctrl-Z
-// at its end; a log saved by Notepad as "UTF-8 with BOM".
+// at its end and old text after it; a log saved by Notepad as "UTF-8 with
+// BOM".
 TEST_F(CatchUpHistory, LogsFromDosAndWithAByteOrderMarkGiveTheirHistory) {
   struct Case {
     const char* what;
@@ -263,6 +264,12 @@ TEST_F(CatchUpHistory, LogsFromDosAndWithAByteOrderMarkGiveTheirHistory) {
        LogLine("K\x8eSE", "K\x8eSE1094", "10/31/94 at 11:58 PM") + "\x1a",
        LogLine("K\x8eSE", "K\x8eSE1094", "10/31/94 at 11:58 PM"),
        "K\xc3\x84SE"},
+      // What a Ctrl-Z near the end leaves after it is no line: the next
+      // line goes over it.
+      {"a line left after the Ctrl-Z", "SALES", "SALES.001",
+       LogLine("SALES", "SALE1094", "10/31/94 at 11:58 PM") + "\x1a" +
+           "SALES was Copied to SALE0195 on 01/31/95\r\n",
+       LogLine("SALES", "SALE1094", "10/31/94 at 11:58 PM"), "SALE"},
       {"a byte-order mark", "SALES", "SALES.001",
        "\xef\xbb\xbf" + LogLine("SALES", "SALE1094", "10/31/94 at 11:58 PM"),
        "\xef\xbb\xbf" + LogLine("SALES", "SALE1094", "10/31/94 at 11:58 PM"),

@@ -1,6 +1,7 @@
 // The oracle's activity log.
 #include "tests/fuzz/oracle_log.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -138,16 +139,22 @@ std::string LogLine(std::string_view search_name, std::string_view base,
          " on " + SlashedDate(reading) + " at " + ClockTime(reading) + "\r\n";
 }
 
-std::string WithLine(std::string log, std::string_view line) {
-  std::size_t at = log.size();
+namespace {
+
+// Where the log's text ends and its next line goes: at the first Ctrl-Z of
+// its last 128 bytes, else at its last byte.
+std::size_t EndOfText(std::string_view log) {
   const std::size_t window_start =
       log.size() > kMarkWindow ? log.size() - kMarkWindow : 0;
-  for (std::size_t i = window_start; i < log.size(); ++i) {
-    if (log[i] == kCtrlZ) {
-      at = i;
-      break;
-    }
-  }
+  for (std::size_t i = window_start; i < log.size(); ++i)
+    if (log[i] == kCtrlZ) return i;
+  return log.size();
+}
+
+}  // namespace
+
+std::string WithLine(std::string log, std::string_view line) {
+  const std::size_t at = EndOfText(log);
   if (log.size() < at + line.size()) log.resize(at + line.size());
   log.replace(at, line.size(), line);
   return log;
@@ -185,6 +192,9 @@ History ReadHistory(std::string_view log, std::string_view search_name,
   const std::size_t window_start = cut ? log.size() - kHistoryWindow : 0;
   std::size_t first_start = 0;
   if (!cut && log.substr(0, 3) == "\xEF\xBB\xBF") first_start = 3;
+  // What follows the log's end (a Ctrl-Z near it) is no line of it: the
+  // next line is written over it.
+  log = log.substr(0, std::max(EndOfText(log), first_start));
   // The lines, each from its start to its line feed (or the log's end).
   std::vector<std::string_view> lines;
   for (std::size_t start = first_start; start <= log.size();) {

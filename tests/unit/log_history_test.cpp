@@ -71,9 +71,15 @@ TEST(HistoryInLog, TheLatestPeriodEndThatALineOfTheSetRecords) {
        Line("sales", "sale1094", "10/31/94 at 11:58 PM") + z, "1994-10-31"},
       {"a name with a blank is another set's",
        Line("SALES X", "SALE1094", "10/31/94 at 11:58 PM"), "none"},
-      {"a line written over a mark, and what the mark left after it",
+      // The next line goes over that mark: what follows it is gone.
+      {"text after a mark near the log's end is no line of it",
+       Line("SALES", "SALE1094", "10/31/94 at 11:58 PM") + z +
+           Line("SALES", "SALE0195", "01/31/95 at 11:58 PM"),
+       "1994-10-31"},
+      {"a mark farther back than the next line's place is read past",
        Line("SALES", "SALE0994", "09/30/94 at 11:58 PM") + z +
-           Line("SALES", "SALE1094", "10/31/94 at 11:58 PM") + "old",
+           Line("SALES", "SALE1094", "10/31/94 at 11:58 PM") +
+           std::string(128, ' '),
        "1994-10-31"},
       {"lines ending in a line feed, a last line without an end",
        "SALES was Copied to SALE1094 on 10/31/94 at 11:58 PM\n"
