@@ -1,5 +1,5 @@
 // The oracle's reading of a command line, written plainly from the README
-// and the design notes: the text is read from its first non-blank byte up
+// and the manual page: the text is read from its first non-blank byte up
 // to a carriage return or NUL, case-blind; the /P, /C and /K words count
 // wherever they stand (/K:n or /KEEP:n, n from 1 to 9999, the largest of
 // them; any other /K word keeps none and is warned of); the name is what comes
